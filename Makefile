@@ -1,0 +1,41 @@
+# Thin wrapper around CMake so that a fresh machine needs one command.
+#   make test            configure, build and run the whole suite in build/
+#   make test SANITIZE=1 the same under ASan + UBSan, in build-asan/
+#   make demo            build, write a sample company into demo/, run gexpalm there
+#   make fuzz            build the libFuzzer targets with clang in build-fuzz/ and run each briefly
+
+JOBS     ?= $(shell nproc)
+ifeq ($(SANITIZE),1)
+BUILD    ?= build-asan
+CMAKEOPT += -DGEX_SANITIZE=ON
+else
+BUILD    ?= build
+endif
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: all configure build test demo fuzz bench clean
+
+all: build
+
+configure:
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKEOPT)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+demo: build
+	./tools/demo.sh $(BUILD)
+
+fuzz:
+	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ CC=clang cmake -S . -B build-fuzz $(GENERATOR) -DGEX_FUZZ=ON -DGEX_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS)
+	./fuzz/run build-fuzz $(FUZZ_SECONDS)
+
+bench:
+	./bench/run $(BENCHOPT)
+
+clean:
+	rm -rf build build-asan build-fuzz build-release

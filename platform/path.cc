@@ -1,0 +1,133 @@
+// Path translation and the case-ignoring name fallback.
+#include "platform/path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+namespace plat {
+
+bool EndsWithSep(std::string_view path) { return !path.empty() && IsSep(path.back()); }
+
+std::size_t LastSep(std::string_view path) {
+  for (std::size_t i = path.size(); i-- > 0;)
+    if (IsSep(path[i])) return i;
+  return std::string_view::npos;
+}
+
+std::string SysPath(std::string_view path) {
+  std::string out(path);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+char FoldCase(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
+  return c;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  return true;
+}
+
+namespace {
+
+bool ExistsExact(const std::string& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+// The unique entry of folder dir equal to name without case; empty when none
+// or more than one.
+std::string MatchInFolder(const std::string& dir, std::string_view name) {
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
+  if (!d) return {};
+  std::string match;
+  int count = 0;
+  while (struct dirent* e = ::readdir(d.get())) {
+    if (EqualNoCase(e->d_name, name)) {
+      match = e->d_name;
+      ++count;
+    }
+  }
+  return count == 1 ? match : std::string();
+}
+
+}  // namespace
+
+std::string ResolvePath(std::string_view path, bool* found) {
+  std::string sys = SysPath(path);
+  if (ExistsExact(sys)) {
+    if (found) *found = true;
+    return sys;
+  }
+  // Walk the components, keeping each existing prefix and matching the first
+  // missing one (and those after it) without case.
+  std::string out;
+  std::size_t pos = 0;
+  if (!sys.empty() && sys[0] == '/') {
+    out = "/";
+    pos = 1;
+  }
+  bool ok = true;
+  while (pos <= sys.size()) {
+    std::size_t next = sys.find('/', pos);
+    if (next == std::string::npos) next = sys.size();
+    std::string comp = sys.substr(pos, next - pos);
+    if (!comp.empty()) {
+      std::string candidate = out + comp;
+      if (ok && !ExistsExact(candidate)) {
+        std::string dir = out.empty() ? std::string(".") : out;
+        std::string m = (comp == "." || comp == "..") ? std::string() : MatchInFolder(dir, comp);
+        if (m.empty()) {
+          ok = false;
+        } else {
+          candidate = out + m;
+        }
+      }
+      out = candidate;
+      if (next < sys.size()) out += '/';
+    } else if (next < sys.size() && !out.empty() && out.back() != '/') {
+      out += '/';
+    }
+    pos = next + 1;
+  }
+  if (found) *found = ok;
+  return ok ? out : sys;
+}
+
+bool Exists(std::string_view path) {
+  bool found = false;
+  ResolvePath(path, &found);
+  return found;
+}
+
+std::string CurrentFolder() {
+  char buf[4096];
+  if (!::getcwd(buf, sizeof buf)) return "./";
+  std::string out(buf);
+  if (!EndsWithSep(out)) out += '/';
+  return out;
+}
+
+bool CopyFits(char* out, std::size_t size, std::string_view s) {
+  if (size == 0) return false;
+  if (s.size() >= size) {
+    out[0] = '\0';
+    return false;
+  }
+  std::memcpy(out, s.data(), s.size());
+  out[s.size()] = '\0';
+  return true;
+}
+
+}  // namespace plat

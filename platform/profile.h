@@ -1,0 +1,42 @@
+// Profile (INI) files with the semantics of the Windows profile functions.
+//
+// Reading:
+//  - a missing file, section or key gives the default (its trailing blanks
+//    removed) and its length; a null default gives "" and 0;
+//  - a key present with an empty value gives "" and 0 (the default is not used);
+//  - at most size-1 characters are copied, then a NUL; the answer is the number
+//    copied (size-1 when the value was cut);
+//  - section and key names compare without case; blanks around names and
+//    values are trimmed; a value wholly inside matching double or single quotes
+//    loses them;
+//  - ';' starts a comment only at the start of a line; a line without '=' is no
+//    key; of duplicate sections or keys the first wins; CRLF and LF both read;
+//  - a null key lists the section's key names, each NUL-terminated, then one
+//    more NUL; a null section lists the section names the same way (a list cut
+//    by the size still ends in two NULs; the answer is then size-2).
+// Writing:
+//  - creates a missing file (not a missing folder); a new section goes to the
+//    end, a new key after the last key of its section; an existing key is
+//    replaced in place and keeps its spelling; other lines and comments stay;
+//    new files get CRLF, existing files keep their line ends;
+//  - a null value deletes the key, a null key deletes the section; both answer
+//    success even when nothing was there;
+//  - a value, key or section containing CR or LF is refused;
+//  - every write replaces the file atomically (temporary file, fsync, rename);
+//    every read reads the file as it is now.
+// File names are paths in the system's convention (either separator).
+#pragma once
+
+// Returns the number of characters copied into out (see above). size <= 0
+// copies nothing and answers 0.
+int GetPrivateProfileString(const char* section, const char* key, const char* def,
+                            char* out, int size, const char* file);
+
+// Returns true on success, false when the value is refused or the file cannot
+// be written.
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* file);
+
+// Integer form: the leading decimal number of the value (optional sign), or def
+// when the key is missing or does not start with a digit.
+int GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
