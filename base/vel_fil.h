@@ -247,4 +247,5 @@ class VelFil : public VelObj {
  private:
   bool CierraOcioso();
   bool restaurando_ = false;
+  bool lockOcupado_ = false;  // the last Lock found the range held elsewhere
 };
