@@ -223,7 +223,7 @@ short VelIdx::Mueve(unsigned& reg, short dir) {
   const short d = next ? 1 : 0;
   if (reg == 0 || nivel < 0) {
     nivel = -1;
-    if (raiz == 0 || !ReadNode(raiz)) {
+    if ((Red && !ReadHeader()) || raiz == 0 || !ReadNode(raiz)) {
       reg = 0;
       return 0;
     }
@@ -456,14 +456,14 @@ short VelIdx::Baja(const char* key, unsigned reg) {
 }
 
 short VelIdx::RestPos() {
-  if (!hayCveGrabada) {
-    status = 0;
+  // Another object may have grown the tree since this one last read it.
+  nivel = -1;
+  if (!ReadHeader()) {
+    status = 1;
     return status;
   }
-  // Another object may have grown the tree since this one last read it.
-  if (!ReadHeader()) {
-    nivel = -1;
-    status = 1;
+  if (!hayCveGrabada) {
+    status = 0;
     return status;
   }
   unsigned r = 0;

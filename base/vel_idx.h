@@ -38,9 +38,10 @@
 //
 // The node buffer (X_buff), the entry buffer (X_aixx) and the level counter
 // (Prof) are library-wide: index operations must not interleave (the library
-// is single-threaded). When Red is set, every Busca rereads the header, since
-// another workstation may have grown the tree; with Red clear a walk reuses
-// the node already in X_buff.
+// is single-threaded). When Red is set, every Busca and every walk that starts
+// over rereads the header, since another workstation may have grown the tree;
+// with Red clear (nobody else writes the file) a walk reuses the node already
+// in X_buff.
 #pragma once
 #include <cstdint>
 
