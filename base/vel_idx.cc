@@ -89,6 +89,10 @@ bool VelIdx::ReadHeader() {
   }
   raiz = h.root;
   ultimo = h.last;
+  // The nodes the file really holds bound how long a walk can be.
+  const long size = Seek(0, 4, 2);
+  if (size < 0) return false;
+  nodosArchivo_ = uint64_t(size) / idx::kNodeSize;
   return true;
 }
 
@@ -256,7 +260,8 @@ short VelIdx::Mueve(unsigned& reg, short dir) {
 bool VelIdx::Step(unsigned& reg, bool next) {
   Node b = Buff();
   const int k = longCve;
-  const uint64_t limit = uint64_t{ultimo} * uint64_t(b.Max());
+  const uint64_t nodes = std::min<uint64_t>(ultimo, nodosArchivo_ ? nodosArchivo_ - 1 : 0);
+  const uint64_t limit = nodes * uint64_t(b.Max());
   int L = nivel;
   auto stop = [this]() {
     nivel = -1;
@@ -382,6 +387,7 @@ short VelIdx::Alta(const char* key, unsigned reg) {
       if (!WriteNode(n, X_buff)) return fail();
       ultimo = n;
       raiz = n;
+      nodosArchivo_ = std::max<uint64_t>(nodosArchivo_, n + 1);
       grown = true;
       if (depth > 0) moved = true;
       break;
@@ -397,6 +403,7 @@ short VelIdx::Alta(const char* key, unsigned reg) {
       b.Split(right, n, U(X_aixx));
       if (!WriteNode(n, other)) return fail();
       ultimo = n;
+      nodosArchivo_ = std::max<uint64_t>(nodosArchivo_, n + 1);
       grown = moved = true;
       if (!WriteNode(nodos[l], X_buff)) return fail();
       continue;

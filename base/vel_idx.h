@@ -120,6 +120,7 @@ class VelIdx : public VelFil {
  private:
   int profundidad_ = 0;                       // levels on the path after Search
   int cuentas_[idx::kMaxLevels] = {};         // entry counts of the path's nodes
+  uint64_t nodosArchivo_ = 0;                 // whole nodes in the file, header included
   uint64_t pasos_ = 0;                        // entries stepped since the walk started
   short dirPasos_ = -1;
 };
