@@ -66,6 +66,7 @@ short VelIdx::Abre(ModoOpen mode) {
     return status;
   }
   ForgetBuff();
+  nodosArchivo_ = 0;
   short st = VelFil::Abre(mode);
   if (st != 0 || handle == 0) return st;
   if (mode & kBitCrear) {
@@ -87,12 +88,15 @@ bool VelIdx::ReadHeader() {
     Cierra(1);
     return false;
   }
+  // The nodes the file really holds bound how long a walk can be; they are
+  // counted again only when the tree has grown.
+  if (h.last != ultimo || nodosArchivo_ == 0) {
+    const long size = Seek(0, 4, 2);
+    if (size < 0) return false;
+    nodosArchivo_ = uint64_t(size) / idx::kNodeSize;
+  }
   raiz = h.root;
   ultimo = h.last;
-  // The nodes the file really holds bound how long a walk can be.
-  const long size = Seek(0, 4, 2);
-  if (size < 0) return false;
-  nodosArchivo_ = uint64_t(size) / idx::kNodeSize;
   return true;
 }
 
