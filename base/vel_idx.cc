@@ -75,7 +75,10 @@ short VelIdx::Abre(ModoOpen mode) {
     if (Esc(0, X_buff) != 0) return Cierra(status ? status : 1);
   }
   if (!ReadHeader()) return Cierra(1);
-  nivel = -1;
+  // A reopen after the library closed the file keeps the position, so that a
+  // walk goes on where it was (changes by other objects come with status 3
+  // and a search for the saved key).
+  if (!EnRestaura()) nivel = -1;
   insertando = 0;
   return status;
 }
