@@ -455,16 +455,18 @@ struct ModelCase {
   int k;
   bool dup;
   int distinct;  // how many different keys are drawn
+  unsigned char red = 0;
 };
 
 void PrintTo(const ModelCase& c, std::ostream* os) {
-  *os << (c.dup ? "dup" : "unique") << " k=" << c.k << " keys=" << c.distinct;
+  *os << (c.dup ? "dup" : "unique") << " k=" << c.k << " keys=" << c.distinct << " Red=" << int(c.red);
 }
 
 class IdxModelTest : public IdxTest, public ::testing::WithParamInterface<ModelCase> {};
 
 TEST_P(IdxModelTest, AgreesWithModelOnEverySearchAndWalk) {
   const ModelCase c = GetParam();
+  RedGuard g(c.red);
   IdxPtr<> x = c.dup ? IdxPtr<>(Create<VelIdxDup>(c.k).release()) : Create<VelIdx>(c.k);
   std::multimap<std::string, unsigned> model;
   std::mt19937 rng(unsigned(c.k * 131 + c.dup * 7 + c.distinct));
@@ -496,7 +498,18 @@ TEST_P(IdxModelTest, AgreesWithModelOnEverySearchAndWalk) {
       const bool exists = model.count(k) > 0;
       const bool ok = x->Alta(k.c_str(), next_rec);
       ASSERT_EQ(ok, c.dup || !exists) << op;
-      if (ok) model.emplace_hint(model.lower_bound(k), k, next_rec);
+      if (ok) {
+        auto it = model.emplace_hint(model.lower_bound(k), k, next_rec);
+        // The position is left on the new entry.
+        if (op % 3 == 0) {
+          unsigned r = next_rec;
+          const bool moved = x->Mueve(r, 1);
+          ASSERT_EQ(moved, std::next(it) != model.end()) << op;
+          if (moved) {
+            ASSERT_EQ(r, std::next(it)->second) << op;
+          }
+        }
+      }
       ++next_rec;
     } else if (roll < 9 && !model.empty()) {
       auto it = model.lower_bound(k);
@@ -540,10 +553,12 @@ INSTANTIATE_TEST_SUITE_P(KeyLengths, IdxModelTest,
                          ::testing::Values(ModelCase{1, false, 200}, ModelCase{5, false, 3000},
                                            ModelCase{16, false, 3000}, ModelCase{49, false, 1500},
                                            ModelCase{1, true, 30}, ModelCase{5, true, 40},
-                                           ModelCase{16, true, 400}, ModelCase{49, true, 3}),
+                                           ModelCase{16, true, 400}, ModelCase{49, true, 3},
+                                           ModelCase{8, false, 2000, 1}, ModelCase{8, true, 50, 1}),
                          [](const auto& info) {
                            return std::string(info.param.dup ? "Dup" : "Unique") + "K" +
-                                  std::to_string(info.param.k) + "Of" + std::to_string(info.param.distinct);
+                                  std::to_string(info.param.k) + "Of" + std::to_string(info.param.distinct) +
+                                  (info.param.red ? "Shared" : "");
                          });
 
 }  // namespace
