@@ -42,9 +42,9 @@ class GActualizaTest : public ::testing::Test {
     idx.Cierra(0);
   }
   static std::string Record(int i) {
-    char r[kLen + 1];
-    std::snprintf(r, sizeof r, "K%07d%-24s", i, "data");
-    return std::string(r, kLen);
+    std::string r = "K" + std::to_string(10000000 + i).substr(1) + "data";
+    r.resize(kLen, ' ');
+    return r;
   }
   std::string ReadRecord(unsigned reg) {
     char r[kLen];
@@ -206,9 +206,10 @@ TEST(GActualizaStressTest, ConcurrentAdditionsAreSerialisedByRecordZero) {
       VelIdx idx(idxName.c_str(), kCve);
       if (dat.Abre(VelFil::ModoCompartido) != 0 || idx.Abre(VelFil::ModoCompartido) != 0) _exit(2);
       for (int i = 0; i < kEach; ++i) {
-        char rec[kLen + 1];
-        std::snprintf(rec, sizeof rec, "%c%07d|%05d|%c%-16s", 'A' + p, i, i, 'A' + p, "payload");
-        if (g_actualiza(&dat, &idx, 0, rec, rec, kCve, 1, 0, nullptr) == 0) _exit(3);
+        const std::string n = std::to_string(10000000 + i);
+        std::string rec = char('A' + p) + n.substr(1) + "|" + n.substr(3) + "|" + char('A' + p) + "payload";
+        rec.resize(kLen, ' ');
+        if (g_actualiza(&dat, &idx, 0, rec.data(), rec.data(), kCve, 1, 0, nullptr) == 0) _exit(3);
       }
       dat.Cierra(0);
       idx.Cierra(0);
