@@ -142,7 +142,7 @@ std::string_view Unquote(std::string_view v) {
 // Copies s into out[size] cut to size-1 characters; answers the count copied.
 int CopyCut(std::string_view s, char* out, int size) {
   std::size_t n = std::min(s.size(), static_cast<std::size_t>(size - 1));
-  std::memcpy(out, s.data(), n);
+  if (n) std::memcpy(out, s.data(), n);
   out[n] = '\0';
   return static_cast<int>(n);
 }
