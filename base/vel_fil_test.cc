@@ -453,6 +453,25 @@ TEST_F(VelFilTest, NotificaSetsTheStatusOfObjectsOnTheSameFile) {
   EXPECT_EQ(b.Cierra(0), 3) << "Cierra keeps status 3";
 }
 
+TEST_F(VelFilTest, DestroyedObjectReleasesAHandleNoOneShares) {
+  const int before = plat::OpenFileHandles();
+  auto a = std::make_unique<RecFil>(file);
+  RecFil b(file);
+  ASSERT_EQ(a->Abre(VelFil::ModoCompartido), 0);
+  ASSERT_EQ(b.Abre(VelFil::ModoCompartido), 0);
+  a.reset();
+  char buf[10];
+  EXPECT_EQ(b.Lee(1, buf), 0) << "the sharer keeps the handle";
+  EXPECT_EQ(plat::OpenFileHandles(), before + 1);
+  {
+    RecFil c(dir / "c.d01");
+    c.Crea(VelFil::ModoCompartido);
+  }
+  EXPECT_EQ(plat::OpenFileHandles(), before + 1);
+  b.Cierra(0);
+  EXPECT_EQ(plat::OpenFileHandles(), before);
+}
+
 TEST_F(VelFilTest, ObjectsRegisterInTheFileManager) {
   short before = VelFil::MainMgr->Count();
   {
