@@ -14,6 +14,7 @@
 //     key is put back.
 //   4 change: rec is written at reg; the index is not touched.
 //   others: nothing, success.
+// Operations 2-4 on record 0 (the control record) fail.
 // For 2-4 with original (the record as first read): the record is read again
 // and compared; any difference fails with "Datos previamente modificados,
 // intente de nuevo".

@@ -185,6 +185,17 @@ TEST_F(GActualizaTest, FailureMessagesNameTheOperation) {
       << "other operations do nothing and succeed";
 }
 
+TEST_F(GActualizaTest, ControlRecordIsNeverChangedAsData) {
+  const std::string before = Control(7, 41);
+  for (short op : {2, 3, 4}) {
+    std::string rec = Record(9);
+    EXPECT_EQ(g_actualiza(&dat, &idx, 0, rec.data(), rec.data(), kCve, op, 0, nullptr), 0u);
+    unsigned char c[kLen];
+    ASSERT_EQ(dat.Lee(0, c), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(c), kLen), before);
+  }
+}
+
 // Four processes add 2,000 records each to one file and index.
 TEST(GActualizaStressTest, ConcurrentAdditionsAreSerialisedByRecordZero) {
   constexpr int kProcs = 4, kEach = 2000;
