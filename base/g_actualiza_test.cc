@@ -80,6 +80,13 @@ TEST_F(GActualizaTest, AdditionTakesTheNextRecordNumber) {
   EXPECT_EQ(dat.GetNumLocks(), 0) << "record 0 is released";
 }
 
+TEST_F(GActualizaTest, AdditionWritesTheControlRecordAtRecordZeroWhateverTheNumberGiven) {
+  std::string rec = Record(21);
+  EXPECT_EQ(g_actualiza(&dat, &idx, 3, rec.data(), rec.data(), kCve, 1, 0, nullptr), 8u);
+  EXPECT_EQ(ReadRecord(3), Record(3));
+  EXPECT_EQ(Last(), 8u);
+}
+
 TEST_F(GActualizaTest, AutomaticNumberIsRightAlignedInTheKeyLength) {
   char rec[kLen];
   std::memset(rec, 'x', sizeof rec);
