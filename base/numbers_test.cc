@@ -172,6 +172,27 @@ TEST(Redo, RoundsHalfAwayFromZero) {
   }
 }
 
+TEST(Redo, ExtremeExponentsGiveDefinedValues) {
+  struct Caso {
+    int16_t exponente;
+    double valor, redondeado;
+  } casos[] = {
+      {400, 5e300, 0},      // a multiple too large for a double: rounds to 0
+      {32767, -1, 0},
+      {-400, 1.5, 1.5},     // one too small to be a double: the value stays
+      {-32768, -1.5, -1.5},
+      {-320, 1e10, 1e10},   // the quotient would overflow: the value stays
+  };
+  for (const Caso& c : casos) {
+    double v = c.valor;
+    EXPECT_EQ(u_redo(c.exponente, kNumDouble, &v), 1);
+    EXPECT_EQ(v, c.redondeado) << c.exponente << " " << c.valor;
+  }
+  double nan = std::nan("");
+  EXPECT_EQ(u_redo(-2, kNumDouble, &nan), 1);
+  EXPECT_TRUE(std::isnan(nan));
+}
+
 TEST(Redo, RefusesDecimalsOfIntegers) {
   struct Caso {
     int16_t exponente, tipo;
