@@ -151,6 +151,8 @@ int16_t u_valnum(const char* texto, void* destino, int16_t tipo) {
   if (!texto) return 0;
   const char* p = texto;
   while (*p == ' ') ++p;
+  const char* numero = p;  // conversion skips the blanks anyway; skipping them
+                           // here keeps a long blank prefix out of its width
   bool punto = false, signo = false, digito = false;
   for (; *p; ++p) {
     if (EsDigito(*p)) {
@@ -165,8 +167,8 @@ int16_t u_valnum(const char* texto, void* destino, int16_t tipo) {
       return 0;
     }
   }
-  std::size_t largo = static_cast<std::size_t>(p - texto);
-  u_atonum(tipo, texto, destino, static_cast<int16_t>(largo < kAtonumMax ? largo : kAtonumMax));
+  std::size_t largo = static_cast<std::size_t>(p - numero);
+  u_atonum(tipo, numero, destino, static_cast<int16_t>(largo < kAtonumMax ? largo : kAtonumMax));
   return 1;
 }
 

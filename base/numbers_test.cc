@@ -108,6 +108,13 @@ TEST(Valnum, AcceptsPlainNumbersOnly) {
   EXPECT_EQ(u_valnum(nullptr, nullptr, kNumDouble), 0);
 }
 
+TEST(Valnum, LongBlankPrefixStillGivesTheNumber) {
+  std::string texto = std::string(70, ' ') + "-12.5";
+  double d = 0;
+  ASSERT_EQ(u_valnum(texto.c_str(), &d, kNumDouble), 1);
+  EXPECT_EQ(d, -12.5);
+}
+
 TEST(Numtoa, IntegerCodesGiveTheirDigits) {
   struct Caso {
     int16_t tipo;
