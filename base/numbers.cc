@@ -39,7 +39,8 @@ bool EsEspacio(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The value of the text as atof reads it: white space, sign, digits with an
 // optional point, an optional exponent; the rest is ignored. Only that
-// decimal prefix reaches strtod (no hexadecimal, "inf" or "nan").
+// decimal prefix reaches strtod (no hexadecimal, "inf" or "nan"). texto holds
+// at most kAtonumMax characters (the work buffer of u_atonum).
 double Atof(const char* texto) {
   const char* p = texto;
   while (EsEspacio(*p)) ++p;
