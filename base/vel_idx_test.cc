@@ -1,4 +1,5 @@
 #include "base/vel_idx.h"
+#include "platform/test_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,15 +16,6 @@
 #include <vector>
 
 namespace {
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/gexidxXXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
 
 // n right-justified in k characters, as GEX writes numeric keys.
 std::string NumKey(long n, int k) {
@@ -71,9 +63,9 @@ using IdxPtr = std::unique_ptr<T, Closer>;
 
 class IdxTest : public ::testing::Test {
  protected:
-  TempDir dir;
+  TestDir dir;
   RedGuard red{0};
-  std::string Path(const char* name = "idx.i01") { return dir.path + "/" + name; }
+  std::string Path(const char* name = "idx.i01") { return dir / name; }
 
   template <class T = VelIdx>
   IdxPtr<T> Create(int k, const char* name = "idx.i01") {

@@ -8,17 +8,9 @@
 #include <vector>
 
 #include "base/vel_idx.h"
+#include "platform/test_dir.h"
 
 namespace {
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/gexdumpXXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
 
 struct Result {
   int code;
@@ -53,8 +45,8 @@ std::vector<unsigned char> U32(uint32_t v) {
 // key 5 deleted.
 class GexdumpTest : public ::testing::Test {
  protected:
-  TempDir dir;
-  std::string file = dir.path + "/clie.i01";
+  TestDir dir;
+  std::string file = dir / "clie.i01";
   void SetUp() override {
     VelIdx x(file.c_str(), 8);
     ASSERT_EQ(x.Crea(VelFil::ModoCompartido), 0);
@@ -126,7 +118,7 @@ TEST_F(GexdumpTest, BadArgumentsShowUsage) {
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.out.find("usage: gexdump"), std::string::npos) << args;
   }
-  Result r = Gexdump("-k 8 " + dir.path + "/missing.i01");
+  Result r = Gexdump("-k 8 " + (dir / "missing.i01"));
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("cannot be read"), std::string::npos);
 }
