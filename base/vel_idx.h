@@ -13,7 +13,8 @@
 //                    the first live entry with a greater key, or 0 when there
 //                    is none. Either way the position is left on that entry
 //                    (past the end when reg is 0). RetCve() is then the key
-//                    searched for.
+//                    searched for, or the key reached when the entry found
+//                    was a deleted one and the search moved on to a live one.
 //   Mueve(reg, dir)  moves to the next (dir != 0) or previous (dir 0) live
 //                    entry and gives its record number. With reg 0, or
 //                    without a position, it starts from the first (next) or
