@@ -112,6 +112,33 @@ TEST_F(GexdumpTest, DamagedFilesExitWithOneAndSayWhere) {
   }
 }
 
+TEST(GexdumpBuilt, IndexesBuiltByAdditionsAndDeletionsPassTheCheck) {
+  struct Case { int k; bool dup; int distinct; } cases[] = {{1, false, 250}, {5, true, 20}, {16, false, 5000},
+                                                            {49, true, 7}};
+  for (const Case& c : cases) {
+    TestDir dir;
+    const std::string file = dir / "inve.i01";
+    VelIdx* x = c.dup ? new VelIdxDup(file.c_str(), short(c.k)) : new VelIdx(file.c_str(), short(c.k));
+    ASSERT_EQ(x->Crea(VelFil::ModoCompartido), 0);
+    unsigned seed = 7;
+    long live = 0;
+    char key[64];
+    for (unsigned r = 1; r <= 6000; ++r) {
+      seed = seed * 1103515245 + 12345;
+      std::snprintf(key, sizeof key, "%*u", c.k, (seed >> 8) % unsigned(c.distinct));
+      if (c.k == 1) key[0] = char(seed >> 8);
+      live += x->Alta(key, r) ? 1 : 0;
+      if (r % 4 == 0 && x->Baja(key, r)) --live;
+    }
+    x->Cierra(0);
+    delete x;
+    Result res = Gexdump("-k " + std::to_string(c.k) + " " + file);
+    EXPECT_EQ(res.code, 0) << "k=" << c.k << "\n" << res.out;
+    EXPECT_NE(res.out.find("entries   " + std::to_string(live) + " live"), std::string::npos)
+        << "k=" << c.k << "\n" << res.out;
+  }
+}
+
 TEST_F(GexdumpTest, BadArgumentsShowUsage) {
   for (const char* args : {"", "-k 8", "-k 50 x", "-k abc x", "-x -k 8 x", "-k 8 a b"}) {
     Result r = Gexdump(args);
