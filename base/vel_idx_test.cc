@@ -250,6 +250,23 @@ TEST_F(IdxTest, DuplicateIndexKeepsEqualKeysNewestFirst) {
   EXPECT_EQ(r, 11u) << "first live one";
 }
 
+TEST_F(IdxTest, FailedWriteOfAltaLeavesTheIndexAsItWas) {
+  {
+    auto x = Create(8);
+    for (int i = 1; i <= 63; ++i) ASSERT_TRUE(x->Alta(NumKey(i * 2, 8).c_str(), unsigned(i)));
+  }
+  const auto before = FileBytes(Path());
+  IdxPtr<> x(new VelIdx(Path().c_str(), 8));
+  ASSERT_EQ(x->Abre(VelFil::ModoSoloLeer), 0);
+  EXPECT_FALSE(x->Alta(NumKey(1, 8).c_str(), 99)) << "would split the root";
+  EXPECT_FALSE(x->Alta(NumKey(200, 8).c_str(), 98));
+  unsigned r = 0;
+  ASSERT_TRUE(x->Busca(NumKey(64, 8).c_str(), r));
+  EXPECT_EQ(r, 32u);
+  EXPECT_EQ(Walk(*x, true).size(), 63u);
+  EXPECT_EQ(FileBytes(Path()), before);
+}
+
 TEST_F(IdxTest, KeyLengthAboveFortyNineIsRefused) {
   for (int k : {0, 50, 60}) {
     VelIdx x(Path().c_str(), short(k));
