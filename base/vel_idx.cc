@@ -52,14 +52,6 @@ void VelIdx::GrabaStatus() {
   hayCveGrabada = true;
 }
 
-short VelIdx::Abre() {
-  if (!idx::ValidKeyLen(longCve)) {
-    status = 1;
-    return status;
-  }
-  return VelFil::Abre();
-}
-
 short VelIdx::Abre(ModoOpen mode) {
   if (!idx::ValidKeyLen(longCve)) {
     status = 1;

@@ -59,12 +59,13 @@ class VelIdx : public VelFil {
   short LongReg() override;                 // 1024
   short TipoFile() override;                // 2
   void GrabaStatus() override;              // saves the record in X_aixx and the current key
-  short Abre() override;
   short Alta(const char* key, unsigned reg) override;
   short Baja(const char* key, unsigned reg) override;
   short Mueve(unsigned& reg, short dir) override;
   short Busca(const char* key, unsigned& reg) override;
   char* RetCve() override;
+  // Opens as VelFil does (Abre() comes here too), writing a new header when
+  // mode holds the create bit, then reads the header.
   short Abre(ModoOpen mode) override;
   // Searches the saved key again (after another object changed the file):
   // status 0 when it is found, when a following entry is found, or when no
