@@ -132,6 +132,17 @@ TEST_F(IdxTest, SixtyFourthKeyOfLengthEightSplitsTheRoot) {
   for (int i = 0; i < 64; ++i) EXPECT_EQ(all[size_t(i)].second, unsigned(i + 1));
 }
 
+TEST_F(IdxTest, AltaThatSplitsLeavesTheNewEntryInTheEntryBuffer) {
+  auto x = Create<VelIdxDup>(8);
+  for (int i = 1; i <= 63; ++i) ASSERT_TRUE(x->Alta(NumKey(i * 2, 8).c_str(), unsigned(i)));
+  ASSERT_TRUE(x->Alta(NumKey(7, 8).c_str(), 500));  // splits the root; 66 goes up
+  EXPECT_EQ(std::string(VelFil::X_aixx, 8), NumKey(7, 8));
+  EXPECT_EQ(x->GetPosGrabada(), 500u);
+  unsigned r = 500;
+  ASSERT_TRUE(x->Mueve(r, 1));
+  EXPECT_EQ(r, 4u) << "the walk goes on from the new entry";
+}
+
 TEST_F(IdxTest, BuscaLeavesPositionOnFoundOrNextEntry) {
   auto x = Create(5);
   for (int i = 10; i <= 500; i += 10) ASSERT_TRUE(x->Alta(NumKey(i, 5).c_str(), unsigned(i)));
