@@ -435,21 +435,64 @@ TEST_F(IdxTest, DuplicateIndexRestoresItsPlaceAmongEqualKeys) {
   EXPECT_EQ(r, 2u);
 }
 
+// A child process and this one take turns through two pipes. Each closes the
+// ends it does not use, so that either side sees the end of its pipe when the
+// other stops early, and the child is always reaped.
+class ChildProcess {
+ public:
+  ChildProcess() {
+    ok_ = ::pipe(toChild_) == 0 && ::pipe(toParent_) == 0 && (pid_ = ::fork()) >= 0;
+    if (!ok_) return;
+    if (pid_ == 0) {
+      ::close(toChild_[1]);
+      ::close(toParent_[0]);
+    } else {
+      ::close(toChild_[0]);
+      ::close(toParent_[1]);
+    }
+  }
+  ~ChildProcess() {
+    if (!ok_ || pid_ == 0) return;
+    ::close(toChild_[1]);
+    ::close(toParent_[0]);
+    if (!reaped_) {
+      int st;
+      ::waitpid(pid_, &st, 0);
+    }
+  }
+  bool Ok() const { return ok_; }
+  bool IsChild() const { return pid_ == 0; }
+  // Hand the turn to the other side, and wait for it to come back.
+  bool Tell() { return ::write(IsChild() ? toParent_[1] : toChild_[1], "x", 1) == 1; }
+  bool Wait() {
+    char c;
+    return ::read(IsChild() ? toChild_[0] : toParent_[0], &c, 1) == 1;
+  }
+  // The child's exit status (parent only).
+  bool ChildSucceeded() {
+    int st = 0;
+    reaped_ = ::waitpid(pid_, &st, 0) == pid_;
+    return reaped_ && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+  }
+
+ private:
+  int toChild_[2] = {-1, -1};
+  int toParent_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool ok_ = false;
+  bool reaped_ = false;
+};
+
 TEST_F(IdxTest, ProcessesOnOneFileSeeEachOthersAdditions) {
   RedGuard g(1);
   Create(6)->Cierra(0);
-  int toChild[2], toParent[2];
-  ASSERT_EQ(::pipe(toChild), 0);
-  ASSERT_EQ(::pipe(toParent), 0);
-  auto wait = [](int fd) { char c; return ::read(fd, &c, 1) == 1; };
-  auto tell = [](int fd) { return ::write(fd, "x", 1) == 1; };
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  ChildProcess p;
+  ASSERT_TRUE(p.Ok());
+  if (p.IsChild()) {
     VelIdx x(Path().c_str(), 6);
-    bool ok = x.Abre(VelFil::ModoCompartido) == 0;
+    bool ok = p.Wait() && x.Abre(VelFil::ModoCompartido) == 0;
     for (int i = 1; ok && i <= 500; i += 2) ok = x.Alta(NumKey(i, 6).c_str(), unsigned(i));
-    ok = ok && tell(toParent[1]) && wait(toChild[0]);
+    ok = ok && p.Tell() && p.Wait();
     unsigned r = 0, n = 0;
     while (ok && x.Mueve(r, 1)) ++n;
     ok = ok && n == 500 && x.Busca(NumKey(2, 6).c_str(), r) && r == 2;
@@ -459,14 +502,13 @@ TEST_F(IdxTest, ProcessesOnOneFileSeeEachOthersAdditions) {
   auto x = Open(6);
   unsigned r = 0;
   ASSERT_FALSE(x->Busca(NumKey(1, 6).c_str(), r));
-  ASSERT_TRUE(wait(toParent[0]));
+  ASSERT_TRUE(p.Tell());
+  ASSERT_TRUE(p.Wait()) << "the child's additions";
   ASSERT_TRUE(x->Busca(NumKey(499, 6).c_str(), r));
   EXPECT_EQ(r, 499u);
   for (int i = 2; i <= 500; i += 2) ASSERT_TRUE(x->Alta(NumKey(i, 6).c_str(), unsigned(i)));
-  ASSERT_TRUE(tell(toChild[1]));
-  int st = 0;
-  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
-  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  ASSERT_TRUE(p.Tell());
+  EXPECT_TRUE(p.ChildSucceeded());
 }
 
 // Random additions and deletions, checked against a multimap in which a new
