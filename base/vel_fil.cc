@@ -348,6 +348,14 @@ short VelFil::Esc(unsigned reg, void* buf, short) {
   return status;
 }
 
+short VelFil::LeeComprobacion(unsigned reg, void* buf) {
+  if (!Restaura()) return status;
+  if (Seek(reg, 4, 0) < 0) return status = 1;
+  Transfer t = Transfiere(buf, false);
+  if (t.gaveUp && t.count >= 0 && Mgr().UltError == 0x508) status = 0;
+  return status;
+}
+
 long VelFil::RetReg() {
   const short n = LongReg();
   if (status != 0 || handle == 0 || n <= 0) return -1;

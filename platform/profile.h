@@ -37,6 +37,3 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
 
-// Integer form: the leading decimal number of the value (optional sign), or def
-// when the key is missing or does not start with a digit.
-int GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);

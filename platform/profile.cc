@@ -1,0 +1,303 @@
+// Profile (INI) files: parsing, lookup and in-place rewriting.
+//
+// Every call reads the file as it is now; there is no cache, so a change made
+// during a run is seen by the next read. A write builds the new contents in
+// memory and replaces the file atomically (temporary file in the same folder,
+// fsync, rename), keeping the mode of the file it replaces.
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/path.h"
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trim(std::string_view s) {
+  std::size_t b = s.find_first_not_of(kBlanks);
+  if (b == std::string_view::npos) return {};
+  std::size_t e = s.find_last_not_of(kBlanks);
+  return s.substr(b, e - b + 1);
+}
+
+// One line of the file, without its line end.
+struct Line {
+  enum Kind { kOther, kSection, kKey } kind = kOther;
+  std::string_view text;   // the whole line
+  std::string_view name;   // section or key name, trimmed
+  std::string_view value;  // key value, trimmed (quotes still on)
+  bool cr = false;         // the line ended in CRLF
+};
+
+Line Classify(std::string_view text) {
+  Line l;
+  l.text = text;
+  std::string_view t = Trim(text);
+  if (t.empty() || t.front() == ';') return l;
+  if (t.front() == '[') {
+    std::size_t close = t.find(']');
+    l.kind = Line::kSection;
+    l.name = Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    return l;
+  }
+  std::size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return l;
+  l.kind = Line::kKey;
+  l.name = Trim(t.substr(0, eq));
+  l.value = Trim(t.substr(eq + 1));
+  return l;
+}
+
+// The file's contents split into lines, remembering whether it uses CRLF.
+struct Profile {
+  std::string data;
+  std::vector<Line> lines;
+  bool exists = false;
+  bool crlf = true;             // line end used for new lines
+  bool ends_with_newline = true;
+
+  bool Load(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return false;
+    }
+    char buf[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0) {
+        ::close(fd);
+        return false;
+      }
+      if (n == 0) break;
+      data.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    exists = true;
+    Split();
+    return true;
+  }
+
+  void Split() {
+    std::string_view all(data);
+    bool first_end = true;
+    while (!all.empty()) {
+      std::size_t nl = all.find('\n');
+      std::string_view raw = all.substr(0, nl);
+      bool cr = !raw.empty() && raw.back() == '\r';
+      if (cr) raw.remove_suffix(1);
+      if (nl != std::string_view::npos && first_end) {
+        crlf = cr;
+        first_end = false;
+      }
+      lines.push_back(Classify(raw));
+      lines.back().cr = cr;
+      if (nl == std::string_view::npos) {
+        ends_with_newline = false;
+        break;
+      }
+      all.remove_prefix(nl + 1);
+    }
+  }
+
+  // Index of the first section of that name, or -1.
+  long FindSection(std::string_view section) const {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].kind == Line::kSection && plat::EqualNoCase(lines[i].name, section))
+        return static_cast<long>(i);
+    return -1;
+  }
+
+  // One past the last line of the section that starts at index s.
+  std::size_t SectionEnd(std::size_t s) const {
+    std::size_t i = s + 1;
+    while (i < lines.size() && lines[i].kind != Line::kSection) ++i;
+    return i;
+  }
+
+  long FindKey(std::size_t s, std::string_view key) const {
+    for (std::size_t i = s + 1, e = SectionEnd(s); i < e; ++i)
+      if (lines[i].kind == Line::kKey && plat::EqualNoCase(lines[i].name, key))
+        return static_cast<long>(i);
+    return -1;
+  }
+};
+
+std::string_view Unquote(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
+// Copies s into out[size] cut to size-1 characters; answers the count copied.
+int CopyCut(std::string_view s, char* out, int size) {
+  std::size_t n = std::min(s.size(), static_cast<std::size_t>(size - 1));
+  if (n) std::memcpy(out, s.data(), n);
+  out[n] = '\0';
+  return static_cast<int>(n);
+}
+
+// Copies a list of names, each NUL-terminated, then one more NUL. When the
+// list does not fit, it is cut and still ends in two NULs; the answer is then
+// size-2.
+int CopyList(const std::vector<std::string_view>& names, char* out, int size) {
+  if (size < 2) {
+    out[0] = '\0';
+    return 0;
+  }
+  std::size_t cap = static_cast<std::size_t>(size);
+  std::size_t pos = 0;
+  for (std::string_view n : names) {
+    if (pos + n.size() + 1 > cap - 1) {
+      std::size_t room = cap - 2 - pos;
+      std::memcpy(out + pos, n.data(), std::min(room, n.size()));
+      out[cap - 2] = '\0';
+      out[cap - 1] = '\0';
+      return size - 2;
+    }
+    std::memcpy(out + pos, n.data(), n.size());
+    pos += n.size();
+    out[pos++] = '\0';
+  }
+  out[pos] = '\0';
+  return static_cast<int>(pos);
+}
+
+bool HasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
+
+bool WriteAll(int fd, std::string_view s) {
+  while (!s.empty()) {
+    ssize_t n = ::write(fd, s.data(), s.size());
+    if (n <= 0) return false;
+    s.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Replaces path with contents atomically; mode is kept from the old file.
+bool Replace(const std::string& path, const std::string& contents, bool existed) {
+  std::size_t sep = path.rfind('/');
+  std::string tmpl = (sep == std::string::npos ? std::string() : path.substr(0, sep + 1)) +
+                     ".gexini.XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  mode_t mode = 0666;
+  struct stat st;
+  if (existed && ::stat(path.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
+  if (!ok) ::unlink(name.data());
+  return ok;
+}
+
+}  // namespace
+
+int GetPrivateProfileString(const char* section, const char* key, const char* def, char* out,
+                            int size, const char* file) {
+  if (!out || size <= 0) return 0;
+  Profile p;
+  if (file) p.Load(plat::ResolvePath(file));
+
+  if (!section) {
+    std::vector<std::string_view> names;
+    for (const Line& l : p.lines)
+      if (l.kind == Line::kSection) names.push_back(l.name);
+    return CopyList(names, out, size);
+  }
+  long s = p.FindSection(section);
+  if (!key) {
+    std::vector<std::string_view> names;
+    if (s >= 0)
+      for (std::size_t i = static_cast<std::size_t>(s) + 1, e = p.SectionEnd(static_cast<std::size_t>(s)); i < e; ++i)
+        if (p.lines[i].kind == Line::kKey) names.push_back(p.lines[i].name);
+    return CopyList(names, out, size);
+  }
+  long k = s >= 0 ? p.FindKey(static_cast<std::size_t>(s), key) : -1;
+  if (k >= 0) return CopyCut(Unquote(p.lines[static_cast<std::size_t>(k)].value), out, size);
+
+  std::string_view d = def ? std::string_view(def) : std::string_view();
+  std::size_t e = d.find_last_not_of(' ');
+  d = e == std::string_view::npos ? std::string_view() : d.substr(0, e + 1);
+  return CopyCut(d, out, size);
+}
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* file) {
+  if (!section || !file || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+    return false;
+  std::string path = plat::ResolvePath(file);
+  Profile p;
+  p.Load(path);
+  const std::string_view eol = p.crlf ? "\r\n" : "\n";
+
+  long s = p.FindSection(section);
+  long k = (s >= 0 && key) ? p.FindKey(static_cast<std::size_t>(s), key) : -1;
+
+  // The new file is the old lines with [from, to) replaced by insert.
+  std::size_t from = p.lines.size(), to = p.lines.size();
+  std::string insert;
+  auto key_line = [&](std::string_view name) {
+    std::string l(name);
+    l += '=';
+    l += value;
+    l += eol;
+    return l;
+  };
+  if (!key) {  // delete the section
+    if (s < 0) return true;
+    from = static_cast<std::size_t>(s);
+    to = p.SectionEnd(from);
+  } else if (!value) {  // delete the key
+    if (k < 0) return true;
+    from = static_cast<std::size_t>(k);
+    to = from + 1;
+  } else if (k >= 0) {  // replace in place, keeping the key's spelling
+    from = static_cast<std::size_t>(k);
+    to = from + 1;
+    insert = key_line(p.lines[from].name);
+  } else if (s >= 0) {  // new key after the last key of its section
+    std::size_t after = static_cast<std::size_t>(s);
+    for (std::size_t i = after + 1, e = p.SectionEnd(after); i < e; ++i)
+      if (p.lines[i].kind == Line::kKey) after = i;
+    from = to = after + 1;
+    insert = key_line(key);
+  } else {  // new section at the end
+    insert = "[";
+    insert += section;
+    insert += ']';
+    insert += eol;
+    insert += key_line(key);
+  }
+
+  std::string out;
+  out.reserve(p.data.size() + insert.size() + 2);
+  for (std::size_t i = 0; i < p.lines.size(); ++i) {
+    if (i == from) out += insert;
+    if (i >= from && i < to) continue;
+    out += p.lines[i].text;
+    bool last = i + 1 == p.lines.size();
+    if (!last || p.ends_with_newline) out += p.lines[i].cr ? "\r\n" : "\n";
+    else if (from >= p.lines.size() && !insert.empty()) out += eol;
+  }
+  if (from >= p.lines.size()) out += insert;
+  return Replace(path, out, p.exists);
+}
