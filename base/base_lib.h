@@ -43,14 +43,12 @@ inline constexpr std::size_t kLongNomArch = 180;   // file name: base name, exte
 inline constexpr std::size_t kLongRuta = 512;      // folder and file name
 
 // Kinds of file (ARCHIVOS_SYS::tipo).
-enum : unsigned char {
-  kTipoNativo = 0,    // native file of the system
-  kTipoFijo = 1,      // a fixed file of the system, not configurable
-  kTipoParadox = 3,
-  kTipoDbase = 4,
-  kTipoIntrbase = 5,
-  kTipoOtroMotor = 13,  // another engine driver: the folder names its alias
-};
+inline constexpr unsigned char kTipoNativo = 0;     // native file of the system
+inline constexpr unsigned char kTipoFijo = 1;       // a fixed file of the system, not configurable
+inline constexpr unsigned char kTipoParadox = 3;
+inline constexpr unsigned char kTipoDbase = 4;
+inline constexpr unsigned char kTipoIntrbase = 5;
+inline constexpr unsigned char kTipoOtroMotor = 13; // another engine driver: the folder names its alias
 
 // One dictionary entry.
 struct ARCHIVOS_SYS {
