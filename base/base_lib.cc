@@ -12,10 +12,10 @@
 
 #include "base/resource_reader.h"
 #include "base/texts.h"
+#include "base/vel_app.h"
 #include "platform/message.h"
 #include "platform/path.h"
 #include "platform/profile.h"
-#include "platform/resources.h"
 
 namespace {
 
@@ -52,14 +52,14 @@ unsigned char BaseLib::BDECargado = 0;
 
 namespace {
 
-// The raw-data resource id of the program, searched in the program's module
-// and then in the registered modules; empty when none holds it.
+// The raw-data resource id, found through the application object; empty when
+// there is no application object or no module holds the resource.
 std::span<const std::uint8_t> RecursoRc(short id) {
-  const auto uid = static_cast<std::uint16_t>(id);
-  if (const plat::Resource* r = plat::FindIn(plat::ProgramModule(), plat::kRcData, uid)) return r->data;
-  for (short i = 0; i < plat::ModuleCount(); ++i)
-    if (const plat::Resource* r = plat::FindIn(plat::ModuleAt(i), plat::kRcData, uid)) return r->data;
-  return {};
+  VelApp* app = GetVelApplication();
+  if (!app) return {};
+  const plat::Resource* r = app->LoadResource(app->FindResourceA(static_cast<std::uint16_t>(id)));
+  if (!r) return {};
+  return {app->LockResource(r), app->SizeofResource(r)};
 }
 
 // A dictionary entry as read from the resource, before it is committed.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/texts.h"
+#include "base/vel_app.h"
 #include "platform/profile.h"
 #include "resources/resource_format.h"
 
@@ -254,6 +255,17 @@ TEST_F(BaseLibTest, EngineIsLoadedOnceAndUnloaded) {
   EXPECT_EQ(BaseLib::BDECargado, 1);
   BaseLib::DescargaBDE();
   BaseLib::DescargaBDE();
+  EXPECT_EQ(FakeEngine::stops, 1);
+  EXPECT_EQ(BaseLib::BDECargado, 0);
+}
+
+TEST_F(BaseLibTest, ApplicationObjectUnloadsTheEngine) {
+  BaseLib::PonMotorBDE(&FakeEngine::kMotor);
+  FakeEngine::stops = 0;
+  {
+    VelApp app("GEXWEB 2.0", nullptr, nullptr, "", 0);
+    ASSERT_TRUE(BaseLib::InicializaBDE());
+  }
   EXPECT_EQ(FakeEngine::stops, 1);
   EXPECT_EQ(BaseLib::BDECargado, 0);
 }
