@@ -35,6 +35,7 @@ class LstVelFilTest : public testing::Test {
     std::filesystem::create_directories(datos_);
     std::filesystem::create_directories(exe_);
     std::snprintf(subdir_, sizeof subdir_, "%s", datos_.c_str());
+    subdirPrevio_ = BaseLib::subdir;
     BaseLib::subdir = subdir_;
     std::snprintf(BaseLib::SubdirExe, sizeof BaseLib::SubdirExe, "%s", exe_.c_str());
     std::snprintf(BaseLib::ArchIni, sizeof BaseLib::ArchIni, "GEXWIN.INI");
@@ -44,7 +45,7 @@ class LstVelFilTest : public testing::Test {
   }
   void TearDown() override {
     BaseLib::UnLoadFileDescription();
-    BaseLib::subdir = nullptr;
+    BaseLib::subdir = subdirPrevio_;
     std::filesystem::remove_all(root_);
   }
   void Configure(const std::string& text) {
@@ -60,6 +61,7 @@ class LstVelFilTest : public testing::Test {
 
   std::unique_ptr<VelApp> app_;
   char subdir_[kLongSubdir] = {};
+  char* subdirPrevio_ = nullptr;
   std::string root_, datos_, exe_;
 };
 
