@@ -277,10 +277,13 @@ long StoreValue(const std::string& key, std::string_view name, std::uint32_t typ
   }
   img.Parse();
 
-  std::string newLine = ValueLine(name, type, str, dword);
   std::string out;
   long section = -1;
   long at = FindValue(img, key, name, &section);
+  // An existing value keeps the spelling of its name.
+  std::string newLine =
+      ValueLine(at >= 0 ? std::string_view(img.lines[static_cast<std::size_t>(at)].name) : name,
+                type, str, dword);
   auto appendLine = [&](std::string_view t) {
     out += t;
     out += img.eol;
