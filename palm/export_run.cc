@@ -1,0 +1,134 @@
+// The export run driver.
+#include "palm/export_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/disk_files.h"
+#include "palm/run_lock.h"
+#include "palm/run_state.h"
+#include "palm/tray_window.h"
+#include "platform/message.h"
+#include "platform/path.h"
+#include "platform/profile.h"
+
+namespace {
+
+constexpr const char* kSection = "Archivos";
+constexpr std::int16_t kModoExporta = 3;
+constexpr int kEntrySize = 20;  // Consulta<i>: 19 characters
+// A folder value is read with one byte more than it may hold, so that a
+// longer value shows as one that fills the buffer.
+constexpr int kFolderRead = static_cast<int>(kFolderSize) + 1;
+
+EjecutaConsultaFn g_ejecuta = nullptr;
+
+// SubdirExe: the folder of the GEX configuration while it is loaded, then the
+// working folder.
+char g_subdirExe[kFolderSize] = {};
+
+// Reads a folder value; 0 when the key gives no text, -1 when the value is
+// longer than a folder may be.
+int ReadFolder(const char* key, char* out, const std::string& cfg) {
+  char buf[kFolderRead];
+  int n = GetPrivateProfileString(kSection, key, "", buf, sizeof buf, cfg.c_str());
+  if (n <= 0) return 0;
+  if (n >= static_cast<int>(kFolderSize)) {
+    plat::Diag(std::string(cfg) + ": " + key + " demasiado largo");
+    return -1;
+  }
+  std::memcpy(out, buf, static_cast<std::size_t>(n) + 1);
+  return n;
+}
+
+// The leading decimal number of a profile value, kept in 16 bits.
+std::int16_t Short(const char* text) { return static_cast<std::int16_t>(std::atol(text)); }
+
+}  // namespace
+
+ParamPalm::ParamPalm(const char* cfg) {
+  std::memset(archCfg, 0, sizeof archCfg);
+  std::memset(consulta, 0, sizeof consulta);
+  std::snprintf(archCfg, sizeof archCfg, "%s", cfg ? cfg : "");
+}
+
+void SetEjecutaConsulta(EjecutaConsultaFn run) { g_ejecuta = run; }
+
+char* CurrentFolder(char* buffer, std::size_t size) {
+  plat::CopyFits(buffer, size, plat::CurrentFolder());
+  return buffer;
+}
+
+bool EsArchConsulta(const char* nombre) {
+  if (!nombre) return false;
+  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  if (std::strlen(nombre) < 3 || up(nombre[0]) != 'G' || up(nombre[1]) != 'E' || up(nombre[2]) != 'X')
+    return false;
+  const char* dot = std::strchr(nombre, '.');
+  return dot && up(dot[1]) == 'C';
+}
+
+const char* PreparaSistema(const char* archCfg) {
+  char here[kFolderSize];
+  CurrentFolder(here, sizeof here);
+  std::memcpy(DirDatos, here, sizeof DirDatos);
+
+  std::string cfg = std::string(here) + archCfg;
+  if (ReadFolder("RutaGexwin", g_subdirExe, cfg) <= 0) std::memcpy(g_subdirExe, here, sizeof here);
+
+  std::memcpy(g_subdirExe, here, sizeof here);
+  return g_subdirExe;
+}
+
+int ExportaConsultas(ParamPalm& param, TrayWindow* tray) {
+  RunLock lock;
+  if (!lock.Acquire()) {
+    plat::MessageBox("Ya hay una exportaci\xF3n corriendo en esta carpeta; no se inicia otra.",
+                     "gexpalm");
+    if (tray) tray->Post(kWmDestroy);
+    return 0;
+  }
+  Bandeja = tray;
+  const char* exe = PreparaSistema(param.archCfg);
+  std::string cfg = std::string(exe) + "\\" + param.archCfg;
+
+  if (ReadFolder("DirDatos", DirDatos, cfg) < 0) {
+    if (tray) tray->Post(kWmDestroy);
+    return 0;
+  }
+
+  char buf[32];
+  if (GetPrivateProfileString(kSection, "NumCons", "", buf, sizeof buf, cfg.c_str()) <= 0) return 0;
+  long total = std::atol(buf);
+  Continua = 1;
+  bool reported = false;
+  for (long i = 1; i <= total && Continua; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "Consulta%ld", i);
+    char previous[sizeof param.consulta];
+    std::memcpy(previous, param.consulta, sizeof previous);
+    GetPrivateProfileString(kSection, key, previous, param.consulta, kEntrySize, cfg.c_str());
+
+    if (GetPrivateProfileString(kSection, "MaxReg", "0", buf, sizeof buf, cfg.c_str()) > 0)
+      MaxReg = Short(buf);
+    if (char* comma = std::strchr(param.consulta, ',')) {
+      *comma = '\0';
+      MaxReg = Short(comma + 1);
+    }
+    GetPrivateProfileString(kSection, "Usuario", "", Usuario, sizeof Usuario, cfg.c_str());
+
+    if (!EsArchConsulta(param.consulta)) continue;
+    std::string file = std::string(DirDatos) + param.consulta;
+    if (!u_existe_prog(file.c_str())) continue;
+    if (!g_ejecuta) {
+      if (!reported) plat::Diag("gexpalm: no hay ejecuci\xF3n de consultas registrada");
+      reported = true;
+      continue;
+    }
+    g_ejecuta(param.consulta, kModoExporta);
+  }
+  if (tray) tray->Post(kWmDestroy);
+  return 1;
+}
