@@ -326,3 +326,55 @@ TEST_F(PdbWriterTest, FailedWriteRemovesThePartialDatabaseAndQueuesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What palm/testdata/read_pdb.pl prints for a database.
+std::string ReadWithPalmPdb(const std::string& file) {
+  const char* src = std::getenv("GEX_SOURCE_DIR");
+  std::string cmd = std::string("perl ") + (src ? src : "..") + "/palm/testdata/read_pdb.pl '" + file + "'";
+  std::FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return "<no perl>";
+  std::string out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int rc = ::pclose(p);
+  return rc == 0 ? out : out + "<failed>";
+}
+
+TEST_F(PdbWriterTest, IndependentReaderSeesWhatWasWritten) {
+  PdbWriter w;
+  std::vector<std::vector<std::string>> rows = {
+      {"C001", "Jos\xE9 P\xE9rez | Hijos", "1,500.00"}, {"C002", "Varias\nl\xEDneas", "-3.00"}};
+  std::string file = WriteDb(w, "Saldos de clientes", {"Clave", "Nombre", "Saldo"}, {"10", "30", "10"}, rows);
+  std::string lengths;
+  for (int f = 0; f < 20; ++f)
+    lengths += (f ? "|" : "") + std::to_string(f) + "=" + (f == 1 ? "30" : f < 3 ? "10" : "80");
+  std::string prefs, types;
+  for (int f = 0; f < 20; ++f) {
+    prefs += (f ? "|" : "") + std::to_string(f) + "=";
+    types += (f ? "|" : "") + std::to_string(f) + "=str";
+  }
+  std::string want =
+      "name=Saldos de clientes type=VelL creator=VelL records=6 seed=6 backup=1\n"
+      "appinfo=278\n"
+      "category 0 \"Unfiled         \" id 0\n"
+      "category 1 \"FieldLabels     \" id 1\n"
+      "category 2 \"DataRecords     \" id 2\n"
+      "category 3 \"DataRecordsFout \" id 3\n"
+      "category 4 \"Preferences     \" id 4\n"
+      "category 5 \"DataType        \" id 5\n"
+      "category 6 \"FieldLengths    \" id 6\n";
+  for (int c = 7; c < 16; ++c) want += "category " + std::to_string(c) + " \"\" id " + std::to_string(c) + "\n";
+  want += "last id 15\n";
+  want += "cat 1 id 1: 0=Clave|1=Nombre|2=Saldo\n";
+  want += "cat 4 id 2: " + prefs + "\n";
+  want += "cat 5 id 3: " + types + "\n";
+  want += "cat 6 id 4: " + lengths + "\n";
+  want += "cat 2 id 5: 0=C001|1=Jos\xE9 P\xE9rez | Hijos|2=1,500.00\n";
+  want += "cat 2 id 6: 0=C002|1=Varias\nl\xEDneas|2=-3.00\n";
+  EXPECT_EQ(ReadWithPalmPdb(file), want);
+}
+
+}  // namespace
