@@ -12,6 +12,17 @@
 #include <gtest/gtest.h>
 
 class TestFolder : public ::testing::Test {
+ public:
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void Spit(const std::string& path, const std::string& bytes) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent);
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/gexpalm_test_XXXXXX";
@@ -23,17 +34,6 @@ class TestFolder : public ::testing::Test {
   void TearDown() override {
     std::filesystem::current_path(old_);
     std::filesystem::remove_all(dir_);
-  }
-
-  static std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static void Spit(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path().empty()
-                                            ? std::filesystem::path(".")
-                                            : std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
   }
 
   std::string dir_;
