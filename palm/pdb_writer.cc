@@ -228,6 +228,7 @@ std::string PdbWriter::FileName() const {
 
 bool PdbWriter::Put(const void* data, std::size_t size) {
   if (failed_) return false;
+  if (size == 0) return true;
   if (std::fwrite(data, 1, size, pdb_) != size) {
     Fail(pdbPath_);
     return false;
