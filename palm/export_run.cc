@@ -9,7 +9,6 @@
 #include "base/disk_files.h"
 #include "palm/run_lock.h"
 #include "palm/run_state.h"
-#include "palm/tray_window.h"
 #include "platform/message.h"
 #include "platform/path.h"
 #include "platform/profile.h"
@@ -82,12 +81,12 @@ const char* PreparaSistema(const char* archCfg) {
   return g_subdirExe;
 }
 
-int ExportaConsultas(ParamPalm& param, TrayWindow* tray) {
+int ExportaConsultas(ParamPalm& param, plat::Hwnd tray) {
   RunLock lock;
   if (!lock.Acquire()) {
     plat::MessageBox("Ya hay una exportaci\xF3n corriendo en esta carpeta; no se inicia otra.",
                      "gexpalm");
-    if (tray) tray->Post(kWmDestroy);
+    plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
     return 0;
   }
   Bandeja = tray;
@@ -95,7 +94,7 @@ int ExportaConsultas(ParamPalm& param, TrayWindow* tray) {
   std::string cfg = std::string(exe) + "\\" + param.archCfg;
 
   if (ReadFolder("DirDatos", DirDatos, cfg) < 0) {
-    if (tray) tray->Post(kWmDestroy);
+    plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
     return 0;
   }
 
@@ -129,6 +128,6 @@ int ExportaConsultas(ParamPalm& param, TrayWindow* tray) {
     }
     g_ejecuta(param.consulta, kModoExporta);
   }
-  if (tray) tray->Post(kWmDestroy);
+  plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
   return 1;
 }

@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class TrayWindow;
+#include "platform/window.h"
 
 // The run's parameters, made by the start-up.
 struct ParamPalm {
@@ -32,11 +32,11 @@ struct ParamPalm {
 using EjecutaConsultaFn = void (*)(const char* nombre, std::int16_t modo);
 void SetEjecutaConsulta(EjecutaConsultaFn run);
 
-// The run. 1 when NumCons was present (whatever the single queries did), and
-// the tray window is then asked to close; 0 when NumCons is missing (the
-// program stays in the tray) or another run holds the working folder (the
-// tray window is asked to close).
-int ExportaConsultas(ParamPalm& param, TrayWindow* tray);
+// The run. 1 when NumCons was present (whatever the single queries did): WM_DESTROY
+// is then posted to the tray window. 0 when NumCons is missing: the program
+// stays in the tray. 0 as well when another run holds the working folder
+// (after a message box; WM_DESTROY is posted).
+int ExportaConsultas(ParamPalm& param, plat::Hwnd tray);
 
 // Prepares the base library for the run and answers BaseLib::SubdirExe, the
 // working folder.

@@ -13,7 +13,6 @@
 #include "palm/run_state.h"
 #include "palm/statistics_start.h"
 #include "palm/test_folder.h"
-#include "palm/tray_window.h"
 #include "platform/path.h"
 
 namespace {
@@ -37,10 +36,7 @@ void RecordCall(const char* nombre, std::int16_t modo) {
   if (g_stopAfter && static_cast<int>(g_calls.size()) == g_stopAfter) Continua = 0;
 }
 
-struct RecordingTray : TrayWindow {
-  std::vector<std::uint32_t> posted;
-  void Post(std::uint32_t msg) override { posted.push_back(msg); }
-};
+long TrayProc(plat::Hwnd, unsigned, std::uintptr_t, std::intptr_t) { return 1; }
 
 class ExportRunTest : public TestFolder {
  protected:
@@ -52,12 +48,15 @@ class ExportRunTest : public TestFolder {
     Continua = 0;
     Usuario[0] = '\0';
     SetEjecutaConsulta(&RecordCall);
+    tray_ = plat::CreateWindow(&TrayProc);
     fs::create_directory("datos");
     for (const char* f : {"GEX01001.C01", "GEX01002.C01", "GEX01003.C01", "GEX01001.E01", "CLIENTES.C01",
                           "gex01009.c01"})
       Spit(std::string("datos/") + f, "definici\xF3n");
   }
   void TearDown() override {
+    Posted();
+    plat::DestroyWindow(tray_);
     SetEjecutaConsulta(nullptr);
     TestFolder::TearDown();
   }
@@ -67,28 +66,35 @@ class ExportRunTest : public TestFolder {
     std::string dd = dirDatos.empty() ? dir_ + "/datos/" : dirDatos;
     Spit("PalmGex.cfg", "[Archivos]\r\nDirDatos=" + dd + "\r\n" + lines);
     ParamPalm p("PalmGex.cfg");
-    return ExportaConsultas(p, &tray_);
+    return ExportaConsultas(p, tray_);
+  }
+  // The messages queued for the tray window, taken off the queue.
+  std::vector<unsigned> Posted() {
+    std::vector<unsigned> out;
+    plat::Msg m;
+    while (plat::PeekMessage(&m, tray_, 0, 0, plat::PM_REMOVE)) out.push_back(m.message);
+    return out;
   }
 
-  RecordingTray tray_;
+  plat::Hwnd tray_ = nullptr;
 };
 
 TEST_F(ExportRunTest, NumConsZeroRunsNothingAndClosesTheTray) {
   EXPECT_EQ(Run("NumCons=0\r\nConsulta1=GEX01001.C01\r\n"), 1);
   EXPECT_TRUE(g_calls.empty());
-  EXPECT_EQ(tray_.posted, std::vector<std::uint32_t>{kWmDestroy});
+  EXPECT_EQ(Posted(), std::vector<unsigned>{plat::WM_DESTROY});
 }
 
 TEST_F(ExportRunTest, MissingNumConsLeavesTheProgramInTheTray) {
   for (const char* lines : {"Consulta1=GEX01001.C01\r\n", "NumCons=\r\nConsulta1=GEX01001.C01\r\n"}) {
     EXPECT_EQ(Run(lines), 0) << lines;
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_TRUE(tray_.posted.empty());
+    EXPECT_TRUE(Posted().empty());
   }
   fs::remove("PalmGex.cfg");
   ParamPalm p("PalmGex.cfg");
-  EXPECT_EQ(ExportaConsultas(p, &tray_), 0);
-  EXPECT_TRUE(tray_.posted.empty());
+  EXPECT_EQ(ExportaConsultas(p, tray_), 0);
+  EXPECT_TRUE(Posted().empty());
 }
 
 TEST_F(ExportRunTest, CommaPartLimitsOnlyItsOwnEntry) {
@@ -96,7 +102,7 @@ TEST_F(ExportRunTest, CommaPartLimitsOnlyItsOwnEntry) {
       "Usuario=Ventas\r\n");
   std::vector<Call> want = {{"GEX01001.C01", 3, 25, "Ventas"}, {"GEX01002.C01", 3, 100, "Ventas"}};
   EXPECT_EQ(g_calls, want);
-  EXPECT_EQ(tray_.posted, std::vector<std::uint32_t>{kWmDestroy});
+  EXPECT_EQ(Posted(), std::vector<unsigned>{plat::WM_DESTROY});
 }
 
 TEST_F(ExportRunTest, MissingMaxRegGivesZero) {
@@ -142,14 +148,14 @@ TEST_F(ExportRunTest, DataFolderWithoutFinalSeparatorFindsNoQuery) {
   Run("NumCons=1\r\nConsulta1=GEX01001.C01\r\n", dir_ + "/datos");
   EXPECT_TRUE(g_calls.empty());
   EXPECT_EQ(std::string(DirDatos), dir_ + "/datos");
-  EXPECT_EQ(tray_.posted, std::vector<std::uint32_t>{kWmDestroy});
+  EXPECT_EQ(Posted(), std::vector<unsigned>{plat::WM_DESTROY});
 }
 
 TEST_F(ExportRunTest, DataFolderDefaultsToTheWorkingFolder) {
   Spit("GEX01001.C01", "x");
   Spit("PalmGex.cfg", "[Archivos]\r\nNumCons=1\r\nConsulta1=GEX01001.C01\r\n");
   ParamPalm p("PalmGex.cfg");
-  EXPECT_EQ(ExportaConsultas(p, &tray_), 1);
+  EXPECT_EQ(ExportaConsultas(p, tray_), 1);
   EXPECT_EQ(std::string(DirDatos), plat::CurrentFolder());
   ASSERT_EQ(g_calls.size(), 1u);
 }
@@ -158,7 +164,7 @@ TEST_F(ExportRunTest, ClearedContinuaEndsTheLoopAfterTheCurrentQuery) {
   g_stopAfter = 1;
   Run("NumCons=3\r\nConsulta1=GEX01001.C01\r\nConsulta2=GEX01002.C01\r\nConsulta3=GEX01003.C01\r\n");
   EXPECT_EQ(g_calls.size(), 1u);
-  EXPECT_EQ(tray_.posted, std::vector<std::uint32_t>{kWmDestroy});
+  EXPECT_EQ(Posted(), std::vector<unsigned>{plat::WM_DESTROY});
 }
 
 TEST_F(ExportRunTest, ConfigurationChangesAreSeenByTheNextQuery) {
@@ -178,7 +184,7 @@ TEST_F(ExportRunTest, SecondRunInTheSameFolderIsRefused) {
   ASSERT_TRUE(other.Acquire());
   EXPECT_EQ(Run("NumCons=1\r\nConsulta1=GEX01001.C01\r\n"), 0);
   EXPECT_TRUE(g_calls.empty());
-  EXPECT_EQ(tray_.posted, std::vector<std::uint32_t>{kWmDestroy});
+  EXPECT_EQ(Posted(), std::vector<unsigned>{plat::WM_DESTROY});
 }
 
 TEST_F(ExportRunTest, LockIsReleasedWhenTheRunEnds) {

@@ -5,4 +5,4 @@ std::int32_t Continua = 0;
 std::int16_t MaxReg = 0;
 char Usuario[kUsuarioSize] = {};
 char DirDatos[kFolderSize] = {};
-TrayWindow* Bandeja = nullptr;
+plat::Hwnd Bandeja = nullptr;

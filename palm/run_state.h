@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class TrayWindow;
+#include "platform/window.h"
 
 constexpr std::size_t kFolderSize = 255;  // folders of at most 254 characters
 constexpr std::size_t kUsuarioSize = 20;
@@ -18,8 +18,11 @@ extern std::int16_t MaxReg;
 extern char Usuario[kUsuarioSize];
 // The company data folder; BaseLib::subdir points at it.
 extern char DirDatos[kFolderSize];
-// The tray window of the run, while it runs (the exporter peeks at it).
-extern TrayWindow* Bandeja;
+// The tray window: the run posts its closing message to it and the exporter
+// peeks at its messages between rows.
+extern plat::Hwnd Bandeja;
+// The tray icon's callback message (the first user message plus 1).
+constexpr unsigned kTrayMessage = plat::WM_USER + 1;
 
 // The row limit as the exporter compares it: MaxReg widened with its sign and
 // taken as unsigned, so 0 allows no row and a negative value no limit.
