@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/base_lib.h"
 #include "base/disk_files.h"
+#include "base/vel_app.h"
 #include "palm/run_lock.h"
 #include "palm/run_state.h"
 #include "platform/message.h"
@@ -17,16 +19,14 @@ namespace {
 
 constexpr const char* kSection = "Archivos";
 constexpr std::int16_t kModoExporta = 3;
+constexpr short kDiccionario = 32235;  // the file table and index dictionary
+static_assert(kFolderSize == kLongSubdir);
 constexpr int kEntrySize = 20;  // Consulta<i>: 19 characters
 // A folder value is read with one byte more than it may hold, so that a
 // longer value shows as one that fills the buffer.
 constexpr int kFolderRead = static_cast<int>(kFolderSize) + 1;
 
 EjecutaConsultaFn g_ejecuta = nullptr;
-
-// SubdirExe: the folder of the GEX configuration while it is loaded, then the
-// working folder.
-char g_subdirExe[kFolderSize] = {};
 
 // Reads a folder value; 0 when the key gives no text, -1 when the value is
 // longer than a folder may be.
@@ -70,15 +70,29 @@ bool EsArchConsulta(const char* nombre) {
 }
 
 const char* PreparaSistema(const char* archCfg) {
+  BaseLib::EmpDat = 56;
+  BaseLib::TotArchs = 60;
+  bool diccionario = BaseLib::LoadFileDescription(kDiccionario);
+  if (!diccionario) plat::Diag("gexpalm: no se pudo cargar el diccionario de archivos");
+  std::snprintf(BaseLib::NomSistema, sizeof BaseLib::NomSistema, "%s", "GEXWEB 32 BITS 2.0");
+  std::snprintf(BaseLib::SisPrefer, sizeof BaseLib::SisPrefer, "%s", "TESTPrefer");
+  std::snprintf(BaseLib::ArchIni, sizeof BaseLib::ArchIni, "%s", "GEXWIN.INI");
+  std::snprintf(BaseLib::PreSist, sizeof BaseLib::PreSist, "%s", "GEXW32");
   char here[kFolderSize];
   CurrentFolder(here, sizeof here);
   std::memcpy(DirDatos, here, sizeof DirDatos);
 
+  // The GEX configuration is read from RutaGexwin, or from the working folder.
   std::string cfg = std::string(here) + archCfg;
-  if (ReadFolder("RutaGexwin", g_subdirExe, cfg) <= 0) std::memcpy(g_subdirExe, here, sizeof here);
+  if (ReadFolder("RutaGexwin", BaseLib::SubdirExe, cfg) <= 0)
+    std::memcpy(BaseLib::SubdirExe, here, sizeof here);
+  BaseLib::subdir = DirDatos;
 
-  std::memcpy(g_subdirExe, here, sizeof here);
-  return g_subdirExe;
+  BaseLib::num_emp = 1;
+  // Without a dictionary there is no file to configure.
+  if (diccionario) BaseLib::LoadConfig();
+  std::memcpy(BaseLib::SubdirExe, here, sizeof here);
+  return BaseLib::SubdirExe;
 }
 
 int ExportaConsultas(ParamPalm& param, plat::Hwnd tray) {
@@ -116,6 +130,8 @@ int ExportaConsultas(ParamPalm& param, plat::Hwnd tray) {
       *comma = '\0';
       MaxReg = Short(comma + 1);
     }
+    if (GetPrivateProfileString(kSection, "Empresa", "1", buf, sizeof buf, cfg.c_str()) > 0)
+      BaseLib::num_emp = Short(buf);
     GetPrivateProfileString(kSection, "Usuario", "", Usuario, sizeof Usuario, cfg.c_str());
 
     if (!EsArchConsulta(param.consulta)) continue;
@@ -126,7 +142,7 @@ int ExportaConsultas(ParamPalm& param, plat::Hwnd tray) {
       reported = true;
       continue;
     }
-    g_ejecuta(param.consulta, kModoExporta);
+    g_ejecuta(GetVelApplication(), param.consulta, kModoExporta);
   }
   plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
   return 1;

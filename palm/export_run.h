@@ -19,6 +19,8 @@
 
 #include "platform/window.h"
 
+class VelApp;
+
 // The run's parameters, made by the start-up.
 struct ParamPalm {
   char archCfg[50];   // the configuration file name, "PalmGex.cfg"
@@ -29,7 +31,7 @@ struct ParamPalm {
 // One query run: create a MyCConsulta, call its Ejecuta with the application
 // object, nombre and modo, destroy it. The query run registers itself; a test
 // may register a stand-in.
-using EjecutaConsultaFn = void (*)(const char* nombre, std::int16_t modo);
+using EjecutaConsultaFn = void (*)(VelApp* app, const char* nombre, std::int16_t modo);
 void SetEjecutaConsulta(EjecutaConsultaFn run);
 
 // The run. 1 when NumCons was present (whatever the single queries did): WM_DESTROY
@@ -38,8 +40,12 @@ void SetEjecutaConsulta(EjecutaConsultaFn run);
 // (after a message box; WM_DESTROY is posted).
 int ExportaConsultas(ParamPalm& param, plat::Hwnd tray);
 
-// Prepares the base library for the run and answers BaseLib::SubdirExe, the
-// working folder.
+// Prepares the base library for the run, in this order: EmpDat 56, TotArchs 60
+// and the file table of resource 32235; NomSistema, SisPrefer, ArchIni and
+// PreSist; the data folder set to the working folder and BaseLib::subdir
+// pointed at it; SubdirExe from RutaGexwin (or the working folder) while the
+// GEX configuration of company 1 is loaded; then SubdirExe becomes the working
+// folder, which is the answer.
 const char* PreparaSistema(const char* archCfg);
 
 // The absolute working folder with a trailing separator into buffer; "" when

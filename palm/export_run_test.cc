@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "base/base_lib.h"
+#include "base/vel_app.h"
 #include "palm/run_lock.h"
 #include "palm/run_state.h"
 #include "palm/statistics_start.h"
 #include "palm/test_folder.h"
 #include "platform/path.h"
+#include "resources/program_resources.h"
 
 namespace {
 
@@ -25,14 +28,15 @@ struct Call {
   std::int16_t modo;
   std::int16_t maxReg;
   std::string usuario;
+  short empresa;
   bool operator==(const Call&) const = default;
 };
 
 std::vector<Call> g_calls;
 int g_stopAfter = 0;  // clear Continua after this many calls (0: never)
 
-void RecordCall(const char* nombre, std::int16_t modo) {
-  g_calls.push_back({nombre, modo, MaxReg, Usuario});
+void RecordCall(VelApp*, const char* nombre, std::int16_t modo) {
+  g_calls.push_back({nombre, modo, MaxReg, Usuario, BaseLib::num_emp});
   if (g_stopAfter && static_cast<int>(g_calls.size()) == g_stopAfter) Continua = 0;
 }
 
@@ -100,7 +104,7 @@ TEST_F(ExportRunTest, MissingNumConsLeavesTheProgramInTheTray) {
 TEST_F(ExportRunTest, CommaPartLimitsOnlyItsOwnEntry) {
   Run("NumCons=2\r\nMaxReg=100\r\nConsulta1=GEX01001.C01,25\r\nConsulta2=GEX01002.C01\r\n"
       "Usuario=Ventas\r\n");
-  std::vector<Call> want = {{"GEX01001.C01", 3, 25, "Ventas"}, {"GEX01002.C01", 3, 100, "Ventas"}};
+  std::vector<Call> want = {{"GEX01001.C01", 3, 25, "Ventas", 1}, {"GEX01002.C01", 3, 100, "Ventas", 1}};
   EXPECT_EQ(g_calls, want);
   EXPECT_EQ(Posted(), std::vector<unsigned>{plat::WM_DESTROY});
 }
@@ -115,7 +119,7 @@ TEST_F(ExportRunTest, MissingMaxRegGivesZero) {
 TEST_F(ExportRunTest, MissingEntryReusesThePreviousNameWithoutItsCommaPart) {
   Run("NumCons=3\r\nMaxReg=9\r\nConsulta1=GEX01001.C01,4\r\nConsulta3=GEX01003.C01\r\n");
   std::vector<Call> want = {
-      {"GEX01001.C01", 3, 4, ""}, {"GEX01001.C01", 3, 9, ""}, {"GEX01003.C01", 3, 9, ""}};
+      {"GEX01001.C01", 3, 4, "", 1}, {"GEX01001.C01", 3, 9, "", 1}, {"GEX01003.C01", 3, 9, "", 1}};
   EXPECT_EQ(g_calls, want);
 }
 
@@ -129,18 +133,18 @@ TEST_F(ExportRunTest, EmptyMaxRegKeepsTheLimitItHad) {
   Run("NumCons=2\r\nMaxReg=\r\nConsulta1=GEX01001.C01\r\nConsulta2=GEX01002.C01,6\r\n"
       "Consulta3=GEX01003.C01\r\n");
   // NumCons=2: only two entries run. The first keeps 0, the second has 6.
-  std::vector<Call> want = {{"GEX01001.C01", 3, 0, ""}, {"GEX01002.C01", 3, 6, ""}};
+  std::vector<Call> want = {{"GEX01001.C01", 3, 0, "", 1}, {"GEX01002.C01", 3, 6, "", 1}};
   EXPECT_EQ(g_calls, want);
   g_calls.clear();
   Run("NumCons=2\r\nMaxReg=\r\nConsulta1=GEX01001.C01,6\r\nConsulta2=GEX01002.C01\r\n");
-  want = {{"GEX01001.C01", 3, 6, ""}, {"GEX01002.C01", 3, 6, ""}};
+  want = {{"GEX01001.C01", 3, 6, "", 1}, {"GEX01002.C01", 3, 6, "", 1}};
   EXPECT_EQ(g_calls, want);
 }
 
 TEST_F(ExportRunTest, OnlyQueryDefinitionsThatExistRun) {
   Run("NumCons=6\r\nConsulta1=GEX01001.E01\r\nConsulta2=CLIENTES.C01\r\nConsulta3=gex01009.c01\r\n"
       "Consulta4=GEX09999.C01\r\nConsulta5=GEX01002\r\nConsulta6=GEX01003.C01\r\n");
-  std::vector<Call> want = {{"gex01009.c01", 3, 0, ""}, {"GEX01003.C01", 3, 0, ""}};
+  std::vector<Call> want = {{"gex01009.c01", 3, 0, "", 1}, {"GEX01003.C01", 3, 0, "", 1}};
   EXPECT_EQ(g_calls, want);
 }
 
@@ -169,14 +173,48 @@ TEST_F(ExportRunTest, ClearedContinuaEndsTheLoopAfterTheCurrentQuery) {
 
 TEST_F(ExportRunTest, ConfigurationChangesAreSeenByTheNextQuery) {
   // The stand-in rewrites Usuario between the queries.
-  SetEjecutaConsulta([](const char* nombre, std::int16_t modo) {
-    RecordCall(nombre, modo);
+  SetEjecutaConsulta([](VelApp* app, const char* nombre, std::int16_t modo) {
+    RecordCall(app, nombre, modo);
     TestFolder::Spit("PalmGex.cfg", TestFolder::Slurp("PalmGex.cfg") + "Usuario=Nuevo\r\n");
   });
   Run("NumCons=2\r\nConsulta1=GEX01001.C01\r\nConsulta2=GEX01002.C01\r\n");
   ASSERT_EQ(g_calls.size(), 2u);
   EXPECT_EQ(g_calls[0].usuario, "");
   EXPECT_EQ(g_calls[1].usuario, "Nuevo");
+}
+
+TEST_F(ExportRunTest, EmpresaIsReadForEveryEntryAndAnEmptyValueKeepsIt) {
+  // The stand-in empties Empresa after the first query.
+  SetEjecutaConsulta([](VelApp* app, const char* nombre, std::int16_t modo) {
+    RecordCall(app, nombre, modo);
+    std::string cfg = TestFolder::Slurp("PalmGex.cfg");
+    if (std::size_t at = cfg.find("Empresa=7"); at != std::string::npos) cfg.replace(at, 9, "Empresa=");
+    TestFolder::Spit("PalmGex.cfg", cfg);
+  });
+  Run("NumCons=2\r\nEmpresa=7\r\nConsulta1=GEX01001.C01\r\nConsulta2=GEX01002.C01\r\n");
+  ASSERT_EQ(g_calls.size(), 2u);
+  EXPECT_EQ(g_calls[0].empresa, 7);
+  EXPECT_EQ(g_calls[1].empresa, 7);
+}
+
+TEST_F(ExportRunTest, PreparationSetsTheBaseLibraryGlobals) {
+  gexres::InstallProgramResources();
+  VelApp app("GEXWEB 2.0", nullptr, nullptr, "", 0);
+  // The GEX configuration of company 1 is read from RutaGexwin.
+  Spit("gexwin/GEXWIN.01", "[CLIE]\r\nruta=/clientes/\r\n");
+  Run("RutaGexwin=" + dir_ + "/gexwin/\r\nNumCons=0\r\n");
+  EXPECT_EQ(BaseLib::EmpDat, 56);
+  EXPECT_EQ(BaseLib::TotArchs, 60);
+  ASSERT_NE(BaseLib::Entrada(22), nullptr);
+  EXPECT_STREQ(BaseLib::Entrada(22)->nombre, "CLIE");
+  EXPECT_STREQ(BaseLib::Entrada(22)->Carpeta(), "/clientes/");
+  EXPECT_STREQ(BaseLib::NomSistema, "GEXWEB 32 BITS 2.0");
+  EXPECT_STREQ(BaseLib::SisPrefer, "TESTPrefer");
+  EXPECT_STREQ(BaseLib::ArchIni, "GEXWIN.INI");
+  EXPECT_STREQ(BaseLib::PreSist, "GEXW32");
+  EXPECT_EQ(BaseLib::subdir, DirDatos);
+  EXPECT_EQ(BaseLib::num_emp, 1);
+  EXPECT_EQ(std::string(BaseLib::SubdirExe), plat::CurrentFolder());
 }
 
 TEST_F(ExportRunTest, SecondRunInTheSameFolderIsRefused) {
