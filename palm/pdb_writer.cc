@@ -64,6 +64,7 @@ constexpr std::uint16_t kBackupAttribute = 0x0008;
 constexpr unsigned char kPrefix[6] = {0xFF, 0xFF, 0xFF, 0x01, 0xFF, 0x00};
 constexpr unsigned char kSuffix[2] = {0x00, 0xFF};
 constexpr const char* kTempName = "TempC.tmp";
+constexpr std::size_t kFileBuffer = 64 * 1024;  // stdio buffer of each file
 
 // Category names of the application-info block; slots 7 to 15 stay zero.
 constexpr const char* kCategories[] = {
@@ -143,6 +144,7 @@ bool PdbWriter::OpenTemp() {
     Fail(kTempName);
     return false;
   }
+  std::setvbuf(temp_, nullptr, _IOFBF, kFileBuffer);
   return true;
 }
 
@@ -268,6 +270,7 @@ bool PdbWriter::CreateDatabase() {
     Fail(FileName());
     return false;
   }
+  std::setvbuf(pdb_, nullptr, _IOFBF, kFileBuffer);
   records_ = lineCount;
   pos_ = 0;
   appInfoOffset_ = 0;
