@@ -9,11 +9,13 @@
 #include "base/base_lib.h"
 #include "base/disk_files.h"
 #include "base/vel_app.h"
+#include "base/vel_lst_vel_fil.h"
 #include "palm/run_lock.h"
 #include "palm/run_state.h"
 #include "platform/message.h"
 #include "platform/path.h"
 #include "platform/profile.h"
+#include "stats/lst_vel_fil.h"
 
 namespace {
 
@@ -87,6 +89,11 @@ const char* PreparaSistema(const char* archCfg) {
   if (ReadFolder("RutaGexwin", BaseLib::SubdirExe, cfg) <= 0)
     std::memcpy(BaseLib::SubdirExe, here, sizeof here);
   BaseLib::subdir = DirDatos;
+
+  // The program's own list of company files: none wanted.
+  static const short kNinguno[] = {VelLstVelFil::kFinLista};
+  delete BaseLib::GexArch;
+  BaseLib::GexArch = new LstVelFil(kNinguno);
 
   BaseLib::num_emp = 1;
   // Without a dictionary there is no file to configure.

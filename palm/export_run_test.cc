@@ -11,6 +11,7 @@
 
 #include "base/base_lib.h"
 #include "base/vel_app.h"
+#include "base/vel_lst_vel_fil.h"
 #include "palm/run_lock.h"
 #include "palm/run_state.h"
 #include "palm/statistics_start.h"
@@ -215,6 +216,9 @@ TEST_F(ExportRunTest, PreparationSetsTheBaseLibraryGlobals) {
   EXPECT_EQ(BaseLib::subdir, DirDatos);
   EXPECT_EQ(BaseLib::num_emp, 1);
   EXPECT_EQ(std::string(BaseLib::SubdirExe), plat::CurrentFolder());
+  ASSERT_NE(BaseLib::GexArch, nullptr);
+  EXPECT_EQ(BaseLib::GexArch->NumArchs(), 60);
+  for (unsigned short n = 0; n < 60; ++n) EXPECT_FALSE(BaseLib::GexArch->Marcado(n)) << n;
 }
 
 TEST_F(ExportRunTest, SecondRunInTheSameFolderIsRefused) {
