@@ -86,6 +86,22 @@ TEST_F(HotSyncTest, QueuesTheDatabaseAndSetsTheFlagKeepingTheRest) {
   EXPECT_FALSE(fs::exists(Install() + "velkodb.prc"));  // no instala.ini: default "No"
 }
 
+TEST_F(HotSyncTest, InstallFlagIsSetBeforeTheCopies) {
+  fs::remove("Consulta.pdb");
+  EXPECT_EQ(w_.InstallForHotSync(), 0);
+  EXPECT_NE(Slurp(reg_).find("\"Install1234\"=dword:00000001"), std::string::npos);
+}
+
+TEST_F(HotSyncTest, NoHotSyncManagerKeyQueuesNothing) {
+  std::string reg = RegistryFile(palm_);
+  reg.erase(reg.find("\n[HKEY_CURRENT_USER\\Software\\Palm Computing\\Pilot Desktop\\HotSync Manager]"));
+  Spit(reg_, reg);
+  EXPECT_TRUE(w_.FindPalmUser());
+  EXPECT_EQ(w_.InstallForHotSync(), 0);
+  EXPECT_EQ(Slurp(reg_), reg);
+  EXPECT_FALSE(fs::exists(Install()));
+}
+
 TEST_F(HotSyncTest, USRoboticsWinsWhenBothVendorKeysExist) {
   std::string other = dir_ + "/Robotics";
   fs::create_directories(other + "/VentasU");
