@@ -42,7 +42,7 @@ int16_t u_valfe(const char* texto, fech* fecha);
 // modulo 100; month 99 shows "A\xF1o") into buffer[kFechTexto + 1]:
 // 5 January 2000 is " 5/Ene/00". A month below 1 or above 13 other than 99, or
 // a day whose number takes more than two characters, gives 9 blanks. Answers
-// buffer.
+// buffer (null for a null buffer).
 char* u_forfe(char* buffer, fech fecha);
 
 // Day number of the date. Months above 12 count as 12, months below 1 as 1.
