@@ -27,12 +27,13 @@ inline CampoDesc kCamposClie[] = {
     {"<Clie-Obser>", 4, 36, 36, 36, 0},
     {"<Clie-Tel\xE9" "fono>", 6, 2, 2, 40, 0},
     {"<Clie-Vend>", 5, 2, 2, 46, 21210},
+    {"<N>", 120, 2, 2, 100, 0},  // a long text: 120 bytes of 'n'
 };
 inline CampoDesc kCamposVend[] = {
     {"<Vend-Nombre>", 8, 2, 2, 5, 0},
 };
 inline tabla kTablas[] = {
-    {kCamposClie, "Clientes", 22, 0, 13, 21200},
+    {kCamposClie, "Clientes", 22, 0, 14, 21200},
     {kCamposVend, "Vendedores", 30, 8, 1, 21210},
 };
 constexpr std::int16_t kNumTablas = 2;
@@ -68,6 +69,7 @@ struct Registros {
     Pon<std::int32_t>(c, 36, -7);
     std::memcpy(c + 40, "555-12", 6);
     std::memcpy(c + 46, "V01  ", 5);
+    std::memset(c + 100, 'n', 120);
     std::memcpy(buffers[8] + 5, "LUIS    ", 8);
   }
 };

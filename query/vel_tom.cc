@@ -107,6 +107,18 @@ void VelTom::quita_bcos(char* text) {
   text[out] = '\0';
 }
 
+void VelTom::cierra_corchete(char* text) {
+  bool comillas = false;
+  for (int i = 0; text[i] != '\0'; ++i) {
+    if (EsComilla(text, i)) {
+      comillas = !comillas;
+    } else if (!comillas && text[i] == ']') {
+      text[i] = ')';
+      return;
+    }
+  }
+}
+
 void VelTom::pon_comas(char* text) {
   for (char* p = text; *p != '\0'; ++p) {
     const auto c = static_cast<unsigned char>(*p);
@@ -174,7 +186,7 @@ void TomEval::inserta(int inicio, int fin) {
   std::memcpy(atomo, work_ + inicio, static_cast<std::size_t>(lon));
   atomo[lon] = '\0';
   quita_bcos(atomo);
-  if (char* corchete = std::strchr(atomo, ']')) *corchete = ')';
+  cierra_corchete(atomo);
   if (atomo[0] == '\0') return;  // only blanks: no atom
   pon_comas(atomo);
   if (num_atomos_ == 0) mayus(atomo);

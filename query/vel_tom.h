@@ -12,8 +12,9 @@
 //     is an atom. "COM..." and a leading backslash are comments (no atom); a
 //     backslash outside quotes ends the line.
 //  3. Cleaning (`inserta`): blanks, tabs, commas and line feeds outside quotes
-//     are removed, the first "]" becomes ")", marked commas become commas
-//     again, and the command word is upper-cased.
+//     are removed, the first "]" outside quotes becomes ")" (a text constant
+//     keeps its brackets), marked commas become commas again, and the command
+//     word is upper-cased. An atom left empty is no atom.
 //
 // The error code of `Tokens` is one more than the number of the message in the
 // compiler's catalogue (interprete.h): 2 "Comando inv\xE1lido", 3 "Cadena
@@ -38,6 +39,8 @@ class VelTom {
   static std::int16_t quita_comas(char* line);
   // Removes blanks, tabs, commas and line feeds outside quotes, in place.
   static void quita_bcos(char* text);
+  // The first "]" outside quotes becomes ")", in place.
+  static void cierra_corchete(char* text);
   // Marked commas (0xFF, 0xFE) become commas again, in place.
   static void pon_comas(char* text);
   // Upper-cases the ASCII letters, in place.

@@ -68,6 +68,12 @@ TEST(TomEval, RefusesSyntaxErrorsWithTheirCodes) {
   }
 }
 
+TEST(TomEval, BracketInsideQuotesIsKept) {
+  TomEval tom;
+  ASSERT_EQ(tom.Tokens("eva \"a]\"+[1]"), 0);
+  EXPECT_STREQ(tom.Atomo(1), "\"a]\"+[1)");
+}
+
 TEST(TomEval, ClosingParenthesisBeforeItsOpeningIsUnbalanced) {
   TomEval tom;
   EXPECT_EQ(tom.Tokens("eva 2)+(3"), VelTom::kErrParentesis);
