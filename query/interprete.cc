@@ -107,10 +107,14 @@ std::int16_t InterEva::TipoRes(std::int16_t i) const {
 
 namespace {
 
-// A copy of the first n bytes as a new array, or null when memory runs out.
+// A copy of the first n bytes and a NUL as a new array, or null when memory
+// runs out.
 char* Copia(const char* s, std::size_t n) {
-  char* c = new (std::nothrow) char[n];
-  if (c != nullptr) std::memcpy(c, s, n);
+  char* c = new (std::nothrow) char[n + 1];
+  if (c != nullptr) {
+    std::memcpy(c, s, n);
+    c[n] = '\0';
+  }
   return c;
 }
 
@@ -167,7 +171,7 @@ bool InterEva::verif_sintx(std::int16_t n, std::int16_t num_tablas, const tabla*
     ultimo = &item->sig;
     const std::size_t tokens = std::strlen(tok_.Tipos());
     item->codigo = Copia(tok_.Codigo(), LonCodigo(tok_.Codigo(), tokens));
-    item->tipos = Copia(tok_.Tipos(), tokens + 1);
+    item->tipos = Copia(tok_.Tipos(), tokens);
     item->tipo = tok_.TipoUltimo();
     item->programa.reset(new (std::nothrow) Programa);
     if (item->codigo == nullptr || item->tipos == nullptr || item->programa == nullptr) {
