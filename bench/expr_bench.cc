@@ -16,6 +16,10 @@ namespace {
 std::atomic<long> g_asignaciones{0};
 }  // namespace
 
+// The replacements pair malloc with free; the compiler, seeing them inlined
+// into the standard ones, would warn of a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
   g_asignaciones.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
