@@ -37,7 +37,7 @@ void Formula(const char* datos, std::size_t lon, prueba::Registros& regs) {
   Comprueba(strnlen(texto, kLonResultado) < kLonResultado);
 }
 
-void Programa(const char* datos, std::size_t lon, prueba::Registros& regs) {
+void Postfija(const char* datos, std::size_t lon, prueba::Registros& regs) {
   const std::string resto(datos, lon);
   const std::size_t corte = resto.find('\0');
   const std::string codigo = resto.substr(0, corte);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((data[0] & 1) == 0) {
     Formula(resto, size - 1, *regs);
   } else {
-    Programa(resto, size - 1, *regs);
+    Postfija(resto, size - 1, *regs);
   }
   return 0;
 }

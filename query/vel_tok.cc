@@ -238,7 +238,7 @@ std::int16_t TokEval::Items(const char* texto, const InfTablaVars* inf, const Ta
   usadas_ = usadas;
   tipo_ultimo_ = -1;
   tipo_res_ = kResNumero;
-  if (tomos(texto) != 0) return error_;
+  if (tomos(texto != nullptr ? texto : "") != 0) return error_;
   if (num_tokens_ > 0) {
     if (posfija() != 0) return error_;
     calcula_tipo_res();
