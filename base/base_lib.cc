@@ -2,7 +2,6 @@
 // configuration.
 #include "base/base_lib.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,10 +11,10 @@
 
 #include "base/resource_reader.h"
 #include "base/texts.h"
+#include "base/vel_app.h"
 #include "platform/message.h"
 #include "platform/path.h"
 #include "platform/profile.h"
-#include "platform/resources.h"
 
 namespace {
 
@@ -52,14 +51,14 @@ unsigned char BaseLib::BDECargado = 0;
 
 namespace {
 
-// The raw-data resource id of the program, searched in the program's module
-// and then in the registered modules; empty when none holds it.
+// The raw-data resource id, found through the application object; empty when
+// there is no application object or no module holds the resource.
 std::span<const std::uint8_t> RecursoRc(short id) {
-  const auto uid = static_cast<std::uint16_t>(id);
-  if (const plat::Resource* r = plat::FindIn(plat::ProgramModule(), plat::kRcData, uid)) return r->data;
-  for (short i = 0; i < plat::ModuleCount(); ++i)
-    if (const plat::Resource* r = plat::FindIn(plat::ModuleAt(i), plat::kRcData, uid)) return r->data;
-  return {};
+  VelApp* app = GetVelApplication();
+  if (!app) return {};
+  const plat::Resource* r = app->LoadResource(app->FindResourceA(static_cast<std::uint16_t>(id)));
+  if (!r) return {};
+  return {app->LockResource(r), app->SizeofResource(r)};
 }
 
 // A dictionary entry as read from the resource, before it is committed.
@@ -82,11 +81,17 @@ char* NombreBase(const char* nombre, bool siempreEe) {
   return Dup(std::string(nombre) + "ee");
 }
 
-void LiberaEntrada(ARCHIVOS_SYS& e) {
-  VelFarFree(e.dirPropio);
-  VelFarFree(e.nomArch);
-  VelFarFree(e.descripcion);
-  VelFarFree(e.llave);
+void LiberaDiccionario() {
+  for (short i = 0; BaseLib::arch_sys && i < BaseLib::TotArchs; ++i) {
+    ARCHIVOS_SYS& e = BaseLib::arch_sys[i];
+    VelFarFree(e.dirPropio);
+    VelFarFree(e.nomArch);
+    VelFarFree(e.descripcion);
+    VelFarFree(e.llave);
+  }
+  delete[] BaseLib::arch_sys;
+  BaseLib::arch_sys = nullptr;
+  BaseLib::TotArchs = 0;
 }
 
 }  // namespace
@@ -115,7 +120,7 @@ bool BaseLib::CargaDiccionario(std::span<const std::uint8_t> data) {
     if (!in.Ok() || e.nombre.size() >= kLongNombreSys) return false;
   }
 
-  UnLoadFileDescription();
+  LiberaDiccionario();
   arch_sys = new ARCHIVOS_SYS[n]();
   TotArchs = static_cast<short>(n);
   for (std::uint16_t i = 0; i < n; ++i) {
@@ -161,10 +166,7 @@ bool BaseLib::CargaPosiciones(std::span<const std::uint8_t> data) {
 }
 
 void BaseLib::UnLoadFileDescription() {
-  for (short i = 0; arch_sys && i < TotArchs; ++i) LiberaEntrada(arch_sys[i]);
-  delete[] arch_sys;
-  arch_sys = nullptr;
-  TotArchs = 0;
+  LiberaDiccionario();
   delete[] Pstpos;
   Pstpos = nullptr;
   NumPstpos = 0;
@@ -188,8 +190,7 @@ short BaseLib::ArchivoDe(long n) {
 
 const char* BaseLib::DameExtArch(unsigned short n) {
   const ARCHIVOS_SYS* e = Entrada(n);
-  if (!e || e->tipo != kTipoNativo) return "";
-  return e->EsIndice() ? ".X" : ".D";
+  return e ? ExtensionDe(e->tipo, e->relacion) : "";
 }
 
 char* BaseLib::DameNomArch(char* out, unsigned short n, std::size_t size) {
@@ -197,14 +198,11 @@ char* BaseLib::DameNomArch(char* out, unsigned short n, std::size_t size) {
   out[0] = '\0';
   const ARCHIVOS_SYS* e = Entrada(n);
   if (!e || !e->nomArch) return out;
-  const std::string_view base(e->nomArch);
+  bool conMarca;
+  const std::string_view nombre = PatronSinMarca(e->nomArch, conMarca);
   const char* ext = DameExtArch(n);
   char empresa[8] = "";
-  std::string_view nombre = base;
-  if (const std::size_t ee = base.find("ee"); ee != std::string_view::npos) {
-    nombre = base.substr(0, ee);
-    std::snprintf(empresa, sizeof empresa, "%02d", num_emp);
-  }
+  if (conMarca) std::snprintf(empresa, sizeof empresa, "%02d", num_emp);
   std::string texto(nombre);
   texto += ext;
   texto += empresa;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/texts.h"
+#include "base/vel_app.h"
 #include "platform/profile.h"
 #include "resources/resource_format.h"
 
@@ -135,6 +136,9 @@ TEST_F(BaseLibTest, MapCutShortIsALoadFailure) {
   ASSERT_EQ(BaseLib::NumPstpos, 2);
   EXPECT_EQ(BaseLib::Pstpos[1].archivo, 3);
   EXPECT_EQ(BaseLib::Pstpos[1].indice, -1);
+  // loading a dictionary leaves the map in place
+  ASSERT_TRUE(BaseLib::CargaDiccionario(Bytes(gexres::kEncoded<kSmall>)));
+  EXPECT_EQ(BaseLib::NumPstpos, 2);
 }
 
 TEST_F(BaseLibTest, MissingResourceLoadsNothing) {
@@ -254,6 +258,17 @@ TEST_F(BaseLibTest, EngineIsLoadedOnceAndUnloaded) {
   EXPECT_EQ(BaseLib::BDECargado, 1);
   BaseLib::DescargaBDE();
   BaseLib::DescargaBDE();
+  EXPECT_EQ(FakeEngine::stops, 1);
+  EXPECT_EQ(BaseLib::BDECargado, 0);
+}
+
+TEST_F(BaseLibTest, ApplicationObjectUnloadsTheEngine) {
+  BaseLib::PonMotorBDE(&FakeEngine::kMotor);
+  FakeEngine::stops = 0;
+  {
+    VelApp app("GEXWEB 2.0", nullptr, nullptr, "", 0);
+    ASSERT_TRUE(BaseLib::InicializaBDE());
+  }
   EXPECT_EQ(FakeEngine::stops, 1);
   EXPECT_EQ(BaseLib::BDECargado, 0);
 }

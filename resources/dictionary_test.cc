@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "base/base_lib.h"
 #include "base/table_description.h"
+#include "base/vel_app.h"
 #include "platform/resources.h"
 #include "resources/program_resources.h"
 
@@ -24,6 +26,7 @@ class Dictionary : public testing::Test {
  protected:
   void SetUp() override {
     gexres::InstallProgramResources();
+    app_ = std::make_unique<VelApp>("GEXWEB 2.0", nullptr, nullptr, "", 0);
     char templ[] = "/tmp/dictXXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     folder_ = std::string(templ) + "/";
@@ -47,6 +50,7 @@ class Dictionary : public testing::Test {
   }
   static std::string Folder(unsigned short n) { return BaseLib::Entrada(n)->Carpeta(); }
 
+  std::unique_ptr<VelApp> app_;
   std::string folder_;
 };
 
