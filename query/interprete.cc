@@ -35,6 +35,7 @@ void IntGral::SetStatus(char status) { status_ = status; }
 unsigned char IntGral::LoadFileDescription(std::int16_t) { return 0; }
 
 bool IntGral::carga_mem() {
+  IntGral::descar_mem();
   const auto n = static_cast<std::size_t>(max_err_ > 0 ? max_err_ : 1);
   err_codigo_.reset(new (std::nothrow) std::int16_t[n]);
   err_linea_.reset(new (std::nothrow) std::int16_t[n]);

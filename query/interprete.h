@@ -68,8 +68,9 @@ class IntGral : public BaseInterprete {
   // The base interpreter has no field descriptions of its own: answers 0.
   virtual unsigned char LoadFileDescription(std::int16_t id);
 
-  // Allocates the error arrays and the table of programs and builds the
-  // catalogue. Answers false when memory runs out.
+  // Allocates the error arrays and the table of programs (freeing those of an
+  // earlier call, programs included) and builds the catalogue. Answers false
+  // when memory runs out.
   bool carga_mem();
   // Makes the message catalogue available to da_error.
   void ini_err();
