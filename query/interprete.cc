@@ -236,6 +236,8 @@ bool InterpEval::divide(std::int16_t n, const char* texto, bool& parar) {
 
 bool InterpEval::carga_mem(const LineaCns* lineas, std::int16_t num_tablas, const tabla* tablas,
                            std::int16_t& errores, char* usadas) {
+  errores = num_err_;
+  if (programas_ == nullptr) return false;  // Inicializa did not run
   std::int16_t n = 0;
   for (const LineaCns* l = lineas; l != nullptr; l = l->sig, ++n) {
     bool parar = false;

@@ -155,7 +155,8 @@ class InterpEval : public InterEva {
 
   // Compiles the chain of lines (see above). usadas (one byte per table, may
   // be null) gets 1 for every table a formula names a field of. errores
-  // receives the number of errors recorded; answers true when there is none.
+  // receives the number of errors recorded; answers true when there is none
+  // (false, compiling nothing, before Inicializa).
   bool carga_mem(const LineaCns* lineas, std::int16_t num_tablas, const tabla* tablas,
                  std::int16_t& errores, char* usadas);
 

@@ -254,6 +254,15 @@ TEST(InterpEval, InicializaAgainStartsAfreshWithoutLosingMemory) {
   EXPECT_EQ(interp.DaPrograma(0), nullptr);
 }
 
+TEST(InterpEval, CompilesNothingBeforeInicializa) {
+  InterpEval interp(1);
+  const Cadena cadena({"eva 1"});
+  std::int16_t errores = -1;
+  EXPECT_FALSE(interp.carga_mem(cadena.Primera(), 0, nullptr, errores, nullptr));
+  EXPECT_EQ(errores, 0);
+  EXPECT_EQ(interp.DaPrograma(0), nullptr);
+}
+
 TEST(InterpEval, SecondArgumentIsTheFormula) {
   InterpEval interp(1);
   ASSERT_TRUE(interp.Inicializa(&kInf));
