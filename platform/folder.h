@@ -1,0 +1,54 @@
+// Folder listings and free disk space, for the file functions of the base
+// library. Names are paths as the library writes them (either separator); a
+// folder that does not exist exactly is found ignoring letter case
+// (plat::ResolvePath).
+#pragma once
+#include <dirent.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// What the system says of one folder entry.
+struct EntryInfo {
+  bool regular = false;    // an ordinary file (a link is followed)
+  bool folder = false;
+  bool read_only = false;  // the owner may not write it
+  uint64_t size = 0;       // bytes
+  int64_t mtime = 0;       // seconds since 1970
+};
+
+// Walks the entries of one folder. Move-only; closes the folder when it goes.
+class FolderScan {
+ public:
+  FolderScan() = default;
+  FolderScan(FolderScan&& other) noexcept;
+  FolderScan& operator=(FolderScan&& other) noexcept;
+  FolderScan(const FolderScan&) = delete;
+  FolderScan& operator=(const FolderScan&) = delete;
+  ~FolderScan();
+
+  // Opens the folder ("" is the working folder); false when it cannot be read.
+  bool Open(std::string_view folder);
+
+  // The next entry name, "." and ".." left out; false at the end or when no
+  // folder is open. The name stays valid until the next call.
+  bool Next(std::string_view* name);
+
+  // Information on an entry of the open folder; false when it has gone.
+  bool Info(std::string_view name, EntryInfo* info) const;
+
+  void Close();
+
+ private:
+  DIR* dir_ = nullptr;
+  std::string name_;  // holds the entry name handed out by Next
+};
+
+// Free bytes available to the user on the file system holding path; false
+// when it cannot be read.
+bool FreeBytes(std::string_view path, uint64_t* bytes);
+
+}  // namespace plat
