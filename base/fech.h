@@ -30,9 +30,9 @@ constexpr int kFechTexto = 9;
 constexpr int32_t kPrimerDia = -10957;  // 1 January 1900
 constexpr int32_t kUltimoDia = 82546;   // 31 December 2155
 
-// Reads a date typed as six characters DDMMYY. Each pair is read as a "%2d"
-// of sscanf does (white space skipped, an optional sign, up to two characters
-// in all). A year below 30 is 2000-2029, otherwise 1930-1999. The month must be
+// Reads a date typed as six characters DDMMYY. Each pair is read as the
+// format "%2d" of sscanf reads it (white space skipped, then an optional sign
+// and digits, two characters at most). A year below 30 is 2000-2029, otherwise 1930-1999. The month must be
 // 1-13 or 99, the day 1 to the month's length (13 and 99 have 31 days,
 // February 29 in a leap year). Answers 1 and fills *fecha, or 0 and leaves
 // *fecha untouched (also for a text that is not exactly 6 characters, or null).
@@ -42,7 +42,7 @@ int16_t u_valfe(const char* texto, fech* fecha);
 // modulo 100; month 99 shows "A\xF1o") into buffer[kFechTexto + 1]:
 // 5 January 2000 is " 5/Ene/00". A month below 1 or above 13 other than 99, or
 // a day whose number takes more than two characters, gives 9 blanks. Answers
-// buffer.
+// buffer (null for a null buffer).
 char* u_forfe(char* buffer, fech fecha);
 
 // Day number of the date. Months above 12 count as 12, months below 1 as 1.

@@ -22,7 +22,7 @@ int16_t FunValidaPeriodoKav(const char* texto, fech* fecha);
 // Writes the period as "%3s/%02d" (Spanish short month name, year modulo 100;
 // month 99 shows "A\xF1o") into buffer[kPeriodoTexto + 1]: January 2000 is
 // "Ene/00". A month below 1, or above 12 other than 99, gives 6 blanks.
-// Answers buffer.
+// Answers buffer (null for a null buffer).
 char* _FunFormatPeriodo(char* buffer, fech fecha);
 
 // As _FunFormatPeriodo, also showing month 13 ("Ajt").

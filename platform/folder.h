@@ -6,7 +6,6 @@
 #include <dirent.h>
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace plat {
@@ -34,17 +33,16 @@ class FolderScan {
   bool Open(std::string_view folder);
 
   // The next entry name, "." and ".." left out; false at the end or when no
-  // folder is open. The name stays valid until the next call.
-  bool Next(std::string_view* name);
+  // folder is open. The name stays valid until the next call of Next or Close.
+  bool Next(const char** name);
 
   // Information on an entry of the open folder; false when it has gone.
-  bool Info(std::string_view name, EntryInfo* info) const;
+  bool Info(const char* name, EntryInfo* info) const;
 
   void Close();
 
  private:
   DIR* dir_ = nullptr;
-  std::string name_;  // holds the entry name handed out by Next
 };
 
 // Free bytes available to the user on the file system holding path; false

@@ -1,0 +1,76 @@
+// Folder listings and free disk space.
+#include "platform/folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/path.h"
+
+namespace plat {
+
+namespace {
+
+std::string SystemFolder(std::string_view folder) {
+  return folder.empty() ? std::string(".") : ResolvePath(folder);
+}
+
+}  // namespace
+
+FolderScan::FolderScan(FolderScan&& other) noexcept : dir_(std::exchange(other.dir_, nullptr)) {}
+
+FolderScan& FolderScan::operator=(FolderScan&& other) noexcept {
+  if (this != &other) {
+    Close();
+    dir_ = std::exchange(other.dir_, nullptr);
+  }
+  return *this;
+}
+
+FolderScan::~FolderScan() { Close(); }
+
+bool FolderScan::Open(std::string_view folder) {
+  Close();
+  dir_ = ::opendir(SystemFolder(folder).c_str());
+  return dir_ != nullptr;
+}
+
+bool FolderScan::Next(const char** name) {
+  if (!dir_) return false;
+  while (struct dirent* e = ::readdir(dir_)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    *name = e->d_name;
+    return true;
+  }
+  return false;
+}
+
+bool FolderScan::Info(const char* name, EntryInfo* info) const {
+  if (!dir_) return false;
+  struct stat st;
+  if (::fstatat(::dirfd(dir_), name, &st, 0) != 0) return false;
+  info->regular = S_ISREG(st.st_mode);
+  info->folder = S_ISDIR(st.st_mode);
+  info->read_only = (st.st_mode & S_IWUSR) == 0;
+  info->size = static_cast<uint64_t>(st.st_size);
+  info->mtime = static_cast<int64_t>(st.st_mtime);
+  return true;
+}
+
+void FolderScan::Close() {
+  if (dir_) ::closedir(dir_);
+  dir_ = nullptr;
+}
+
+bool FreeBytes(std::string_view path, uint64_t* bytes) {
+  struct statvfs fs;
+  if (::statvfs(SystemFolder(path).c_str(), &fs) != 0) return false;
+  *bytes = static_cast<uint64_t>(fs.f_bavail) * static_cast<uint64_t>(fs.f_frsize);
+  return true;
+}
+
+}  // namespace plat
