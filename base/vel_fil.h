@@ -230,6 +230,11 @@ class VelFil : public VelObj {
     bool gaveUp;
   };
   Transfer Transfiere(void* buf, bool write);
+  // Lee for the check reads of opening: a record that lies past the end of
+  // the file is accepted (status 0) when Error gave up on the short read, so
+  // that a control record naming a record past the end does not stop the
+  // open; with an Error that asks for further attempts it fails.
+  short LeeComprobacion(unsigned reg, void* buf);
 
   short seCierra = 1;         // > 0: the library may close this file
   char area[60] = {};         // work area of derived classes
@@ -247,4 +252,5 @@ class VelFil : public VelObj {
  private:
   bool CierraOcioso();
   bool restaurando_ = false;
+  bool lockOcupado_ = false;  // the last Lock found the range held elsewhere
 };

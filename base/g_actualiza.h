@@ -1,0 +1,32 @@
+// g_actualiza: adds, changes or deletes a record of a VelDat file together
+// with its index key, under the lock of record 0 (the file-wide update lock).
+//
+// Operations:
+//   1 add: the control record's last record number + 1 becomes the new
+//     record; with autoNum the last key number + 1, right-aligned in keyLen,
+//     becomes the key (written into key, which may point into rec); a key of
+//     1 to 8 digits and blanks with a value above 0 becomes the last key
+//     number. The key is added to idx (when given), then the record and the
+//     control record are written; when a write fails the key is removed again.
+//   2 remove the key, 3 delete (rec is first filled with blanks): the key is
+//     removed from idx, then rec is written at reg (not for the engine
+//     indexes, which keep no entries of their own); when that write fails the
+//     key is put back.
+//   4 change: rec is written at reg; the index is not touched.
+//   others: nothing, success.
+// For 2-4 with original (the record as first read): the record is read again
+// and compared; any difference fails with "Datos previamente modificados,
+// intente de nuevo".
+//
+// Answers 0 on failure, otherwise the record number (for an addition the new
+// one). On failure g_mensaje holds the reason; after an addition whose key
+// changed it holds "Por actualizaci\xF3n en red la clave cambi\xF3 a : <key>".
+#pragma once
+#include "base/vel_dat.h"
+
+inline constexpr int kMensaje = 80;
+// The message text of the last update (at most 79 characters).
+extern char g_mensaje[kMensaje];
+
+unsigned g_actualiza(VelDat* dat, VelFil* idx, unsigned reg, char* rec, char* key, short keyLen,
+                     short op, short autoNum, const char* original);
