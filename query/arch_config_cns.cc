@@ -144,7 +144,7 @@ bool ArchConfigCns::LeeColumnas() {
     if (LeeSeccion(sec, "Formula", "") <= 0) return false;
     // The limit holds for the formula as the evaluator gets it: a quote
     // written with its backslash counts once.
-    char memoria[kLongValorIni];
+    char memoria[kLongValorCfg];
     const char* formula = memoria;
     if (EscapeFormula(valor_, memoria, sizeof memoria, kFormulaMemoria) > kMaxFormula) {
       char msg[120];

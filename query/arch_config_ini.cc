@@ -31,7 +31,7 @@ bool ArchConfigIni::Existe() const { return path_[0] != '\0' && plat::Exists(pat
 
 short ArchConfigIni::LeeClave(const char* seccion, const char* clave, const char* dflt) {
   return static_cast<short>(
-      GetPrivateProfileString(seccion, clave, dflt, valor_, kLongValorIni, path_));
+      GetPrivateProfileString(seccion, clave, dflt, valor_, kLongValorCfg, path_));
 }
 
 short ArchConfigIni::LeeSeccion(const char* seccion, const char* clave, const char* dflt) {

@@ -12,7 +12,7 @@ class VarEstad;
 // Room for a path: the data folder (254 characters) and a file name.
 constexpr std::size_t kLongRutaIni = kLongSubdir + 32;
 // The value buffer of every read and write: 1015 characters and the NUL.
-constexpr int kLongValorIni = 1016;
+constexpr int kLongValorCfg = 1016;
 
 // The path BaseLib::subdir + nombre into ruta; false (ruta empty) when there
 // is no name or the path does not fit. *parte (when given) points at the name
@@ -57,7 +57,7 @@ class ArchConfigIni {
   // check for the file.
   short LeeClave(const char* seccion, const char* clave, const char* dflt);
   // The value buffer: set to a text (cut at n characters) or to a number.
-  void PonValor(const char* texto, std::size_t n = kLongValorIni - 1);
+  void PonValor(const char* texto, std::size_t n = kLongValorCfg - 1);
   void PonValor(short n);
   // The value buffer as a number (the base library's text-to-number
   // conversion).
@@ -65,6 +65,6 @@ class ArchConfigIni {
 
   unsigned char status_ = 0;
   char path_[kLongRutaIni] = {};
-  char valor_[kLongValorIni] = {};
+  char valor_[kLongValorCfg] = {};
   char* nombre_ = path_;
 };

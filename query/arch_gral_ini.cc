@@ -54,7 +54,7 @@ bool ArchGralIni::Existe(const char* path) const { return path[0] != '\0' && pla
 
 short ArchGralIni::LeeClave(const char* seccion, const char* clave) {
   return static_cast<short>(
-      GetPrivateProfileString(seccion, clave, nullptr, valor_, kLongValorIni, path_));
+      GetPrivateProfileString(seccion, clave, nullptr, valor_, kLongValorCfg, path_));
 }
 
 bool ArchGralIni::EscClave(const char* seccion, const char* clave, const char* valor) {
@@ -89,7 +89,7 @@ bool ArchGralIni::Lee(const short, const char* nombre) {
     char sec[20];
     std::snprintf(sec, sizeof sec, "%s%d", Prefijo(), k);
     // A null key lists the section's keys: empty when the section is absent.
-    if (GetPrivateProfileString(sec, nullptr, "", valor_, kLongValorIni, path_) <= 0) continue;
+    if (GetPrivateProfileString(sec, nullptr, "", valor_, kLongValorCfg, path_) <= 0) continue;
     const short leidos = LeeClave(sec, "Archivo");
     if (leidos > 0 && !EsNombreSimple(valor_)) continue;
     ultLeida_ = static_cast<int16_t>(k);

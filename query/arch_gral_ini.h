@@ -89,7 +89,7 @@ class ArchGralIni {
   unsigned char status_ = 0;
   unsigned char hayCons_ = 0;
   char path_[kLongRutaIni] = {};
-  char valor_[kLongValorIni] = {};
+  char valor_[kLongValorCfg] = {};
   char descripcion_[40] = {};
   char archivo_[20] = {};
   char origen_[20] = {};

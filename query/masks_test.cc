@@ -20,7 +20,7 @@ TEST(PicMasc, ValuesOfEveryKind) {
   EXPECT_STREQ(PicMasc("#####.##", 4, &f, out), "-2.25");
   EXPECT_STREQ(PicMasc("##,###", 0, &i2, out), "1,234");
   EXPECT_STREQ(PicMasc("[$]#####", 2, &i4, out), "$42");
-  EXPECT_STREQ(PicMasc("[(]#####", 2, &i4, out), "42");
+  EXPECT_STREQ(PicMasc("[(]#####", 2, &i4, out), "42 ");  // the place of ")"
   EXPECT_STREQ(PicMasc("#####", 5, texto, out), "abcde");
   EXPECT_STREQ(PicMasc("##########", 7, texto, out), "abcdefg");
   d = 1234567.8;

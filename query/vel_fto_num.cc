@@ -238,10 +238,11 @@ short VelFtoNum::FtoMasc(const char* in, char* out) {
     }
   }
 
-  // 7. Overflow.
+  // 7. Overflow: stars in every digit position, the separators of the mask.
   if (desborde) {
     for (int i = 0; i < lonPic; ++i) {
-      if (digito[i] && i != cierre) pic[i] = '*';
+      if (!digito[i]) pic[i] = masc_[pref + i];
+      else if (i != cierre) pic[i] = '*';
     }
   }
 
