@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kSecConsulta = "Consulta";
 constexpr const char* kSecFiltro = "Filtro";
 constexpr const char* kFormulaSustituta = "5+5";
+constexpr std::size_t kLongSeccion = 24;  // "Columna" and any int
 
 bool EsSi(const char* valor) { return valor[0] == 'S' || valor[0] == 's'; }
 const char* SiNo(bool si) { return si ? "Si" : "No"; }
@@ -115,7 +116,7 @@ bool ArchConfigCns::LeeInfGeneral() {
 bool ArchConfigCns::LeeColumnas() {
   if (cns_ == nullptr) return false;
   for (int i = 1; i <= cns_->numColsAlloc; ++i) {
-    char sec[16];
+    char sec[kLongSeccion];
     SeccionColumna(sec, sizeof sec, i);
     ColCns& c = cns_->columnas[i - 1];
 
@@ -226,7 +227,7 @@ short ArchConfigCns::EscColumnas() {
   if (cns_ == nullptr) return 0;
   short st = 0;
   for (int i = 1; i <= cns_->numColsAlloc; ++i) {
-    char sec[16];
+    char sec[kLongSeccion];
     SeccionColumna(sec, sizeof sec, i);
     const ColCns& c = cns_->columnas[i - 1];
     PonValor(c.titulo, kLongTituloCol);
@@ -261,7 +262,7 @@ bool ArchConfigCns::BorraColumnas() {
   if (!WritePrivateProfileString(kSecFiltro, nullptr, nullptr, path_)) return false;
   const int n = cns_ != nullptr ? cns_->numCols : 0;
   for (int i = 1; i <= n; ++i) {
-    char sec[16];
+    char sec[kLongSeccion];
     SeccionColumna(sec, sizeof sec, i);
     if (!WritePrivateProfileString(sec, nullptr, nullptr, path_)) return false;
   }
