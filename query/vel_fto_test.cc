@@ -195,6 +195,8 @@ TEST(VelFtoFec, ComponentsOfTheMask) {
       {"0d-mm-aaaa", "050350", "05-03-2050"},
       {"aaaa", "010151", "1951"},
       {" N dd", "181226", "Viernes18"},
+      {" N ", "191226", "S\xE1" "bado"},
+      {" N ", "010151", "Lunes"},  // 1951: the century of "aaaa"
       {"dd M aa", "050301", "05 Marzo 01"},
       {"mmm", "011301", "Ajt"},
       {"mmm/ M ", "010001", "Inv/ Inv\xE1lido "},
