@@ -1,12 +1,12 @@
 // Numeric picture masks: checking and making the mask, laying a number into
 // it and taking it back out.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/numbers.h"
 #include "base/texts.h"
-#include "query/vel_fld.h"
 #include "query/vel_fto.h"
 
 namespace {
@@ -48,6 +48,9 @@ bool MascaraValida(const char* m, int len) {
 }
 
 long double Pot10(int n) { return std::pow(10.0L, n); }
+
+// Room for the digits of any finite double with 5 decimals, and its sign.
+constexpr int kLongNumero = 400;
 
 bool EsNumerico(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; }
 
@@ -138,10 +141,26 @@ short VelFtoNum::FtoMasc(const char* in, char* out) {
   out[0] = '\0';
   if (lonMasc_ == 0 || in == nullptr) return -1;
 
+  bool desborde = std::strchr(in, '*') != nullptr;
+  char num[kLongNumero];
+
+  // A number in exponent form, or an infinity, as a double shows it in full.
+  char fijo[sizeof num];
+  const char* p0 = in;
+  while (*p0 == ' ') ++p0;
+  char* fin = nullptr;
+  const double ve = std::strtod(p0, &fin);
+  if (fin != p0 && *fin == '\0' && std::strpbrk(p0, "eEnN") != nullptr) {
+    const int n = std::isfinite(ve) ? std::snprintf(fijo, sizeof fijo, "%.5f", ve) : -1;
+    if (n < 0 || n >= static_cast<int>(sizeof fijo)) {
+      desborde = true;
+    } else {
+      in = fijo;
+    }
+  }
+
   // The number: its sign, integer digits and decimals. Group commas, fills
   // and blanks of a text already laid into a mask are passed over.
-  bool desborde = std::strchr(in, '*') != nullptr;
-  char num[kVelNumTexto + kMaxMasc];
   int n = 0;
   bool neg = false;
   bool hay_punto = false;
@@ -161,16 +180,20 @@ short VelFtoNum::FtoMasc(const char* in, char* out) {
 
   const char* punto_masc = std::strchr(masc_, '.');
   if (punto_masc != nullptr && !desborde) {
-    // 1. Round to the decimals of the mask and rewrite with 5 decimals.
+    // 1. Round to the decimals of the mask and rewrite with 5 decimals, as a
+    // double's text (VelDbl8) shows them.
     int dec = 0;
     for (const char* p = punto_masc + 1; *p != '\0'; ++p) dec += *p == '#' ? 1 : 0;
     double v = std::strtod(num, nullptr);
     if (neg) v = -v;
     u_redo(static_cast<short>(-dec), 3, &v);
-    VelDbl8 d(&v, 0.0);
-    d.GetValue(num);
-    neg = num[0] == '-';
-    if (neg) std::memmove(num, num + 1, std::strlen(num));
+    if (v == 0) v = 0;  // no negative zero
+    neg = v < 0;
+    const int n5 = std::snprintf(num, sizeof num, "%.5f", std::fabs(v));
+    if (n5 < 0 || n5 >= static_cast<int>(sizeof num)) {
+      desborde = true;
+      num[0] = '\0';
+    }
   }
   const char* pn = std::strchr(num, '.');
   const int lonEnt = pn != nullptr ? static_cast<int>(pn - num) : static_cast<int>(std::strlen(num));

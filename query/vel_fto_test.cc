@@ -59,6 +59,18 @@ TEST(VelFtoNum, TextAlreadyLaidIntoAPictureIsReadByItsDigits) {
   EXPECT_EQ(Fto(f, "***,***.**"), "***,***.**");
 }
 
+TEST(VelFtoNum, NumberInExponentFormIsLaidInWhole) {
+  VelFtoNum f("###,###.##");
+  EXPECT_EQ(Fto(f, "1.5e2"), "150.00");
+  EXPECT_EQ(Fto(f, "-1.23457e+03"), "-1,234.57");
+  EXPECT_EQ(Fto(f, "1.00000e+20"), "***,***.**");
+  EXPECT_EQ(Fto(f, "inf"), "***,***.**");
+  VelFtoNum ancha("#########################");
+  EXPECT_EQ(Fto(ancha, "1e20"), "100000000000000000000");
+  VelFtoNum letra("N####");  // a fill letter of a picture is no number
+  EXPECT_EQ(Fto(letra, "NNN42"), "N  42");
+}
+
 TEST(VelFtoNum, TakingOutKeepsOnlyTheNumber) {
   VelFtoNum f("###,###.##");
   EXPECT_EQ(UFto(f, "$1,234.50"), "1234.50");
