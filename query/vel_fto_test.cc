@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include "base/numbers.h"
 
 namespace {
 
@@ -69,6 +74,32 @@ TEST(VelFtoNum, NumberInExponentFormIsLaidInWhole) {
   EXPECT_EQ(Fto(ancha, "1e20"), "100000000000000000000");
   VelFtoNum letra("N####");  // a fill letter of a picture is no number
   EXPECT_EQ(Fto(letra, "NNN42"), "N  42");
+}
+
+TEST(VelFtoNum, DecimalsAreThoseOfTheCLibrary) {
+  // Values rounded to the mask's decimals show the digits printf gives them.
+  VelFtoNum cinco("###########.#####");
+  VelFtoNum dos("###########.##");
+  uint64_t x = 88172645463325252ull;
+  for (int i = 0; i < 20000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    const double v = static_cast<double>(x % 20000000000000ull) / 1000.0 - 1e10 +
+                     static_cast<double>(i) * 0.000005;
+    char esperado[64];
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%.6f", v);
+    const double leido = std::strtod(texto, nullptr);
+    double r = leido;
+    u_redo(-5, 3, &r);
+    std::snprintf(esperado, sizeof esperado, "%.5f", r == 0 ? 0.0 : r);
+    ASSERT_EQ(Fto(cinco, texto), esperado) << texto;
+    r = leido;
+    u_redo(-2, 3, &r);
+    std::snprintf(esperado, sizeof esperado, "%.2f", r == 0 ? 0.0 : r);
+    ASSERT_EQ(Fto(dos, texto), esperado) << texto;
+  }
 }
 
 TEST(VelFtoNum, TakingOutKeepsOnlyTheNumber) {
