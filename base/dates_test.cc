@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "base/fech.h"
@@ -65,12 +66,20 @@ TEST(Forfe, ShowsDayMonthNameAndYear) {
       {{1, 14, 99}, "         "},
       {{1, 0, 99}, "         "},
       {{1, -1, 99}, "         "},
-      {{100, 1, 99}, "         "},   // a day of three characters would not fit
-      {{-10, 1, 99}, "         "},
   };
   for (const Caso& c : casos) {
     char buffer[kFechTexto + 1];
     EXPECT_STREQ(u_forfe(buffer, c.fecha), c.texto) << Muestra(c.fecha);
+  }
+  EXPECT_EQ(u_forfe(nullptr, {1, 1, 100}), nullptr);
+}
+
+TEST(Forfe, DayThatDoesNotFitTheWidthGivesBlanks) {
+  for (int8_t dia : {100, 127, -10, -128}) {
+    char buffer[kFechTexto + 1 + 4];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_STREQ(u_forfe(buffer, {dia, 1, 99}), "         ") << int(dia);
+    EXPECT_EQ(buffer[kFechTexto + 1], 'x');
   }
 }
 

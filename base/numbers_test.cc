@@ -108,6 +108,13 @@ TEST(Valnum, AcceptsPlainNumbersOnly) {
   EXPECT_EQ(u_valnum(nullptr, nullptr, kNumDouble), 0);
 }
 
+TEST(Valnum, LongBlankPrefixStillGivesTheNumber) {
+  std::string texto = std::string(70, ' ') + "-12.5";
+  double d = 0;
+  ASSERT_EQ(u_valnum(texto.c_str(), &d, kNumDouble), 1);
+  EXPECT_EQ(d, -12.5);
+}
+
 TEST(Numtoa, IntegerCodesGiveTheirDigits) {
   struct Caso {
     int16_t tipo;
@@ -170,6 +177,27 @@ TEST(Redo, RoundsHalfAwayFromZero) {
     double esperado = c.tipo == kNumFloat ? double(float(c.redondeado)) : c.redondeado;
     EXPECT_DOUBLE_EQ(u_numtod(c.tipo, celda.b), esperado) << c.exponente << " " << c.valor;
   }
+}
+
+TEST(Redo, ExtremeExponentsGiveDefinedValues) {
+  struct Caso {
+    int16_t exponente;
+    double valor, redondeado;
+  } casos[] = {
+      {400, 5e300, 0},      // a multiple too large for a double: rounds to 0
+      {32767, -1, 0},
+      {-400, 1.5, 1.5},     // one too small to be a double: the value stays
+      {-32768, -1.5, -1.5},
+      {-320, 1e10, 1e10},   // the quotient would overflow: the value stays
+  };
+  for (const Caso& c : casos) {
+    double v = c.valor;
+    EXPECT_EQ(u_redo(c.exponente, kNumDouble, &v), 1);
+    EXPECT_EQ(v, c.redondeado) << c.exponente << " " << c.valor;
+  }
+  double nan = std::nan("");
+  EXPECT_EQ(u_redo(-2, kNumDouble, &nan), 1);
+  EXPECT_TRUE(std::isnan(nan));
 }
 
 TEST(Redo, RefusesDecimalsOfIntegers) {

@@ -27,6 +27,8 @@
 //                    operation.
 //   Baja(key, reg)   marks the entry with key and reg as deleted (record 0);
 //                    false when there is none (or reg is 0).
+// The position survives the library closing the file for lack of handles
+// (status 2): the walk goes on where it was after the reopen.
 // After every operation VelFil::X_aixx holds the entry at the position: key
 // (k bytes), record number, right child.
 //
@@ -38,9 +40,10 @@
 //
 // The node buffer (X_buff), the entry buffer (X_aixx) and the level counter
 // (Prof) are library-wide: index operations must not interleave (the library
-// is single-threaded). When Red is set, every Busca rereads the header, since
-// another workstation may have grown the tree; with Red clear a walk reuses
-// the node already in X_buff.
+// is single-threaded). When Red is set, every Busca and every walk that starts
+// over rereads the header, since another workstation may have grown the tree;
+// with Red clear (nobody else writes the file) a walk reuses the node already
+// in X_buff.
 #pragma once
 #include <cstdint>
 
@@ -119,6 +122,7 @@ class VelIdx : public VelFil {
  private:
   int profundidad_ = 0;                       // levels on the path after Search
   int cuentas_[idx::kMaxLevels] = {};         // entry counts of the path's nodes
+  uint64_t nodosArchivo_ = 0;                 // whole nodes in the file, header included
   uint64_t pasos_ = 0;                        // entries stepped since the walk started
   short dirPasos_ = -1;
 };
