@@ -16,6 +16,7 @@
 //   Titulo    -         missing: the load fails; 29 characters kept
 //   Masc      "120"     250 characters kept
 //   Formula   -         missing: the load fails; more than 350 characters
+//                       (a quote written with its backslash counts once)
 //                       becomes "5+5" (the message goes to standard error)
 //   Ancho     "120"     negative: invalid
 //   Tipodato  "N"       1-34, else invalid
