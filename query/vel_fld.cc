@@ -61,7 +61,7 @@ short VelFld::SetValueB(const char* text, void* valor) {
   if (valor == nullptr) return 0;
   const size_t n = static_cast<size_t>(GetTamano());
   const size_t len = text != nullptr ? strnlen(text, n) : 0;
-  std::memcpy(valor, text, len);
+  if (len > 0) std::memcpy(valor, text, len);
   std::memset(static_cast<char*>(valor) + len, 0, n - len);
   return 1;
 }
