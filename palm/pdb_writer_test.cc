@@ -325,6 +325,31 @@ TEST_F(PdbWriterTest, FailedWriteRemovesThePartialDatabaseAndQueuesNothing) {
   EXPECT_EQ(w.InstallForHotSync(), 0);
 }
 
+TEST_F(PdbWriterTest, FailedLineFileWriteLeavesNoDatabase) {
+  PdbWriter w;
+  std::snprintf(w.name, sizeof w.name, "Lineas");
+  w.fieldCount = 1;
+  ASSERT_TRUE(w.OpenTemp());
+  {
+    // More lines than the line file's buffer holds, so they reach the file
+    // while it may not grow.
+    FileSizeLimit limit(1000);
+    for (int i = 0; i < 2000; ++i) {
+      w.AppendValue(std::string(60, 'v'));
+      w.EndLine();
+      w.AddLine(nullptr);
+    }
+  }
+  EXPECT_FALSE(w.CreateDatabase());
+  EXPECT_FALSE(w.CopyDataRecords());
+  EXPECT_FALSE(w.CloseDatabase());
+  w.CloseTemp();
+  w.RemoveTemp();
+  EXPECT_FALSE(w.ok());
+  EXPECT_FALSE(std::filesystem::exists("Lineas.pdb"));
+  EXPECT_EQ(w.InstallForHotSync(), 0);
+}
+
 }  // namespace
 
 namespace {
