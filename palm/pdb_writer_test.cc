@@ -238,6 +238,18 @@ TEST_F(PdbWriterTest, DataRowsStopBeforeTheRecordCountOverflows) {
   EXPECT_EQ(got.substr(got.size() - 7), std::string("\0\0TOT\0\xFF", 7));
 }
 
+// The finish of a writer that failed before its database was complete: every
+// step answers false, and nothing is queued.
+void ExpectFailedFinish(PdbWriter& w) {
+  EXPECT_FALSE(w.CreateDatabase());
+  EXPECT_FALSE(w.CopyDataRecords());
+  EXPECT_FALSE(w.CloseDatabase());
+  w.CloseTemp();
+  w.RemoveTemp();
+  EXPECT_EQ(w.InstallForHotSync(), 0);
+  EXPECT_FALSE(w.ok());
+}
+
 TEST_F(PdbWriterTest, DatabaseThatCannotBeCreatedIsSkipped) {
   std::filesystem::create_directory("Bloqueada.pdb");
   PdbWriter w;
@@ -247,18 +259,11 @@ TEST_F(PdbWriterTest, DatabaseThatCannotBeCreatedIsSkipped) {
   w.AppendValue("v");
   w.EndLine();
   w.AddLine(nullptr);
-  EXPECT_FALSE(w.CreateDatabase());
-  EXPECT_FALSE(w.CopyDataRecords());
-  EXPECT_FALSE(w.CloseDatabase());
-  w.CloseTemp();
-  w.RemoveTemp();
-  EXPECT_EQ(w.InstallForHotSync(), 0);
-  EXPECT_FALSE(w.ok());
+  ExpectFailedFinish(w);
   EXPECT_TRUE(std::filesystem::is_directory("Bloqueada.pdb"));
 }
 
-// A file size limit makes the .pdb writes fail part way (the line file stays
-// below it).
+// A file size limit makes the writes fail part way.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
@@ -316,14 +321,8 @@ TEST_F(PdbWriterTest, FailedLineFileWriteLeavesNoDatabase) {
       w.AddLine(nullptr);
     }
   }
-  EXPECT_FALSE(w.CreateDatabase());
-  EXPECT_FALSE(w.CopyDataRecords());
-  EXPECT_FALSE(w.CloseDatabase());
-  w.CloseTemp();
-  w.RemoveTemp();
-  EXPECT_FALSE(w.ok());
+  ExpectFailedFinish(w);
   EXPECT_FALSE(std::filesystem::exists("Lineas.pdb"));
-  EXPECT_EQ(w.InstallForHotSync(), 0);
 }
 
 }  // namespace
