@@ -1,0 +1,154 @@
+// The application object and its resource lookup.
+#include "base/vel_app.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/base_lib.h"
+
+namespace {
+
+VelApp* g_app = nullptr;
+
+char* Copia(const char* s, std::size_t n) {
+  char* c = new (std::nothrow) char[n + 1];
+  if (c) {
+    std::memcpy(c, s, n);
+    c[n] = '\0';
+  }
+  return c;
+}
+char* Copia(const char* s) { return s ? Copia(s, std::strlen(s)) : nullptr; }
+
+// Reads the resource field by field within its size.
+class Lector {
+ public:
+  Lector(const std::uint8_t* p, std::size_t n) : p_(p), n_(n) {}
+  // A NUL-terminated text; false when it runs past the end.
+  bool Texto(const char** s, std::size_t* len) {
+    const void* z = std::memchr(p_ + at_, 0, n_ - at_);
+    if (!z) return false;
+    *s = reinterpret_cast<const char*>(p_ + at_);
+    *len = static_cast<std::size_t>(static_cast<const std::uint8_t*>(z) - (p_ + at_));
+    at_ += *len + 1;
+    return true;
+  }
+  bool U16(short* v) {
+    if (n_ - at_ < 2) return false;
+    *v = static_cast<short>(p_[at_] | p_[at_ + 1] << 8);
+    at_ += 2;
+    return true;
+  }
+
+ private:
+  const std::uint8_t* p_;
+  std::size_t n_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+VelApp::VelApp(const char*, const plat::ResourceModule* instance, const plat::ResourceModule*,
+               const char* cmdLine, int)
+    : instance_(instance ? instance : plat::ProgramModule()) {
+  if (!g_app) g_app = this;
+  cmdLine_ = Copia(cmdLine);
+  filHlp_ = Copia("progman.hlp");
+}
+
+VelApp::~VelApp() {
+  delete[] cmdLine_;
+  BaseLib::DescargaBDE();
+  delete[] titulo_;
+  delete[] filHlp_;
+  if (g_app == this) g_app = nullptr;
+}
+
+// Derived applications put their work between the set-up and the release of
+// their fonts, brushes and cursors.
+short VelApp::Run() {
+  IniBrush();
+  IniFont();
+  IniCursor();
+  FinCursor();
+  FinFont();
+  FinBrush();
+  return 1;
+}
+
+void VelApp::InitInstance() {
+  const plat::Resource* res = LoadResource(FindResourceA(kRecursoApp));
+  if (!res) return;
+  Lector r(LockResource(res), SizeofResource(res));
+  const char* s;
+  std::size_t n;
+  if (!r.Texto(&s, &n)) return;
+  delete[] titulo_;
+  titulo_ = Copia(s, n);
+  if (!r.U16(&idApp_.parte1) || !r.Texto(&s, &n) || !r.U16(&idApp_.parte2) || !r.Texto(&s, &n))
+    return;
+  char* hlp = Copia(s, n);
+  if (hlp) {
+    delete[] filHlp_;
+    filHlp_ = hlp;
+  }
+  FreeResource(res);
+}
+
+void VelApp::InitDde() {}
+void VelApp::InitUsr() {}
+void VelApp::InitFilSys() {}
+
+void VelApp::SetFilHlp(const char* name) {
+  char* c = Copia(name);
+  if (!c && name) return;
+  delete[] filHlp_;
+  filHlp_ = c;
+}
+
+const char* VelApp::GetFilHlp() { return filHlp_; }
+void VelApp::Error(short) {}
+void VelApp::IdleAction() {}
+void VelApp::IniFont() {}
+void VelApp::FinFont() {}
+void VelApp::IniBrush() {}
+void VelApp::FinBrush() {}
+void VelApp::IniCursor() {}
+void VelApp::FinCursor() {}
+void VelApp::BorraBurbuja() {}
+char* VelApp::DameUsr() { return nullptr; }
+char* VelApp::DamePasw() { return nullptr; }
+short VelApp::ProcessAppMsg(void*) { return 1; }
+
+const plat::Resource* VelApp::FindResourceA(std::uint16_t id, std::string_view type) {
+  modRecurso_ = nullptr;
+  if (const plat::Resource* r = plat::FindIn(instance_, type, id)) {
+    modRecurso_ = instance_;
+    return r;
+  }
+  for (short i = 0; i < plat::ModuleCount(); ++i) {
+    const plat::ResourceModule* m = plat::ModuleAt(i);
+    if (const plat::Resource* r = plat::FindIn(m, type, id)) {
+      modRecurso_ = m;
+      return r;
+    }
+  }
+  return nullptr;
+}
+
+const plat::Resource* VelApp::LoadResource(const plat::Resource* res) {
+  return modRecurso_ ? res : nullptr;
+}
+const std::uint8_t* VelApp::LockResource(const plat::Resource* res) {
+  return res ? res->data.data() : nullptr;
+}
+std::size_t VelApp::SizeofResource(const plat::Resource* res) { return res ? res->data.size() : 0; }
+void VelApp::FreeResource(const plat::Resource*) {}
+
+void* VelApp::LoadIconA(std::uint16_t) { return nullptr; }
+void* VelApp::LoadAcceleratorsA(std::uint16_t) { return nullptr; }
+void* VelApp::LoadBitmapA(std::uint16_t) { return nullptr; }
+void* VelApp::LoadCursorA(std::uint16_t) { return nullptr; }
+int VelApp::LoadStringA(std::uint16_t, char*, int) { return 0; }
+
+VelApp* GetVelApplication() { return g_app; }

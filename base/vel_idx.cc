@@ -1,0 +1,502 @@
+// VelIdx and VelIdxDup: the B-tree of a native index file.
+//
+// The search path holds, for each level from the root down, the node number
+// and a position. At the current level (nivel) the position is the current
+// entry (1 ... n; 0 is "before the first" and n + 1 "past the last", used
+// when a walk starts and when a search falls past every key). At the levels
+// above it the position is the child taken plus one: the walk comes back to
+// entry p going forward, or to entry p - 1 going backward. So after Busca the
+// path holds the entry where the search stopped (Bbinx) at every level, or
+// n + 1 where the key was above every entry of the node.
+#include "base/vel_idx.h"
+
+#include <algorithm>
+#include <cstring>
+
+using idx::Node;
+
+unsigned char VelIdx::X_buff[idx::kWorkSize];
+short VelIdx::Prof = 0;
+
+namespace {
+
+// With Red clear nobody else writes the file, so a walk may reuse the node
+// that X_buff already holds. This is whose node it is; null when unknown.
+const VelIdx* g_buffOwner = nullptr;
+uint32_t g_buffNode = 0;
+
+void ForgetBuff() { g_buffOwner = nullptr; }
+
+constexpr ModoOpen kBitCrear = 0x100;
+
+const unsigned char* U(const char* p) { return reinterpret_cast<const unsigned char*>(p); }
+unsigned char* U(char* p) { return reinterpret_cast<unsigned char*>(p); }
+
+}  // namespace
+
+VelIdx::VelIdx(const char* name, short k) : VelFil(name) { longCve = k; }
+
+VelIdx::~VelIdx() {
+  if (g_buffOwner == this) ForgetBuff();
+}
+
+short VelIdx::LongReg() { return idx::kNodeSize; }
+short VelIdx::TipoFile() { return kTipoIdx; }
+char* VelIdx::RetCve() { return area; }
+
+void VelIdx::GrabaStatus() {
+  if (status != 0 || resRestaura != 0) return;
+  posGrabada = idx::GetU32(U(X_aixx) + longCve);
+  std::memcpy(cveGrabada, area, static_cast<size_t>(longCve));
+  cveGrabada[longCve] = 0;
+  hayCveGrabada = true;
+}
+
+short VelIdx::Abre() {
+  if (!idx::ValidKeyLen(longCve)) {
+    status = 1;
+    return status;
+  }
+  return VelFil::Abre();
+}
+
+short VelIdx::Abre(ModoOpen mode) {
+  if (!idx::ValidKeyLen(longCve)) {
+    status = 1;
+    return status;
+  }
+  ForgetBuff();
+  short st = VelFil::Abre(mode);
+  if (st != 0 || handle == 0) return st;
+  if (mode & kBitCrear) {
+    std::memset(X_buff, 0, idx::kNodeSize);
+    idx::EncodeHeader(X_buff, idx::Header{});
+    if (Esc(0, X_buff) != 0) return Cierra(status ? status : 1);
+  }
+  if (!ReadHeader()) return Cierra(1);
+  nivel = -1;
+  insertando = 0;
+  return status;
+}
+
+bool VelIdx::ReadHeader() {
+  ForgetBuff();
+  if (Lee(0, X_buff) != 0) return false;
+  idx::Header h;
+  if (!idx::DecodeHeader(X_buff, &h)) {
+    Cierra(1);
+    return false;
+  }
+  raiz = h.root;
+  ultimo = h.last;
+  // The nodes the file really holds bound how long a walk can be.
+  const long size = Seek(0, 4, 2);
+  if (size < 0) return false;
+  nodosArchivo_ = uint64_t(size) / idx::kNodeSize;
+  return true;
+}
+
+bool VelIdx::ReadNode(uint32_t n) {
+  if (n > ultimo && Red && !ReadHeader()) return false;  // another workstation grew the tree
+  if (n == 0 || n > ultimo) return false;
+  if (Red || g_buffOwner != this || g_buffNode != n) {
+    ForgetBuff();
+    if (Lee(n, X_buff) != 0) return false;
+    g_buffOwner = this;
+    g_buffNode = n;
+  }
+  if (!Buff().CountValid()) {
+    ForgetBuff();
+    return false;
+  }
+  return true;
+}
+
+bool VelIdx::WriteNode(uint32_t n, unsigned char* buf) {
+  if (buf == X_buff || g_buffNode == n) ForgetBuff();
+  if (Esc(n, buf) != 0) return false;
+  if (buf == X_buff && n != 0) {
+    g_buffOwner = this;
+    g_buffNode = n;
+  }
+  return true;
+}
+
+void VelIdx::SetCurrentKey(const unsigned char* key, int len) {
+  std::memmove(area, key, static_cast<size_t>(len));
+  area[len] = 0;
+}
+
+void VelIdx::CpyCve(char* dst, const char* src, short n) const {
+  std::memmove(dst, src, static_cast<size_t>(n >= 0 ? n : longCve));
+}
+
+int VelIdx::CmpCve(const char* a, const char* b) const {
+  return std::memcmp(a, b, static_cast<size_t>(longCve));
+}
+
+char* VelIdx::XIzq(short i) const { return reinterpret_cast<char*>(Buff().IzqAt(i)); }
+char* VelIdx::XDer(short i) const { return reinterpret_cast<char*>(Buff().DerAt(i)); }
+char* VelIdx::XReg(short i) const { return reinterpret_cast<char*>(Buff().RegAt(i)); }
+char* VelIdx::XCve(short i) const { return reinterpret_cast<char*>(Buff().Key(i)); }
+short VelIdx::Bbinx(const char* key) const { return static_cast<short>(Buff().Bbinx(U(key))); }
+void VelIdx::InsCve(short pos) const { Buff().InsCve(U(X_aixx), pos); }
+
+// Walks from the root to a leaf. At each level the first entry not below the
+// key is compared: equal notes a match (and goes on left, where earlier equal
+// keys may lie), smaller makes it the candidate unless a match was noted,
+// greater (every entry below the key) goes right. Answers 1 for a match, 2 for
+// a candidate only, 0 when every key is below, -1 when the tree cannot be read.
+int VelIdx::Search(const unsigned char* key, unsigned& reg) {
+  Node b = Buff();
+  const int k = longCve;
+  int matchLevel = -1;
+  int candLevel = -1;
+  reg = 0;
+  Prof = -1;
+  uint32_t n = raiz;
+  if (raiz > ultimo) n = UINT32_MAX;  // an impossible root fails the first read
+  while (n != 0) {
+    if (++Prof >= idx::kMaxLevels || !ReadNode(n)) {
+      nivel = -1;
+      profundidad_ = 0;
+      reg = 0;
+      return -1;
+    }
+    const int i = b.Bbinx(key);
+    const int c = b.Cmp(key, i);
+    nodos[Prof] = n;
+    cuentas_[Prof] = b.Count();
+    if (c > 0) {
+      posiciones[Prof] = static_cast<uint32_t>(i + 1);
+      n = b.Child(i);
+      continue;
+    }
+    posiciones[Prof] = static_cast<uint32_t>(i);
+    if (c == 0 || matchLevel < 0) {
+      if (c == 0)
+        matchLevel = Prof;
+      else
+        candLevel = Prof;
+      reg = b.Reg(i);
+      std::memcpy(X_aixx, b.Entry(i), static_cast<size_t>(idx::EntrySize(k)));
+    }
+    n = b.Child(i - 1);
+  }
+  profundidad_ = Prof + 1;
+  if (matchLevel >= 0) {
+    nivel = static_cast<short>(matchLevel);
+    return 1;
+  }
+  nivel = static_cast<short>(candLevel >= 0 ? candLevel : Prof);
+  return candLevel >= 0 ? 2 : 0;
+}
+
+short VelIdx::Busca(const char* key, unsigned& reg) {
+  reg = 0;
+  if (!idx::ValidKeyLen(longCve) || !Restaura()) return 0;
+  const int k = longCve;
+  unsigned char cve[idx::kMaxKeyLen];
+  std::memcpy(cve, key, static_cast<size_t>(k));
+  if (Red && !ReadHeader()) {
+    nivel = -1;
+    return 0;
+  }
+  pasos_ = 0;
+  const int r = Search(cve, reg);
+  if (r < 0) return 0;
+  SetCurrentKey(cve, k);
+  idx::PutU32(U(X_aixx) + k, reg);
+  GrabaStatus();
+  if (r == 1 && reg != 0) return 1;
+  if (insertando || r == 0 || reg != 0) return 0;
+  // The entry found is a deleted one: the next live entry decides.
+  dirPasos_ = 1;
+  if (!Step(reg, true)) {
+    reg = 0;
+    return 0;
+  }
+  SetCurrentKey(U(X_aixx), k);
+  GrabaStatus();
+  return std::memcmp(X_aixx, cve, static_cast<size_t>(k)) == 0 ? 1 : 0;
+}
+
+short VelIdx::Mueve(unsigned& reg, short dir) {
+  if (!idx::ValidKeyLen(longCve) || !Restaura()) return 0;
+  const bool next = dir != 0;
+  const short d = next ? 1 : 0;
+  if (reg == 0 || nivel < 0) {
+    nivel = -1;
+    if ((Red && !ReadHeader()) || raiz == 0 || !ReadNode(raiz)) {
+      reg = 0;
+      return 0;
+    }
+    const int n = Buff().Count();
+    nodos[0] = raiz;
+    cuentas_[0] = n;
+    posiciones[0] = next ? 0 : static_cast<uint32_t>(n + 1);
+    nivel = 0;
+    pasos_ = 0;
+    dirPasos_ = d;
+  } else if (dirPasos_ != d) {
+    pasos_ = 0;
+    dirPasos_ = d;
+  }
+  unsigned r = 0;
+  if (!Step(r, next)) {
+    reg = 0;
+    return 0;
+  }
+  reg = r;
+  SetCurrentKey(U(X_aixx), longCve);
+  GrabaStatus();
+  return 1;
+}
+
+// Steps from the current position to the next (or previous) entry in key
+// order, again and again until one with a record number is reached. At the
+// end of the tree, or when it cannot be read, the position is dropped
+// (nivel -1) and the answer is false.
+bool VelIdx::Step(unsigned& reg, bool next) {
+  Node b = Buff();
+  const int k = longCve;
+  const uint64_t nodes = std::min<uint64_t>(ultimo, nodosArchivo_ ? nodosArchivo_ - 1 : 0);
+  const uint64_t limit = nodes * uint64_t(b.Max());
+  int L = nivel;
+  auto stop = [this]() {
+    nivel = -1;
+    return false;
+  };
+  if (L < 0 || L >= idx::kMaxLevels) return stop();
+  for (;;) {
+    if (!ReadNode(nodos[L])) return stop();
+    int n = b.Count();
+    cuentas_[L] = n;
+    int e = static_cast<int>(std::min<uint32_t>(posiciones[L], uint32_t(n + 1)));
+    if (next) {
+      if (e <= n && b.Child(e) != 0) {
+        // Down the subtree right of entry e to its first entry.
+        posiciones[L] = static_cast<uint32_t>(e + 1);
+        uint32_t c = b.Child(e);
+        do {
+          if (++L >= idx::kMaxLevels || !ReadNode(c)) return stop();
+          nodos[L] = c;
+          cuentas_[L] = b.Count();
+          posiciones[L] = 1;
+          c = b.Child(0);
+        } while (c != 0);
+        e = 1;
+      } else if (e < n) {
+        posiciones[L] = static_cast<uint32_t>(++e);
+      } else {
+        // Node used up: up to the first level whose subtree was left of an entry.
+        for (;;) {
+          if (--L < 0) return stop();
+          if (posiciones[L] > uint32_t(cuentas_[L])) continue;
+          if (!ReadNode(nodos[L])) return stop();
+          cuentas_[L] = b.Count();
+          if (posiciones[L] <= uint32_t(cuentas_[L])) break;
+        }
+        e = static_cast<int>(posiciones[L]);
+      }
+    } else {
+      if (e >= 1 && b.Child(e - 1) != 0) {
+        // Down the subtree left of entry e to its last entry.
+        posiciones[L] = static_cast<uint32_t>(e);
+        uint32_t c = b.Child(e - 1);
+        for (;;) {
+          if (++L >= idx::kMaxLevels || !ReadNode(c)) return stop();
+          nodos[L] = c;
+          n = b.Count();
+          cuentas_[L] = n;
+          c = b.Child(n);
+          if (c == 0) break;
+          posiciones[L] = static_cast<uint32_t>(n + 1);
+        }
+        posiciones[L] = static_cast<uint32_t>(n);
+        e = n;
+      } else if (e > 1) {
+        posiciones[L] = static_cast<uint32_t>(--e);
+      } else {
+        // Node used up: up to the first level whose subtree was right of an entry.
+        for (;;) {
+          if (--L < 0) return stop();
+          if (posiciones[L] <= 1) continue;
+          if (!ReadNode(nodos[L])) return stop();
+          cuentas_[L] = b.Count();
+          const uint32_t p = std::min<uint32_t>(posiciones[L], uint32_t(cuentas_[L] + 1));
+          if (p > 1) {
+            posiciones[L] = p - 1;
+            break;
+          }
+        }
+        e = static_cast<int>(posiciones[L]);
+      }
+    }
+    nivel = static_cast<short>(L);
+    if (++pasos_ > limit) return stop();  // longer than the tree can hold: a loop
+    if (b.Reg(e) != 0) {
+      reg = b.Reg(e);
+      std::memcpy(X_aixx, b.Entry(e), static_cast<size_t>(idx::EntrySize(k)));
+      return true;
+    }
+  }
+}
+
+short VelIdx::Alta(const char* key, unsigned reg) {
+  if (!idx::ValidKeyLen(longCve) || !Restaura()) return 0;
+  const int k = longCve;
+  const int m = idx::MaxEntries(k);
+  unsigned char cve[idx::kMaxKeyLen];
+  std::memcpy(cve, key, static_cast<size_t>(k));
+  if (Red && !ReadHeader()) return 0;
+  insertando = 1;
+  unsigned found = 0;
+  const int r = Search(cve, found);
+  insertando = 0;
+  if (r < 0) return 0;
+  if (r == 1 && found != 0 && Unica()) return 0;
+
+  // A tree at its deepest level whose path is full everywhere would grow a
+  // level more than a search can follow; refuse before writing anything.
+  const int depth = profundidad_;
+  if (depth >= idx::kMaxLevels &&
+      std::all_of(cuentas_, cuentas_ + depth, [m](int c) { return c >= m; }))
+    return 0;
+  if (ultimo > UINT32_MAX - uint32_t(depth + 1)) return 0;
+
+  auto fail = [this]() {
+    nivel = -1;
+    ReadHeader();
+    return short{0};
+  };
+  std::memcpy(X_aixx, cve, static_cast<size_t>(k));
+  idx::PutU32(U(X_aixx) + k, reg);
+  idx::PutU32(U(X_aixx) + k + 4, 0);
+  Node b = Buff();
+  unsigned char other[idx::kWorkSize];
+  bool grown = false;  // a node was added
+  bool moved = false;  // entries moved between nodes: the path is stale
+  for (int l = depth - 1;; --l) {
+    if (l < 0) {
+      // New root: the entry in hand, with the old root on its left.
+      const uint32_t n = ultimo + 1;
+      std::memset(X_buff, 0, idx::kNodeSize);
+      b.SetChild(0, raiz);
+      b.InsCve(U(X_aixx), 1);
+      if (!WriteNode(n, X_buff)) return fail();
+      ultimo = n;
+      raiz = n;
+      nodosArchivo_ = std::max<uint64_t>(nodosArchivo_, n + 1);
+      grown = true;
+      if (depth > 0) moved = true;
+      break;
+    }
+    if (!ReadNode(nodos[l])) return fail();
+    const int pos = static_cast<int>(posiciones[l]);
+    if (pos < 1 || pos > b.Count() + 1) return fail();
+    b.InsCve(U(X_aixx), pos);
+    if (b.Count() > m) {
+      const uint32_t n = ultimo + 1;
+      Node right(other, k);
+      std::memset(other, 0, idx::kNodeSize);
+      b.Split(right, n, U(X_aixx));
+      if (!WriteNode(n, other)) return fail();
+      ultimo = n;
+      nodosArchivo_ = std::max<uint64_t>(nodosArchivo_, n + 1);
+      grown = moved = true;
+      if (!WriteNode(nodos[l], X_buff)) return fail();
+      continue;
+    }
+    if (!WriteNode(nodos[l], X_buff)) return fail();
+    cuentas_[l] = b.Count();
+    break;
+  }
+  if (grown) {
+    std::memset(other, 0, idx::kNodeSize);
+    idx::EncodeHeader(other, idx::Header{ultimo, raiz});
+    if (!WriteNode(0, other)) return fail();
+  }
+
+  // Leave the position on the new entry: it is where the search stopped,
+  // unless nodes were split, then the search finds it again (a new entry goes
+  // before every other entry with its key).
+  if (moved) {
+    unsigned again = 0;
+    if (Search(cve, again) < 0) nivel = -1;
+  } else if (depth == 0) {
+    nodos[0] = raiz;
+    posiciones[0] = 1;
+    cuentas_[0] = 1;
+    nivel = 0;
+  } else {
+    nivel = static_cast<short>(depth - 1);
+  }
+  SetCurrentKey(cve, k);
+  std::memcpy(X_aixx, cve, static_cast<size_t>(k));
+  idx::PutU32(U(X_aixx) + k, reg);
+  idx::PutU32(U(X_aixx) + k + 4, 0);
+  Notifica(3);
+  GrabaStatus();
+  return 1;
+}
+
+short VelIdx::Baja(const char* key, unsigned reg) {
+  if (reg == 0 || !idx::ValidKeyLen(longCve) || !Restaura()) return 0;
+  const int k = longCve;
+  unsigned char cve[idx::kMaxKeyLen];
+  std::memcpy(cve, key, static_cast<size_t>(k));
+  unsigned r = 0;
+  if (!Busca(reinterpret_cast<const char*>(cve), r)) return 0;
+  while (r != reg) {
+    if (!Step(r, true) || std::memcmp(X_aixx, cve, static_cast<size_t>(k)) != 0) return 0;
+  }
+  Node b = Buff();
+  const uint32_t n = nodos[nivel];
+  const int e = static_cast<int>(posiciones[nivel]);
+  if (!ReadNode(n) || e < 1 || e > b.Count() || b.Reg(e) != reg) return 0;
+  b.SetReg(e, 0);
+  if (!WriteNode(n, X_buff)) return 0;
+  SetCurrentKey(cve, k);
+  GrabaStatus();
+  return 1;
+}
+
+short VelIdx::RestPos() {
+  // Another object may have grown the tree since this one last read it.
+  nivel = -1;
+  if (!ReadHeader()) {
+    status = 1;
+    return status;
+  }
+  if (!hayCveGrabada) {
+    status = 0;
+    return status;
+  }
+  unsigned r = 0;
+  const short found = Busca(cveGrabada, r);
+  status = (found || r != 0) ? 0 : 1;
+  return status;
+}
+
+VelIdxDup::VelIdxDup(const char* name, short k) : VelIdx(name, k) {}
+VelIdxDup::~VelIdxDup() = default;
+short VelIdxDup::TipoFile() { return kTipoIdxDup; }
+
+short VelIdxDup::RestPos() {
+  const unsigned want = posGrabada;
+  const bool hadKey = hayCveGrabada;
+  char cve[VelFil::kMaxCve];
+  std::memcpy(cve, cveGrabada, sizeof cve);
+  if (VelIdx::RestPos() != 0 || !hadKey) return status;
+  const int k = longCve;
+  unsigned r = idx::GetU32(U(X_aixx) + k);
+  while (r != want) {
+    if (!Step(r, true) || std::memcmp(X_aixx, cve, static_cast<size_t>(k)) != 0) {
+      status = 1;
+      return status;
+    }
+  }
+  SetCurrentKey(U(X_aixx), k);
+  return status;
+}

@@ -1,0 +1,140 @@
+// VelIdx and VelIdxDup: native index files, B-trees of 1024-byte nodes that
+// map a key of k bytes (1 ... 49) to a record number of a data file. The node
+// and header bytes are described in base/vel_idx_node.h.
+//
+// VelIdx keeps unique keys, VelIdxDup allows several entries with one key (a
+// new one goes before the entries with its key). Deleting never restructures
+// the tree: it sets the entry's record number to 0, and searches and walks
+// pass over such entries.
+//
+// Contracts (keys are always k bytes, compared as unsigned bytes):
+//   Busca(key, reg)  true when a live entry with exactly key exists; reg is
+//                    the first such entry in key order. When false, reg is
+//                    the first live entry with a greater key, or 0 when there
+//                    is none. Either way the position is left on that entry
+//                    (past the end when reg is 0). RetCve() is then the key
+//                    searched for.
+//   Mueve(reg, dir)  moves to the next (dir != 0) or previous (dir 0) live
+//                    entry and gives its record number. With reg 0, or
+//                    without a position, it starts from the first (next) or
+//                    the last (previous) entry. False when there is none:
+//                    reg becomes 0 and the next call starts over. RetCve() is
+//                    the key reached, NUL-terminated.
+//   Alta(key, reg)   adds an entry; false when a VelIdx already holds key
+//                    live, or on a failed node read or write. The position is
+//                    left on the new entry. The other objects on the same file
+//                    get status 3 and restore their position on their next
+//                    operation.
+//   Baja(key, reg)   marks the entry with key and reg as deleted (record 0);
+//                    false when there is none (or reg is 0).
+// After every operation VelFil::X_aixx holds the entry at the position: key
+// (k bytes), record number, right child.
+//
+// Nothing read from the file is trusted: a node count outside 1 ... M, a
+// child or root outside 1 ... last node, a path deeper than 15 levels or a
+// walk longer than the tree can hold make the operation fail (false). A key
+// length outside 1 ... 49 makes every open fail with status 1; a header
+// without its marker closes the object with status 1.
+//
+// The node buffer (X_buff), the entry buffer (X_aixx) and the level counter
+// (Prof) are library-wide: index operations must not interleave (the library
+// is single-threaded). When Red is set, every Busca and every walk that starts
+// over rereads the header, since another workstation may have grown the tree;
+// with Red clear (nobody else writes the file) a walk reuses the node already
+// in X_buff.
+#pragma once
+#include <cstdint>
+
+#include "base/vel_fil.h"
+#include "base/vel_idx_node.h"
+
+class VelIdx : public VelFil {
+ public:
+  VelIdx(const char* name, short longCve);
+  ~VelIdx() override;
+
+  short LongReg() override;                 // 1024
+  short TipoFile() override;                // 2
+  void GrabaStatus() override;              // saves the record in X_aixx and the current key
+  short Abre() override;
+  short Alta(const char* key, unsigned reg) override;
+  short Baja(const char* key, unsigned reg) override;
+  short Mueve(unsigned& reg, short dir) override;
+  short Busca(const char* key, unsigned& reg) override;
+  char* RetCve() override;
+  short Abre(ModoOpen mode) override;
+  // Searches the saved key again (after another object changed the file):
+  // status 0 when it is found, when a following entry is found, or when no
+  // key was saved; 1 otherwise.
+  short RestPos() override;
+
+  // Copies k bytes (or n bytes when n >= 0) from src to dst.
+  void CpyCve(char* dst, const char* src, short n = -1) const;
+  // Compares k bytes as unsigned bytes: <0, 0, >0.
+  int CmpCve(const char* a, const char* b) const;
+  // Addresses inside X_buff of the pointer left of entry i, the pointer right
+  // of it, its record number and its key.
+  char* XIzq(short i) const;
+  char* XDer(short i) const;
+  char* XReg(short i) const;
+  char* XCve(short i) const;
+  // Binary search in X_buff: the first entry whose key is not below key, or
+  // n when all are below.
+  short Bbinx(const char* key) const;
+  // Inserts the entry in X_aixx into X_buff as entry pos.
+  void InsCve(short pos) const;
+
+  // The node being worked on (also node 0), with room for M + 1 entries.
+  static unsigned char X_buff[idx::kWorkSize];
+  // Level of the current search path.
+  static short Prof;
+
+ protected:
+  // True when a VelIdx would refuse an existing live key.
+  virtual bool Unica() const { return true; }
+  // Search step of Busca and Alta: fills the path; 1 match (live or not),
+  // 0 none, -1 failure. reg receives the record of the match or candidate.
+  int Search(const unsigned char* key, unsigned& reg);
+  // One step of the walk from the current position, over deleted entries;
+  // true when a live entry was reached (its record in reg).
+  bool Step(unsigned& reg, bool next);
+  bool ReadHeader();
+  // Reads node n (checked against the header) into X_buff and checks its
+  // count; with Red clear, a node already there is not read again.
+  bool ReadNode(uint32_t n);
+  bool WriteNode(uint32_t n, unsigned char* buf);
+  void EntryToAixx(int level);
+  void SetCurrentKey(const unsigned char* key, int len);
+
+  idx::Node Buff() const { return idx::Node(X_buff, longCve); }
+
+  char cveGrabada[VelFil::kMaxCve] = {};  // copied from the current key by GrabaStatus
+  bool hayCveGrabada = false;
+  uint32_t nodos[idx::kMaxLevels] = {};       // search path: node numbers
+  uint32_t posiciones[idx::kMaxLevels] = {};  // entry at the current level; above it, child taken + 1
+  uint32_t raiz = 0;
+  uint32_t ultimo = 0;
+  short nivel = -1;                           // current level; -1 = no position
+  short insertando = 0;
+
+ private:
+  int profundidad_ = 0;                       // levels on the path after Search
+  int cuentas_[idx::kMaxLevels] = {};         // entry counts of the path's nodes
+  uint64_t nodosArchivo_ = 0;                 // whole nodes in the file, header included
+  uint64_t pasos_ = 0;                        // entries stepped since the walk started
+  short dirPasos_ = -1;
+};
+
+class VelIdxDup : public VelIdx {
+ public:
+  VelIdxDup(const char* name, short longCve);
+  ~VelIdxDup() override;
+
+  short TipoFile() override;                // 3
+  // As VelIdx, then walks the entries with the saved key until the one with
+  // the saved record number; status 1 when the walk ends first.
+  short RestPos() override;
+
+ protected:
+  bool Unica() const override { return false; }
+};
