@@ -188,8 +188,7 @@ short BaseLib::ArchivoDe(long n) {
 
 const char* BaseLib::DameExtArch(unsigned short n) {
   const ARCHIVOS_SYS* e = Entrada(n);
-  if (!e || e->tipo != kTipoNativo) return "";
-  return e->EsIndice() ? ".X" : ".D";
+  return e ? ExtensionDe(e->tipo, e->relacion) : "";
 }
 
 char* BaseLib::DameNomArch(char* out, unsigned short n, std::size_t size) {
@@ -197,14 +196,11 @@ char* BaseLib::DameNomArch(char* out, unsigned short n, std::size_t size) {
   out[0] = '\0';
   const ARCHIVOS_SYS* e = Entrada(n);
   if (!e || !e->nomArch) return out;
-  const std::string_view base(e->nomArch);
+  bool conMarca;
+  const std::string_view nombre = PatronSinMarca(e->nomArch, conMarca);
   const char* ext = DameExtArch(n);
   char empresa[8] = "";
-  std::string_view nombre = base;
-  if (const std::size_t ee = base.find("ee"); ee != std::string_view::npos) {
-    nombre = base.substr(0, ee);
-    std::snprintf(empresa, sizeof empresa, "%02d", num_emp);
-  }
+  if (conMarca) std::snprintf(empresa, sizeof empresa, "%02d", num_emp);
   std::string texto(nombre);
   texto += ext;
   texto += empresa;

@@ -94,7 +94,8 @@ class VelFil : public VelObj {
   // Stores a copy of name (status 1 if that fails), registers the object in
   // the manager and makes the manager its parent. Does not open the file.
   explicit VelFil(const char* name);
-  // Unregisters the object; does not close the file (callers close first).
+  // Unregisters the object. Callers close first; a handle still open that no
+  // other object shares is closed, one that is shared stays with its sharers.
   ~VelFil() override;
 
   // Virtual operations, in slot order after those of VelObj.
