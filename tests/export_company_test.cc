@@ -298,5 +298,63 @@ TEST_F(ExportTest, TextExportCreatesItsOutputFile) {
   EXPECT_EQ(sinNombre.Texto(), "");
 }
 
+TEST_F(ExportTest, HtmlEscapesTheMarkupCharactersOfTitlesAndValues) {
+  Cliente c = kClientes[0];
+  c.nombre = "A&B <C> \"D\"";
+  Empresa e;
+  e.Escribe({c});
+  g_empresa = &e;
+  Consulta cns({{"<Nombre> & \"co\"", "<Clie-Nombre>", 2, 20, "12"}}, "T&T");
+  ExpPrueba<VelExpHtml> exp(&cns, &datos_, Salida());
+  ASSERT_EQ(exp.InitArchs(), 1);
+  ASSERT_EQ(exp.ExpExportacion(nullptr), 1);
+  const std::string page = exp.Texto();
+  EXPECT_NE(page.find("<TITLE>T&amp;T</TITLE>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<TH> &lt;Nombre&gt; &amp; &quot;</TH>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<TD ALIGN=LEFT>A&amp;B &lt;C&gt; &quot;D&quot; </TD>"), std::string::npos) << page;
+}
+
+TEST_F(ExportTest, QuoteCharacterIsDoubledInsideQuotedValues) {
+  Cliente c = kClientes[0];
+  c.nombre = "O'HARA \"EL\"";
+  Empresa e;
+  e.Escribe({c});
+  g_empresa = &e;
+  datos_.encabezados = 'N';
+  datos_.totales = 'N';
+  Consulta cns({{"Nombre", "<Clie-Nombre>", 2, 20, "12"}, {"St", "<Clie-Status>", 1, 1}});
+  ExpPrueba<VelExpTxt> doble(&cns, &datos_, Salida());
+  ASSERT_EQ(doble.InitArchs(), 1);
+  ASSERT_EQ(doble.ExpExportacion(nullptr), 1);
+  EXPECT_EQ(doble.Texto(), "\"O'HARA \"\"EL\"\" \",\"A\"\n");
+
+  datos_.comilla = '\'';
+  datos_.separador = ';';
+  Consulta cns2({{"Nombre", "<Clie-Nombre>", 2, 20, "12"}, {"St", "<Clie-Status>", 1, 1}});
+  ExpPrueba<VelExpTxt> simple(&cns2, &datos_, Salida());
+  ASSERT_EQ(simple.InitArchs(), 1);
+  ASSERT_EQ(simple.ExpExportacion(nullptr), 1);
+  EXPECT_EQ(simple.Texto(), "'O''HARA \"EL\" ';'A'\n");
+}
+
+TEST_F(ExportTest, DataFileWithRecordsLongerThanTheRecordBufferIsRefused) {
+  empresa_.lonDat = 2000;
+  Consulta cns({{"Clave", "<Clie-Clave>", 2, 5, "5"}});
+  ExpPrueba<VelExpTxt> exp(&cns, &datos_, Salida());
+  EXPECT_EQ(exp.InitArchs(), 0);
+}
+
+TEST_F(ExportTest, WidthWrittenInTheMaskIsBoundedByTheValueBuffer) {
+  Consulta cns({{"Nombre", "<Clie-Nombre>", 2, 20, "99999"}, {"St", "<Clie-Status>", 1, 1}});
+  datos_.encabezados = 'N';
+  datos_.totales = 'N';
+  ExpPrueba<VelExpTxt> exp(&cns, &datos_, Salida());
+  ASSERT_EQ(exp.InitArchs(), 1);
+  ASSERT_EQ(exp.ExpExportacion(nullptr), 1);
+  const std::string texto = exp.Texto();
+  EXPECT_EQ(texto.substr(0, texto.find('\n')),
+            "\"" + std::string("ANA LOPEZ") + std::string(299 - 9, ' ') + "\",\"A\"");
+}
+
 }  // namespace
 }  // namespace prueba

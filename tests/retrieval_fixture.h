@@ -56,6 +56,7 @@ struct Empresa {
   TestDir dir;
   std::string dat = dir / "CLIE.D01";
   std::string idx = dir / "CLIE.X01";
+  short lonDat = kLonClie;  // record length the file list opens the data file with
 
   // Writes the customers in record order (record 1, 2, ...), each with its
   // key in the index.
@@ -96,7 +97,7 @@ class ListaPrueba : public VelLstVelFil {
   bool ReadyArchs(VelLstVelFil*, unsigned char, ModoOpen modo, short) override {
     for (unsigned short n = 0; n < numArchs; ++n) {
       if (!Marcado(n)) continue;
-      VelFil* f = n == kClie ? static_cast<VelFil*>(new VelDat(e_.dat.c_str(), kLonClie))
+      VelFil* f = n == kClie ? static_cast<VelFil*>(new VelDat(e_.dat.c_str(), e_.lonDat))
                   : n == kClieIdx ? static_cast<VelFil*>(new VelIdx(e_.idx.c_str(), kLonCve))
                                   : nullptr;
       if (f == nullptr) return false;
