@@ -161,6 +161,8 @@ short VelExpTxt::AsignaMem() {
 
 short VelExpTxt::CreaArchivo() {
   if (AsignaMem() != 1 || nombre_ == nullptr || nombre_[0] == '\0') return 0;
+  // A pattern such as the default "*.*" names no file to create.
+  if (std::strpbrk(nombre_.get(), "*?") != nullptr) return 0;
   const int lon = 50 * lonLinea_;
   arch_.reset(new (std::nothrow) VelDatTxt(nombre_.get(),
                                            static_cast<short>(lon < kMaxRegTxt ? lon : kMaxRegTxt)));

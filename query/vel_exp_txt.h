@@ -54,7 +54,8 @@ class VelExpTxt : public VelExp {
   short Inicia() override;
   // 2: AsignaMem, then the text file of the output name created with record
   // length 50 x the line length (at most 32767) in VelFil::ModoCompartido;
-  // 1 when both succeed.
+  // 1 when both succeed. A name holding "*" or "?" (a pattern, such as the
+  // default of DatosExpor) is not created: 0.
   short CreaArchivo() override;
   // 7: asks the ObtenReg for the row of the record (Ejecuta with buf and
   // pos; 0 ends the line) and builds the delimited line (see above). The row

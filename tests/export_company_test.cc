@@ -298,6 +298,16 @@ TEST_F(ExportTest, TextExportCreatesItsOutputFile) {
   EXPECT_EQ(sinNombre.Texto(), "");
 }
 
+TEST_F(ExportTest, OutputNameThatIsAPatternCreatesNoFile) {
+  Consulta cns({{"Clave", "<Clie-Clave>", 2, 5, "5"}});
+  const std::string patron = empresa_.dir / "*.*";
+  ExpPrueba<VelExpTxt> exp(&cns, &datos_, patron);
+  ASSERT_EQ(exp.InitArchs(), 1);
+  EXPECT_EQ(exp.ExpExportacion(nullptr), 0);
+  EXPECT_FALSE(std::filesystem::exists(patron));
+  EXPECT_EQ(exp.Texto(), "");
+}
+
 TEST_F(ExportTest, HtmlEscapesTheMarkupCharactersOfTitlesAndValues) {
   Cliente c = kClientes[0];
   c.nombre = "A&B <C> \"D\"";

@@ -99,6 +99,23 @@ TEST_F(ObtenRegTest, QueryWhoseEveryFormulaIsBlankDoesNotCompile) {
   EXPECT_EQ(sinCompilar.GetSucess(), 1);
 }
 
+TEST_F(ObtenRegTest, EveryQueryTypeReadsItsTablesAndCompiles) {
+  LeeCampos lee(app_.get());
+  ASSERT_TRUE(lee.InitArchivos(BaseLib::SubdirExe));
+  ASSERT_TRUE(lee.LeeDescripcion());
+  for (unsigned pos = 0; pos < static_cast<unsigned>(lee.GetNumEntradas()); ++pos) {
+    unsigned p = 0;
+    ASSERT_TRUE(lee.BuscaTabla(lee.GetNombreTabla(static_cast<int>(pos)), p));
+    Consulta cns({{"Uno", "1", 9, 8, "#"}});
+    cns.id = lee.GetIdActual();
+    ObtenReg o(&cns, 1, 0, 0, nullptr, nullptr, 1);
+    EXPECT_EQ(o.GetSucess(), 1) << cns.id << " " << o.DaError();
+    ASSERT_GE(o.GetNumTablas(), 1);
+    EXPECT_EQ(o.GetTablas()[0].recurso, cns.id);
+    EXPECT_GT(o.GetTablas()[0].num_campos, 0) << cns.id;
+  }
+}
+
 TEST_F(ObtenRegTest, FormulaNamingNoFieldDoesNotCompileAndSaysWhy) {
   Consulta cns({{"A", "<Clie-Nombre>", 2, 5}, {"B", "<Clie-Apodo>", 2, 5}});
   ObtenReg o(&cns, 1, 0, 0, nullptr, nullptr, 1);
