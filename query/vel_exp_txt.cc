@@ -197,7 +197,6 @@ bool VelExpTxt::FormaValor(int i) {
   MascSinComas local;
   char* t = trabajo_;
   const char* v = columna_;
-  std::memset(t, 0, kMaxAncho + 1);
   switch (c.tipoDato) {
     case 4:
       std::snprintf(t, kMaxAncho + 1, "%3d", static_cast<unsigned char>(v[0]));
@@ -231,7 +230,9 @@ bool VelExpTxt::FormaValor(int i) {
     default:
       break;
   }
-  std::memcpy(t, v, strnlen(v, kMaxAncho));
+  const std::size_t n = strnlen(v, kMaxAncho);
+  std::memcpy(t, v, n);
+  t[n] = '\0';
   Ajusta(t, AnchoColumna(c));
   return true;
 }
@@ -239,7 +240,6 @@ bool VelExpTxt::FormaValor(int i) {
 void VelExpTxt::FormaTotal(int i, double total) {
   MascSinComas local;
   const MascSinComas& m = SinComas(i, local);
-  std::memset(trabajo_, 0, kMaxAncho + 1);
   PicMasc(m.t, kNumDouble, &total, trabajo_);
   Ajusta(trabajo_, m.lon);
 }
@@ -254,11 +254,14 @@ short VelExpTxt::ExpFormatea(void* buf, unsigned pos) {
     formato_->Ejecuta(renglon, columna_, static_cast<short>(i), c.tipoDato == 34 ? 1 : 0,
                       obtenReg_->GetTipo(static_cast<short>(i)), cns_);
     if (FormaValor(i)) {
+      // Each quote character inside the value is written twice.
       l.Pon(comilla_);
-      for (const char* s = trabajo_; *s != '\0'; ++s) {
-        if (*s == comilla_) l.Pon(comilla_);
-        l.Pon(*s);
+      const char* s = trabajo_;
+      for (const char* q; comilla_ != '\0' && (q = std::strchr(s, comilla_)) != nullptr; s = q + 1) {
+        l.Pon(s, static_cast<int>(q - s + 1));
+        l.Pon(comilla_);
       }
+      l.Pon(s);
       l.Pon(comilla_);
     } else {
       l.Pon(trabajo_);
