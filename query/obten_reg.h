@@ -23,6 +23,13 @@
 //
 // Result class of a type code (QueTipo): 0 number for 0, 5-14, 22, 30, 32;
 // 2 for 3 and 4; 1 text for every other code.
+//
+// A program's Ejecuta(renglon, pos) typically puts the main record into
+// Registro(Posicion(archivo)) (copied from renglon, or read from its own data
+// file), reads the linked records the formulas need (UsaTabla(1), UsaTabla(2))
+// into their slots, sets status_ (the exporter adds the row to its totals only
+// while it is nonzero) and answers ArmaRegistro(renglon); a row it builds
+// itself in part uses EscribeColumna for the standard columns.
 #pragma once
 #include <cstdint>
 #include <memory>
