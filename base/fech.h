@@ -30,12 +30,13 @@ constexpr int kFechTexto = 9;
 constexpr int32_t kPrimerDia = -10957;  // 1 January 1900
 constexpr int32_t kUltimoDia = 82546;   // 31 December 2155
 
-// Reads a date typed as six characters DDMMYY. Each pair is read as a "%2d"
-// of sscanf does (white space skipped, an optional sign, up to two characters
-// in all). A year below 30 is 2000-2029, otherwise 1930-1999. The month must be
-// 1-13 or 99, the day 1 to the month's length (13 and 99 have 31 days,
-// February 29 in a leap year). Answers 1 and fills *fecha, or 0 and leaves
-// *fecha untouched (also for a text that is not exactly 6 characters, or null).
+// Reads a date typed as six characters DDMMYY. Each pair is read as the
+// format "%2d" of sscanf reads it (white space skipped, then an optional sign
+// and digits, two characters at most). A year below 30 is 2000-2029, otherwise
+// 1930-1999. The month must be 1-13 or 99, the day 1 to the month's length (13
+// and 99 have 31 days, February 29 in a leap year). Answers 1 and fills
+// *fecha, or 0 and leaves *fecha untouched (also for a text that is not
+// exactly 6 characters, or null).
 int16_t u_valfe(const char* texto, fech* fecha);
 
 // Writes the date as "%2d/%3s/%02d" (day, Spanish short month name, year

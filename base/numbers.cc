@@ -39,7 +39,8 @@ bool EsEspacio(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The value of the text as atof reads it: white space, sign, digits with an
 // optional point, an optional exponent; the rest is ignored. Only that
-// decimal prefix reaches strtod (no hexadecimal, "inf" or "nan").
+// decimal prefix reaches strtod (no hexadecimal, "inf" or "nan"). texto holds
+// at most kAtonumMax characters (the work buffer of u_atonum).
 double Atof(const char* texto) {
   const char* p = texto;
   while (EsEspacio(*p)) ++p;
@@ -151,6 +152,8 @@ int16_t u_valnum(const char* texto, void* destino, int16_t tipo) {
   if (!texto) return 0;
   const char* p = texto;
   while (*p == ' ') ++p;
+  const char* numero = p;  // conversion skips the blanks anyway; skipping them
+                           // here keeps a long blank prefix out of its width
   bool punto = false, signo = false, digito = false;
   for (; *p; ++p) {
     if (EsDigito(*p)) {
@@ -165,8 +168,8 @@ int16_t u_valnum(const char* texto, void* destino, int16_t tipo) {
       return 0;
     }
   }
-  std::size_t largo = static_cast<std::size_t>(p - texto);
-  u_atonum(tipo, texto, destino, static_cast<int16_t>(largo < kAtonumMax ? largo : kAtonumMax));
+  std::size_t largo = static_cast<std::size_t>(p - numero);
+  u_atonum(tipo, numero, destino, static_cast<int16_t>(largo < kAtonumMax ? largo : kAtonumMax));
   return 1;
 }
 

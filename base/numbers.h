@@ -42,7 +42,8 @@ int16_t u_atonum(int16_t tipo, const char* texto, void* destino, int16_t lon);
 // Accepts leading blanks, then only digits, at most one point and one sign
 // (+ or -) before any digit or point: "-12.5", ".5" and "   " (value 0) are
 // numbers; "12.3.4", "1-2", "12 " and "1e5" are not. Answers 1 and stores the
-// value (u_atonum of the whole text), or 0 storing nothing.
+// value (u_atonum of the text after its leading blanks, so that up to 59
+// characters of the number itself count), or 0 storing nothing.
 int16_t u_valnum(const char* texto, void* destino, int16_t tipo);
 
 // Writes the value as text into buffer[kNumTexto + 1] and answers buffer.

@@ -23,7 +23,7 @@ char* NoCabe(char* destino) {
 char* u_picmasc(const char* masc, int16_t tipo, const void* valor, char* destino) {
   if (!destino || !masc) return nullptr;
   std::size_t largo = std::strlen(masc);
-  std::memcpy(destino, masc, largo + 1);
+  std::memmove(destino, masc, largo + 1);  // destino may be the mask itself
   const char* ultimo_punto = std::strrchr(masc, '.');
   std::size_t punto = ultimo_punto ? static_cast<std::size_t>(ultimo_punto - masc) : largo;
   std::size_t decimales = ultimo_punto ? largo - punto - 1 : 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/disk_files.h"
 #include "platform/file_handle.h"
 
 using plat::FileCause;
@@ -428,7 +429,7 @@ char* VelFil::RetCve() { return nullptr; }
 void VelFil::SetSeCierra(short value) { seCierra = value; }
 short VelFil::GetSeCierra() { return seCierra; }
 VelMngFil* VelFil::GetMainMgr() { return &Mgr(); }
-short VelFil::ExisteArchivo() { return nombre && plat::FileExists(nombre) ? 1 : 0; }
+short VelFil::ExisteArchivo() { return nombre ? u_existe_prog(nombre) : 0; }
 short VelFil::GetTipoDrv() { return tipoDrv; }
 short VelFil::Ordena(DAT_FILTRO*, short, char*) { return 2; }
 short VelFil::Ordena(char*) { return 2; }

@@ -89,6 +89,10 @@ bool VelIdx::ReadHeader() {
   }
   raiz = h.root;
   ultimo = h.last;
+  // The nodes the file really holds bound how long a walk can be.
+  const long size = Seek(0, 4, 2);
+  if (size < 0) return false;
+  nodosArchivo_ = uint64_t(size) / idx::kNodeSize;
   return true;
 }
 
@@ -223,7 +227,7 @@ short VelIdx::Mueve(unsigned& reg, short dir) {
   const short d = next ? 1 : 0;
   if (reg == 0 || nivel < 0) {
     nivel = -1;
-    if (raiz == 0 || !ReadNode(raiz)) {
+    if ((Red && !ReadHeader()) || raiz == 0 || !ReadNode(raiz)) {
       reg = 0;
       return 0;
     }
@@ -256,7 +260,8 @@ short VelIdx::Mueve(unsigned& reg, short dir) {
 bool VelIdx::Step(unsigned& reg, bool next) {
   Node b = Buff();
   const int k = longCve;
-  const uint64_t limit = uint64_t{ultimo} * uint64_t(b.Max());
+  const uint64_t nodes = std::min<uint64_t>(ultimo, nodosArchivo_ ? nodosArchivo_ - 1 : 0);
+  const uint64_t limit = nodes * uint64_t(b.Max());
   int L = nivel;
   auto stop = [this]() {
     nivel = -1;
@@ -382,6 +387,7 @@ short VelIdx::Alta(const char* key, unsigned reg) {
       if (!WriteNode(n, X_buff)) return fail();
       ultimo = n;
       raiz = n;
+      nodosArchivo_ = std::max<uint64_t>(nodosArchivo_, n + 1);
       grown = true;
       if (depth > 0) moved = true;
       break;
@@ -397,6 +403,7 @@ short VelIdx::Alta(const char* key, unsigned reg) {
       b.Split(right, n, U(X_aixx));
       if (!WriteNode(n, other)) return fail();
       ultimo = n;
+      nodosArchivo_ = std::max<uint64_t>(nodosArchivo_, n + 1);
       grown = moved = true;
       if (!WriteNode(nodos[l], X_buff)) return fail();
       continue;
@@ -456,14 +463,14 @@ short VelIdx::Baja(const char* key, unsigned reg) {
 }
 
 short VelIdx::RestPos() {
-  if (!hayCveGrabada) {
-    status = 0;
+  // Another object may have grown the tree since this one last read it.
+  nivel = -1;
+  if (!ReadHeader()) {
+    status = 1;
     return status;
   }
-  // Another object may have grown the tree since this one last read it.
-  if (!ReadHeader()) {
-    nivel = -1;
-    status = 1;
+  if (!hayCveGrabada) {
+    status = 0;
     return status;
   }
   unsigned r = 0;

@@ -38,9 +38,10 @@
 //
 // The node buffer (X_buff), the entry buffer (X_aixx) and the level counter
 // (Prof) are library-wide: index operations must not interleave (the library
-// is single-threaded). When Red is set, every Busca rereads the header, since
-// another workstation may have grown the tree; with Red clear a walk reuses
-// the node already in X_buff.
+// is single-threaded). When Red is set, every Busca and every walk that starts
+// over rereads the header, since another workstation may have grown the tree;
+// with Red clear (nobody else writes the file) a walk reuses the node already
+// in X_buff.
 #pragma once
 #include <cstdint>
 
@@ -119,6 +120,7 @@ class VelIdx : public VelFil {
  private:
   int profundidad_ = 0;                       // levels on the path after Search
   int cuentas_[idx::kMaxLevels] = {};         // entry counts of the path's nodes
+  uint64_t nodosArchivo_ = 0;                 // whole nodes in the file, header included
   uint64_t pasos_ = 0;                        // entries stepped since the walk started
   short dirPasos_ = -1;
 };

@@ -307,8 +307,7 @@ long FileWrite(int handle, const void* buf, std::size_t n, FileCause* cause) {
     if (w < 0) {
       if (errno == EINTR) continue;
       if (done == 0) return FailErrno(cause), -1;
-      FailErrno(cause);
-      break;
+      break;  // the count tells that the file could not take more
     }
     if (w == 0) break;
     done += static_cast<std::size_t>(w);

@@ -1,0 +1,519 @@
+#include "base/vel_idx.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char tmpl[] = "/tmp/gexidxXXXXXX";
+    path = ::mkdtemp(tmpl);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+// n right-justified in k characters, as GEX writes numeric keys.
+std::string NumKey(long n, int k) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%*ld", k, n);
+  return buf;
+}
+
+std::string Pad(std::string s, int k) {
+  s.resize(size_t(k), ' ');
+  return s;
+}
+
+// Red is library-wide; each test sets what it needs and gets the start value back.
+struct RedGuard {
+  unsigned char old = VelFil::Red;
+  explicit RedGuard(unsigned char v) { VelFil::Red = v; }
+  ~RedGuard() { VelFil::Red = old; }
+};
+
+std::vector<unsigned char> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void PatchFile(const std::string& path, long offset, std::vector<unsigned char> bytes) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(offset);
+  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<unsigned char> U32(uint32_t v) {
+  return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+
+class IdxTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  RedGuard red{0};
+  std::string Path(const char* name = "idx.i01") { return dir.path + "/" + name; }
+
+  template <class T = VelIdx>
+  std::unique_ptr<T> Create(int k, const char* name = "idx.i01") {
+    auto x = std::make_unique<T>(Path(name).c_str(), short(k));
+    EXPECT_EQ(x->Crea(VelFil::ModoCompartido), 0);
+    return x;
+  }
+  template <class T = VelIdx>
+  std::unique_ptr<T> Open(int k, const char* name = "idx.i01") {
+    auto x = std::make_unique<T>(Path(name).c_str(), short(k));
+    EXPECT_EQ(x->Abre(VelFil::ModoCompartido), 0);
+    return x;
+  }
+};
+
+// Every live entry in walk order, forwards or backwards, from a fresh start.
+std::vector<std::pair<std::string, unsigned>> Walk(VelIdx& x, bool next) {
+  std::vector<std::pair<std::string, unsigned>> out;
+  unsigned r = 0;
+  while (x.Mueve(r, next ? 1 : 0)) out.emplace_back(std::string(x.RetCve()), r);
+  return out;
+}
+
+TEST_F(IdxTest, NewIndexIsOneHeaderNode) {
+  auto x = Create(8);
+  x->Cierra(0);
+  auto bytes = FileBytes(Path());
+  ASSERT_EQ(bytes.size(), 1024u);
+  const std::vector<unsigned char> head = {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x03};
+  EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
+}
+
+TEST_F(IdxTest, EmptyIndexFindsAndWalksNothing) {
+  auto x = Create(5);
+  unsigned r = 99;
+  EXPECT_FALSE(x->Busca(NumKey(1, 5).c_str(), r));
+  EXPECT_EQ(r, 0u);
+  r = 0;
+  EXPECT_FALSE(x->Mueve(r, 1));
+  EXPECT_FALSE(x->Mueve(r, 0));
+  EXPECT_FALSE(x->Baja(NumKey(1, 5).c_str(), 1));
+}
+
+TEST_F(IdxTest, SixtyFourthKeyOfLengthEightSplitsTheRoot) {
+  auto x = Create(8);
+  for (int i = 1; i <= 64; ++i) ASSERT_TRUE(x->Alta(NumKey(i, 8).c_str(), unsigned(i)));
+  x->Cierra(0);
+  auto b = FileBytes(Path());
+  ASSERT_EQ(b.size(), 4u * 1024);
+  auto u32 = [&](size_t off) { return uint32_t(b[off] | b[off + 1] << 8 | b[off + 2] << 16 | b[off + 3] << 24); };
+  EXPECT_EQ(u32(0), 3u) << "last node";
+  EXPECT_EQ(u32(4), 3u) << "root";
+  EXPECT_EQ(b[1024], 32) << "left node";
+  EXPECT_EQ(b[2048], 31) << "right node";
+  EXPECT_EQ(b[3072], 1) << "new root";
+  EXPECT_EQ(u32(3072 + 1), 1u) << "left of the root entry";
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&b[3072 + 5]), 8), NumKey(33, 8));
+  EXPECT_EQ(u32(3072 + 5 + 8), 33u);
+  EXPECT_EQ(u32(3072 + 5 + 12), 2u) << "right of the root entry";
+
+  auto y = Open(8);
+  auto all = Walk(*y, true);
+  ASSERT_EQ(all.size(), 64u);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(all[size_t(i)].second, unsigned(i + 1));
+}
+
+TEST_F(IdxTest, BuscaLeavesPositionOnFoundOrNextEntry) {
+  auto x = Create(5);
+  for (int i = 10; i <= 500; i += 10) ASSERT_TRUE(x->Alta(NumKey(i, 5).c_str(), unsigned(i)));
+  struct Case { long key; bool found; unsigned rec, next, prev; } cases[] = {
+      {10, true, 10, 20, 0},    // first entry: nothing before it
+      {250, true, 250, 260, 240},
+      {255, false, 260, 270, 250},
+      {5, false, 10, 20, 0},    // below every key
+      {500, true, 500, 0, 490},  // last entry
+      {999, false, 0, 10, 500},  // above every key: a walk starts over
+  };
+  for (const auto& c : cases) {
+    unsigned r = 7;
+    EXPECT_EQ(bool(x->Busca(NumKey(c.key, 5).c_str(), r)), c.found) << c.key;
+    EXPECT_EQ(r, c.rec) << c.key;
+    EXPECT_EQ(std::string(x->RetCve()), NumKey(c.key, 5));
+    unsigned n = r;
+    x->Mueve(n, 1);
+    EXPECT_EQ(n, c.next) << "next of " << c.key;
+    unsigned p = r;
+    x->Busca(NumKey(c.key, 5).c_str(), p);
+    x->Mueve(p, 0);
+    EXPECT_EQ(p, c.prev) << "previous of " << c.key;
+  }
+}
+
+TEST_F(IdxTest, WalksFromBothEndsAndStartOverAfterTheEnd) {
+  auto x = Create(4);
+  for (int i : {3, 1, 4, 2}) ASSERT_TRUE(x->Alta(NumKey(i, 4).c_str(), unsigned(i)));
+  unsigned r = 0;
+  std::vector<unsigned> seen;
+  while (x->Mueve(r, 1)) seen.push_back(r);
+  EXPECT_EQ(seen, (std::vector<unsigned>{1, 2, 3, 4}));
+  EXPECT_EQ(r, 0u);
+  r = 4;  // a record number but no position: starts over
+  ASSERT_TRUE(x->Mueve(r, 1));
+  EXPECT_EQ(r, 1u);
+  seen.clear();
+  r = 0;
+  while (x->Mueve(r, 0)) seen.push_back(r);
+  EXPECT_EQ(seen, (std::vector<unsigned>{4, 3, 2, 1}));
+  r = 0;
+  ASSERT_TRUE(x->Mueve(r, 0));
+  EXPECT_EQ(std::string(x->RetCve()), NumKey(4, 4));
+  EXPECT_EQ(std::string(VelFil::X_aixx, 4), NumKey(4, 4));
+  ASSERT_TRUE(x->Mueve(r, 0));
+  ASSERT_TRUE(x->Mueve(r, 1));
+  EXPECT_EQ(r, 4u) << "turning round gives the entry left before";
+}
+
+TEST_F(IdxTest, BajaHidesTheEntryWithoutChangingTheFile) {
+  auto x = Create(5);
+  for (int i = 1; i <= 200; ++i) ASSERT_TRUE(x->Alta(NumKey(i, 5).c_str(), unsigned(i)));
+  const auto size = FileBytes(Path()).size();
+  EXPECT_FALSE(x->Baja(NumKey(50, 5).c_str(), 51)) << "wrong record";
+  EXPECT_FALSE(x->Baja(NumKey(50, 5).c_str(), 0));
+  ASSERT_TRUE(x->Baja(NumKey(50, 5).c_str(), 50));
+  EXPECT_FALSE(x->Baja(NumKey(50, 5).c_str(), 50)) << "already deleted";
+  unsigned r = 0;
+  EXPECT_FALSE(x->Busca(NumKey(50, 5).c_str(), r));
+  EXPECT_EQ(r, 51u);
+  ASSERT_TRUE(x->Busca(NumKey(49, 5).c_str(), r));
+  ASSERT_TRUE(x->Mueve(r, 1));
+  EXPECT_EQ(r, 51u);
+  ASSERT_TRUE(x->Mueve(r, 0));
+  EXPECT_EQ(r, 49u);
+  for (auto& [key, rec] : Walk(*x, true)) EXPECT_NE(rec, 50u);
+  EXPECT_EQ(Walk(*x, false).size(), 199u);
+  EXPECT_EQ(FileBytes(Path()).size(), size);
+}
+
+TEST_F(IdxTest, BajaOfTheLastKeyLeavesNothingAfterIt) {
+  auto x = Create(3);
+  ASSERT_TRUE(x->Alta("aaa", 1));
+  ASSERT_TRUE(x->Alta("bbb", 2));
+  ASSERT_TRUE(x->Baja("bbb", 2));
+  unsigned r = 9;
+  EXPECT_FALSE(x->Busca("bbb", r));
+  EXPECT_EQ(r, 0u);
+  ASSERT_TRUE(x->Baja("aaa", 1));
+  r = 0;
+  EXPECT_FALSE(x->Mueve(r, 1));
+  EXPECT_FALSE(x->Mueve(r, 0));
+}
+
+TEST_F(IdxTest, UniqueIndexRefusesLiveKeyButTakesItBackAfterBaja) {
+  auto x = Create(5);
+  ASSERT_TRUE(x->Alta("AB001", 1));
+  EXPECT_FALSE(x->Alta("AB001", 2));
+  ASSERT_TRUE(x->Baja("AB001", 1));
+  ASSERT_TRUE(x->Alta("AB001", 3));
+  EXPECT_FALSE(x->Alta("AB001", 4));
+  unsigned r = 0;
+  ASSERT_TRUE(x->Busca("AB001", r));
+  EXPECT_EQ(r, 3u);
+  auto all = Walk(*x, true);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].second, 3u);
+}
+
+TEST_F(IdxTest, DuplicateIndexKeepsEqualKeysNewestFirst) {
+  auto x = Create<VelIdxDup>(5);
+  ASSERT_TRUE(x->Alta("AA000", 1));
+  ASSERT_TRUE(x->Alta("ZZ000", 2));
+  for (unsigned r = 10; r <= 13; ++r) ASSERT_TRUE(x->Alta("MM000", r));
+  EXPECT_EQ(x->TipoFile(), 3);
+  unsigned r = 0;
+  ASSERT_TRUE(x->Busca("MM000", r));
+  EXPECT_EQ(r, 13u);
+  std::vector<unsigned> seen{r};
+  while (x->Mueve(r, 1) && std::string(x->RetCve()) == "MM000") seen.push_back(r);
+  EXPECT_EQ(seen, (std::vector<unsigned>{13, 12, 11, 10}));
+  ASSERT_TRUE(x->Baja("MM000", 12));
+  ASSERT_TRUE(x->Baja("MM000", 13));
+  ASSERT_TRUE(x->Busca("MM000", r));
+  EXPECT_EQ(r, 11u) << "first live one";
+}
+
+TEST_F(IdxTest, KeyLengthAboveFortyNineIsRefused) {
+  for (int k : {0, 50, 60}) {
+    VelIdx x(Path().c_str(), short(k));
+    EXPECT_EQ(x.Crea(VelFil::ModoCompartido), 1) << k;
+    EXPECT_EQ(x.GetHandle(), 0);
+    unsigned r = 0;
+    EXPECT_FALSE(x.Busca("x", r));
+    EXPECT_FALSE(x.Alta("x", 1));
+  }
+  auto x = Create(49);
+  std::string big(49, 'k');
+  ASSERT_TRUE(x->Alta(big.c_str(), 1));
+  unsigned r = 0;
+  ASSERT_TRUE(x->Mueve(r, 1));
+  EXPECT_EQ(std::string(x->RetCve()), big);
+}
+
+TEST_F(IdxTest, WrongHeaderMarkerClosesWithStatusOne) {
+  Create(5)->Cierra(0);
+  PatchFile(Path(), 8, {0x03, 0x00});
+  VelIdx x(Path().c_str(), 5);
+  EXPECT_EQ(x.Abre(VelFil::ModoCompartido), 1);
+  EXPECT_EQ(x.GetHandle(), 0);
+  EXPECT_EQ(x.GetStatus(), 1);
+}
+
+// A tree of two leaves under one root, for damaging one field at a time.
+class DamagedIdxTest : public IdxTest {
+ protected:
+  void SetUp() override {
+    auto x = Create(8);
+    for (int i = 1; i <= 64; ++i) ASSERT_TRUE(x->Alta(NumKey(i, 8).c_str(), unsigned(i)));
+    x->Cierra(0);
+  }
+  // Searches and walks that must all fail without a crash or a hang; answers
+  // how many entries a full walk gave.
+  size_t Exercise() {
+    VelIdx x(Path().c_str(), 8);
+    if (x.Abre(VelFil::ModoCompartido) != 0) return 0;
+    unsigned r = 0;
+    for (int i = 0; i <= 65; ++i) x.Busca(NumKey(i, 8).c_str(), r);
+    size_t n = Walk(x, true).size();
+    Walk(x, false);
+    x.Alta(NumKey(100, 8).c_str(), 100);
+    x.Cierra(0);
+    return n;
+  }
+};
+
+TEST_F(DamagedIdxTest, NodeCountOutsideOneToMaxIsAReadFailure) {
+  for (unsigned char count : {0x00, 0x40, 0x7F, 0x80, 0xFF}) {
+    PatchFile(Path(), 1024, {count});
+    VelIdx x(Path().c_str(), 8);
+    ASSERT_EQ(x.Abre(VelFil::ModoCompartido), 0);
+    unsigned r = 9;
+    EXPECT_FALSE(x.Busca(NumKey(5, 8).c_str(), r)) << int(count);
+    EXPECT_EQ(r, 0u);
+    r = 0;
+    EXPECT_FALSE(x.Mueve(r, 1)) << int(count);
+    EXPECT_FALSE(x.Alta(NumKey(0, 8).c_str(), 70)) << int(count);
+    EXPECT_TRUE(x.Busca(NumKey(50, 8).c_str(), r)) << "the other leaf still answers";
+    x.Cierra(0);
+  }
+}
+
+TEST_F(DamagedIdxTest, ChildOrRootOutsideTheFileIsAReadFailure) {
+  struct Case { const char* what; long offset; uint32_t value; } cases[] = {
+      {"root past last", 4, 4},
+      {"root huge", 4, 0xFFFFFFFF},
+      {"left child past last", 3072 + 1, 9},
+      {"right child past last", 3072 + 5 + 12, 0x80000000},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    PatchFile(Path(), c.offset, U32(c.value));
+    EXPECT_LT(Exercise(), 64u) << c.what;
+  }
+}
+
+TEST_F(DamagedIdxTest, CycleInTheTreeIsAReadFailure) {
+  PatchFile(Path(), 3072 + 1, U32(3));  // the root is its own left child
+  EXPECT_EQ(Exercise(), 0u);
+  SetUp();
+  PatchFile(Path(), 1024 + 1, U32(3));  // a leaf points back at the root
+  EXPECT_LT(Exercise(), 64u);
+}
+
+TEST_F(DamagedIdxTest, WalkLongerThanTheTreeCanHoldEnds) {
+  // Every pointer of leaf 1 names leaf 2, so a walk would visit leaf 2 33
+  // times: more entries than three nodes can hold.
+  for (int i = 0; i <= 32; ++i) PatchFile(Path(), 1024 + 1 + (i == 0 ? 0 : 5 + (i - 1) * 16 + 12), U32(2));
+  EXPECT_LE(Exercise(), 3u * 63);
+}
+
+TEST_F(IdxTest, ObjectsOnOneFileSeeEachOthersAdditions) {
+  for (unsigned char red : {0, 1}) {
+    RedGuard g(red);
+    auto a = Create(6);
+    auto b = Open(6);
+    ASSERT_TRUE(a->Alta(NumKey(1, 6).c_str(), 1));
+    unsigned r = 0;
+    ASSERT_TRUE(b->Busca(NumKey(1, 6).c_str(), r));
+    // Grow the tree from a while b stands on its first entry.
+    for (int i = 2; i <= 300; ++i) ASSERT_TRUE(a->Alta(NumKey(i, 6).c_str(), unsigned(i)));
+    unsigned n = 0;
+    for (unsigned want = 2; want <= 300; ++want) {
+      ASSERT_TRUE(b->Mueve(r, 1)) << int(red) << " " << want;
+      ASSERT_EQ(r, want);
+      ++n;
+    }
+    EXPECT_EQ(n, 299u);
+    ASSERT_TRUE(b->Alta(NumKey(0, 6).c_str(), 1000));
+    ASSERT_TRUE(a->Busca(NumKey(0, 6).c_str(), r));
+    EXPECT_EQ(r, 1000u);
+    a->Cierra(0);
+    b->Cierra(0);
+  }
+}
+
+TEST_F(IdxTest, DuplicateIndexRestoresItsPlaceAmongEqualKeys) {
+  auto a = Create<VelIdxDup>(4);
+  auto b = Open<VelIdxDup>(4);
+  for (unsigned r = 1; r <= 5; ++r) ASSERT_TRUE(a->Alta("KKKK", r));  // 5 4 3 2 1
+  ASSERT_TRUE(a->Alta("ZZZZ", 9));
+  unsigned r = 0;
+  ASSERT_TRUE(b->Busca("KKKK", r));
+  ASSERT_TRUE(b->Mueve(r, 1));
+  ASSERT_TRUE(b->Mueve(r, 1));
+  ASSERT_EQ(r, 3u);
+  ASSERT_TRUE(a->Alta("KKKK", 6));  // goes before 5; b must stay on 3
+  ASSERT_TRUE(b->Mueve(r, 1));
+  EXPECT_EQ(r, 2u);
+}
+
+TEST_F(IdxTest, ProcessesOnOneFileSeeEachOthersAdditions) {
+  RedGuard g(1);
+  Create(6)->Cierra(0);
+  int toChild[2], toParent[2];
+  ASSERT_EQ(::pipe(toChild), 0);
+  ASSERT_EQ(::pipe(toParent), 0);
+  auto wait = [](int fd) { char c; return ::read(fd, &c, 1) == 1; };
+  auto tell = [](int fd) { return ::write(fd, "x", 1) == 1; };
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    VelIdx x(Path().c_str(), 6);
+    bool ok = x.Abre(VelFil::ModoCompartido) == 0;
+    for (int i = 1; ok && i <= 500; i += 2) ok = x.Alta(NumKey(i, 6).c_str(), unsigned(i));
+    ok = ok && tell(toParent[1]) && wait(toChild[0]);
+    unsigned r = 0, n = 0;
+    while (ok && x.Mueve(r, 1)) ++n;
+    ok = ok && n == 500 && x.Busca(NumKey(2, 6).c_str(), r) && r == 2;
+    x.Cierra(0);
+    ::_exit(ok ? 0 : 1);
+  }
+  auto x = Open(6);
+  unsigned r = 0;
+  ASSERT_FALSE(x->Busca(NumKey(1, 6).c_str(), r));
+  ASSERT_TRUE(wait(toParent[0]));
+  ASSERT_TRUE(x->Busca(NumKey(499, 6).c_str(), r));
+  EXPECT_EQ(r, 499u);
+  for (int i = 2; i <= 500; i += 2) ASSERT_TRUE(x->Alta(NumKey(i, 6).c_str(), unsigned(i)));
+  ASSERT_TRUE(tell(toChild[1]));
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+}
+
+// Random additions and deletions, checked against a multimap in which a new
+// entry goes before the entries with its key, as in the index.
+struct ModelCase {
+  int k;
+  bool dup;
+  int distinct;  // how many different keys are drawn
+};
+
+void PrintTo(const ModelCase& c, std::ostream* os) {
+  *os << (c.dup ? "dup" : "unique") << " k=" << c.k << " keys=" << c.distinct;
+}
+
+class IdxModelTest : public IdxTest, public ::testing::WithParamInterface<ModelCase> {};
+
+TEST_P(IdxModelTest, AgreesWithModelOnEverySearchAndWalk) {
+  const ModelCase c = GetParam();
+  std::unique_ptr<VelIdx> x;
+  if (c.dup)
+    x = Create<VelIdxDup>(c.k);
+  else
+    x = Create<VelIdx>(c.k);
+  std::multimap<std::string, unsigned> model;
+  std::mt19937 rng(unsigned(c.k * 131 + c.dup * 7 + c.distinct));
+  auto key = [&](int v) { return c.k < 4 ? Pad(std::string(1, char(v % 256)), c.k) : NumKey(v, c.k); };
+  auto check_walks = [&]() {
+    std::vector<std::pair<std::string, unsigned>> want(model.begin(), model.end());
+    unsigned r = 0;
+    size_t i = 0;
+    while (x->Mueve(r, 1)) {
+      ASSERT_LT(i, want.size());
+      ASSERT_EQ(r, want[i].second) << "forward " << i;
+      ASSERT_EQ(std::string(VelFil::X_aixx, size_t(c.k)), want[i].first);
+      ++i;
+    }
+    ASSERT_EQ(i, want.size());
+    i = want.size();
+    while (x->Mueve(r, 0)) {
+      ASSERT_GT(i, 0u);
+      --i;
+      ASSERT_EQ(r, want[i].second) << "backward " << i;
+    }
+    ASSERT_EQ(i, 0u);
+  };
+  unsigned next_rec = 1;
+  for (int op = 0; op < 4000; ++op) {
+    const std::string k = key(int(rng() % unsigned(c.distinct)));
+    const unsigned roll = rng() % 10;
+    if (roll < 6) {
+      const bool exists = model.count(k) > 0;
+      const bool ok = x->Alta(k.c_str(), next_rec);
+      ASSERT_EQ(ok, c.dup || !exists) << op;
+      if (ok) model.emplace_hint(model.lower_bound(k), k, next_rec);
+      ++next_rec;
+    } else if (roll < 9 && !model.empty()) {
+      auto it = model.lower_bound(k);
+      if (it == model.end()) it = model.begin();
+      auto last = model.upper_bound(it->first);
+      std::advance(it, long(rng() % unsigned(std::distance(it, last))));
+      ASSERT_TRUE(x->Baja(it->first.c_str(), it->second)) << op;
+      model.erase(it);
+    } else {
+      unsigned r = 0;
+      const bool found = x->Busca(k.c_str(), r);
+      auto it = model.lower_bound(k);
+      ASSERT_EQ(found, it != model.end() && it->first == k) << op;
+      ASSERT_EQ(r, it == model.end() ? 0u : it->second) << op;
+      // A short walk on from the position the search left.
+      for (int s = 0; s < 3 && r != 0; ++s) {
+        if (!x->Mueve(r, 1)) {
+          ASSERT_EQ(std::next(it), model.end());
+          break;
+        }
+        ++it;
+        ASSERT_EQ(r, it->second) << op;
+      }
+    }
+    if (op % 500 == 499) check_walks();
+  }
+  check_walks();
+  // The same answers from a fresh object on the file just written.
+  auto y = c.dup ? std::unique_ptr<VelIdx>(Open<VelIdxDup>(c.k)) : Open<VelIdx>(c.k);
+  for (int v = 0; v < c.distinct; ++v) {
+    unsigned r = 0;
+    const std::string k = key(v);
+    auto it = model.lower_bound(k);
+    ASSERT_EQ(bool(y->Busca(k.c_str(), r)), it != model.end() && it->first == k);
+    ASSERT_EQ(r, it == model.end() ? 0u : it->second);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyLengths, IdxModelTest,
+                         ::testing::Values(ModelCase{1, false, 200}, ModelCase{5, false, 3000},
+                                           ModelCase{16, false, 3000}, ModelCase{49, false, 1500},
+                                           ModelCase{1, true, 30}, ModelCase{5, true, 40},
+                                           ModelCase{16, true, 400}, ModelCase{49, true, 3}),
+                         [](const auto& info) {
+                           return std::string(info.param.dup ? "Dup" : "Unique") + "K" +
+                                  std::to_string(info.param.k) + "Of" + std::to_string(info.param.distinct);
+                         });
+
+}  // namespace

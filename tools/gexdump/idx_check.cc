@@ -1,0 +1,164 @@
+// Walks a native index file from its root, recording its shape and every
+// place where it breaks the rules of the format (base/vel_idx_node.h).
+#include "tools/gexdump/idx_check.h"
+
+#include <array>
+#include <cstring>
+
+#include "base/vel_fil.h"
+#include "base/vel_idx_node.h"
+
+namespace gexdump {
+
+namespace {
+
+// The file read node by node, without the checks of VelIdx (which would
+// refuse to open a damaged file rather than show it).
+class NodeFile : public VelFil {
+ public:
+  explicit NodeFile(const std::string& path) : VelFil(path.c_str()) {}
+  short LongReg() override { return idx::kNodeSize; }
+  bool ReadNode(uint64_t n, unsigned char* buf) { return Lee(static_cast<unsigned>(n), buf) == 0; }
+};
+
+class Checker {
+ public:
+  Checker(NodeFile& f, int k, IdxReport& r, const EntryFn& fn) : f_(f), k_(k), r_(r), fn_(fn) {}
+
+  void Run() {
+    // Nodes past the end of the file cannot be read; the header may not name them.
+    usable_ = std::min<uint64_t>(r_.last, r_.fileNodes ? r_.fileNodes - 1 : 0);
+    if (r_.last > usable_)
+      Error("header: last node " + std::to_string(r_.last) + " but the file holds nodes 1 ... " +
+            std::to_string(usable_));
+    seen_.assign(usable_ + 1, false);
+    if (r_.root > r_.last) {
+      Error("header: root " + std::to_string(r_.root) + " outside 1 ... " + std::to_string(r_.last));
+    } else if (r_.root != 0) {
+      Visit(r_.root, 0, nullptr);
+    }
+    Unreachable();
+  }
+
+ private:
+  void Error(std::string s) { r_.errors.push_back(std::move(s)); }
+  std::string N(uint64_t n) { return "node " + std::to_string(n) + ": "; }
+
+  // In-order walk of the subtree at node n, depth 0 at the root. from names
+  // the parent for messages.
+  void Visit(uint32_t n, int depth, const char* from) {
+    if (depth >= idx::kMaxLevels) {
+      Error(N(n) + "deeper than " + std::to_string(idx::kMaxLevels) + " levels");
+      return;
+    }
+    if (n == 0 || n > usable_) {
+      Error(std::string(from ? from : "header") + " names node " + std::to_string(n) +
+            ", outside 1 ... " + std::to_string(usable_));
+      return;
+    }
+    if (seen_[n]) {
+      Error(N(n) + "reached a second time");
+      return;
+    }
+    seen_[n] = true;
+    std::array<unsigned char, idx::kWorkSize> buf{};
+    if (!f_.ReadNode(n, buf.data())) {
+      Error(N(n) + "cannot be read");
+      return;
+    }
+    idx::Node node(buf.data(), k_);
+    if (!node.CountValid()) {
+      Error(N(n) + "count " + std::to_string(node.Count()) + " outside 1 ... " + std::to_string(node.Max()));
+      return;
+    }
+    if (r_.levels.size() <= size_t(depth)) r_.levels.resize(size_t(depth) + 1);
+    r_.levels[size_t(depth)].nodes++;
+    r_.levels[size_t(depth)].entries += uint64_t(node.Count());
+    const bool leaf = node.Child(0) == 0;
+    int zero = 0;
+    for (int c = 0; c <= node.Count(); ++c) zero += node.Child(c) == 0;
+    if (zero != 0 && zero != node.Count() + 1) Error(N(n) + "some children missing, others not");
+    if (leaf) {
+      if (leafDepth_ < 0) leafDepth_ = depth;
+      if (depth != leafDepth_)
+        Error(N(n) + "leaf at level " + std::to_string(depth + 1) + ", others at " + std::to_string(leafDepth_ + 1));
+    }
+    const std::string self = "node " + std::to_string(n);
+    for (int i = 1; i <= node.Count(); ++i) {
+      if (node.Child(i - 1) != 0) Visit(node.Child(i - 1), depth + 1, self.c_str());
+      Entry(n, node.Key(i), node.Reg(i));
+    }
+    if (node.Child(node.Count()) != 0) Visit(node.Child(node.Count()), depth + 1, self.c_str());
+  }
+
+  void Entry(uint32_t n, const unsigned char* key, uint32_t rec) {
+    if (havePrev_ && std::memcmp(prev_.data(), key, size_t(k_)) > 0 && ++outOfOrder_ <= 10)
+      Error(N(n) + "key out of order after the entry before it in the walk");
+    std::memcpy(prev_.data(), key, size_t(k_));
+    havePrev_ = true;
+    if (rec == 0) {
+      r_.deleted++;
+    } else {
+      r_.live++;
+    }
+    if (fn_) fn_(key, rec, n);
+  }
+
+  // Every node not reached from the root: its live entries are lost to searches.
+  void Unreachable() {
+    std::array<unsigned char, idx::kWorkSize> buf{};
+    for (uint64_t n = 1; n <= usable_; ++n) {
+      if (seen_[n]) continue;
+      r_.unreachableNodes++;
+      if (!f_.ReadNode(n, buf.data())) continue;
+      idx::Node node(buf.data(), k_);
+      if (!node.CountValid()) continue;
+      for (int i = 1; i <= node.Count(); ++i) r_.unreachableLive += node.Reg(i) != 0;
+    }
+    if (r_.unreachableLive != 0)
+      Error(std::to_string(r_.unreachableLive) + " live entries in " + std::to_string(r_.unreachableNodes) +
+            " nodes not reachable from the root");
+  }
+
+  NodeFile& f_;
+  const int k_;
+  IdxReport& r_;
+  const EntryFn& fn_;
+  uint64_t usable_ = 0;
+  std::vector<bool> seen_;
+  int leafDepth_ = -1;
+  std::array<unsigned char, idx::kMaxKeyLen> prev_{};
+  bool havePrev_ = false;
+  int outOfOrder_ = 0;
+};
+
+}  // namespace
+
+IdxReport CheckIndex(const std::string& path, int k, const EntryFn& onEntry) {
+  IdxReport r;
+  NodeFile f(path);
+  if (!idx::ValidKeyLen(k) || f.Abre(VelFil::ModoSoloLeer) != 0 || f.GetHandle() == 0) return r;
+  const long size = f.Seek(0, 4, 2);
+  std::array<unsigned char, idx::kWorkSize> head{};
+  if (size < idx::kNodeSize || !f.ReadNode(0, head.data())) {
+    f.Cierra(0);
+    return r;
+  }
+  r.opened = true;
+  r.fileNodes = uint64_t(size) / idx::kNodeSize;
+  r.trailing = uint64_t(size) % idx::kNodeSize;
+  idx::Header h;
+  r.markerOk = idx::DecodeHeader(head.data(), &h);
+  r.last = idx::GetU32(head.data());
+  r.root = idx::GetU32(head.data() + 4);
+  if (!r.markerOk) {
+    r.errors.push_back("header: marker is not 0x0300");
+  } else {
+    Checker(f, k, r, onEntry).Run();
+  }
+  if (r.trailing != 0) r.errors.push_back(std::to_string(r.trailing) + " bytes after the last whole node");
+  f.Cierra(0);
+  return r;
+}
+
+}  // namespace gexdump

@@ -1,0 +1,43 @@
+// Reading and checking a native index file node by node, for gexdump.
+//
+// The check follows the tree from the root and asks of it what the index code
+// relies on: the header marker, the root and every child within 1 ... last
+// node, node counts within 1 ... M, no node reached twice, no path deeper
+// than 15 levels, every leaf at the same depth, keys in order along the
+// walk, and every live entry of the file reachable from the root.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gexdump {
+
+struct Level {
+  uint64_t nodes = 0;
+  uint64_t entries = 0;
+};
+
+struct IdxReport {
+  bool opened = false;      // the file could be opened and its header read
+  bool markerOk = false;
+  uint32_t last = 0;        // from the header
+  uint32_t root = 0;
+  uint64_t fileNodes = 0;   // whole nodes the file holds, header included
+  uint64_t trailing = 0;    // bytes after the last whole node
+  std::vector<Level> levels;  // from the root down
+  uint64_t live = 0;        // entries reached from the root
+  uint64_t deleted = 0;
+  uint64_t unreachableNodes = 0;
+  uint64_t unreachableLive = 0;
+  std::vector<std::string> errors;  // one line each, naming the node
+  bool Ok() const { return opened && errors.empty(); }
+};
+
+// Called for every entry reached, in key order (k bytes of key).
+using EntryFn = std::function<void(const unsigned char* key, uint32_t rec, uint32_t node)>;
+
+// Reads and checks the index file at path with key length k (1 ... 49).
+IdxReport CheckIndex(const std::string& path, int k, const EntryFn& onEntry = nullptr);
+
+}  // namespace gexdump
