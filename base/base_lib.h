@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "base/fech.h"
 
@@ -72,6 +73,22 @@ struct ARCHIVOS_SYS {
   // The folder text of the entry (never null).
   const char* Carpeta() const { return dir && *dir ? *dir : ""; }
 };
+
+// The extension of a file of that kind: "" unless native; ".X" for an index
+// (relation not 0), ".D" for a data file.
+inline const char* ExtensionDe(int tipo, int relacion) {
+  if (tipo != kTipoNativo) return "";
+  return relacion != 0 ? ".X" : ".D";
+}
+
+// A base file name up to its company mark, the first "ee" (the whole name
+// when there is none); conMarca tells whether the mark was found.
+inline std::string_view PatronSinMarca(const char* patron, bool& conMarca) {
+  const std::string_view p(patron ? patron : "");
+  const std::size_t ee = p.find("ee");
+  conMarca = ee != std::string_view::npos;
+  return conMarca ? p.substr(0, ee) : p;
+}
 
 // One pair of the data-file to main-index map.
 struct POSARCH {

@@ -136,6 +136,9 @@ TEST_F(BaseLibTest, MapCutShortIsALoadFailure) {
   ASSERT_EQ(BaseLib::NumPstpos, 2);
   EXPECT_EQ(BaseLib::Pstpos[1].archivo, 3);
   EXPECT_EQ(BaseLib::Pstpos[1].indice, -1);
+  // loading a dictionary leaves the map in place
+  ASSERT_TRUE(BaseLib::CargaDiccionario(Bytes(gexres::kEncoded<kSmall>)));
+  EXPECT_EQ(BaseLib::NumPstpos, 2);
 }
 
 TEST_F(BaseLibTest, MissingResourceLoadsNothing) {

@@ -53,6 +53,8 @@ unsigned g_actualiza(VelDat* dat, VelFil* idx, unsigned reg, char* rec, char* ke
     return 0u;
   };
 
+  // Record 0 is the control record, never data to change or delete.
+  if (op != kAlta && reg == 0) return falla(false);
   if (dat->Reserva(0, 1) != 1) return falla(false);
 
   if (op != kAlta && original) {

@@ -7,13 +7,15 @@
 //     becomes the key (written into key, which may point into rec); a key of
 //     1 to 8 digits and blanks with a value above 0 becomes the last key
 //     number. The key is added to idx (when given), then the record and the
-//     control record are written; when a write fails the key is removed again.
+//     control record (always record 0) are written; when a write fails the key
+//     is removed again.
 //   2 remove the key, 3 delete (rec is first filled with blanks): the key is
 //     removed from idx, then rec is written at reg (not for the engine
 //     indexes, which keep no entries of their own); when that write fails the
 //     key is put back.
 //   4 change: rec is written at reg; the index is not touched.
 //   others: nothing, success.
+// Operations 2-4 on record 0 (the control record) fail.
 // For 2-4 with original (the record as first read): the record is read again
 // and compared; any difference fails with "Datos previamente modificados,
 // intente de nuevo".

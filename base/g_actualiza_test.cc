@@ -80,6 +80,13 @@ TEST_F(GActualizaTest, AdditionTakesTheNextRecordNumber) {
   EXPECT_EQ(dat.GetNumLocks(), 0) << "record 0 is released";
 }
 
+TEST_F(GActualizaTest, AdditionWritesTheControlRecordAtRecordZeroWhateverTheNumberGiven) {
+  std::string rec = Record(21);
+  EXPECT_EQ(g_actualiza(&dat, &idx, 3, rec.data(), rec.data(), kCve, 1, 0, nullptr), 8u);
+  EXPECT_EQ(ReadRecord(3), Record(3));
+  EXPECT_EQ(Last(), 8u);
+}
+
 TEST_F(GActualizaTest, AutomaticNumberIsRightAlignedInTheKeyLength) {
   char rec[kLen];
   std::memset(rec, 'x', sizeof rec);
@@ -183,6 +190,17 @@ TEST_F(GActualizaTest, FailureMessagesNameTheOperation) {
   std::string rec = Record(2);
   EXPECT_EQ(g_actualiza(&dat, nullptr, 2, rec.data(), rec.data(), kCve, 9, 0, nullptr), 2u)
       << "other operations do nothing and succeed";
+}
+
+TEST_F(GActualizaTest, ControlRecordIsNeverChangedAsData) {
+  const std::string before = Control(7, 41);
+  for (short op : {2, 3, 4}) {
+    std::string rec = Record(9);
+    EXPECT_EQ(g_actualiza(&dat, &idx, 0, rec.data(), rec.data(), kCve, op, 0, nullptr), 0u);
+    unsigned char c[kLen];
+    ASSERT_EQ(dat.Lee(0, c), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(c), kLen), before);
+  }
 }
 
 // Four processes add 2,000 records each to one file and index.

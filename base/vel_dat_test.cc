@@ -53,7 +53,7 @@ TEST(VelDatTest, CreaEmptiesAnExistingFile) {
   EXPECT_EQ(ReadFile(dir / "clie.d01"), std::string(10, '\0'));
 }
 
-TEST(VelDatTest, ControlRecordNamingARecordPastTheEnd) {
+TEST(VelDatTest, ControlRecordPastTheEndOpensOnlyWithTheBaseError) {
   TestDir dir;
   const std::string file = dir / "clie.d01";
   WriteFile(file, Control(3, 0, 10) + std::string(20, 'r'));  // says 3, holds 2

@@ -104,6 +104,12 @@ VelFil::VelFil(const char* name) : modo(ModoCompartido) {
 
 VelFil::~VelFil() {
   Mgr().Del(this);
+  // A handle left open that no other object shares would never be closed.
+  if (handle != 0) {
+    bool shared = false;
+    for (short i = 0; i < Mgr().Count() && !shared; ++i) shared = Mgr().FileAt(i)->handle == handle;
+    if (!shared) plat::FileClose(handle, nullptr);
+  }
   delete[] nombre;
 }
 

@@ -94,7 +94,8 @@ class VelFil : public VelObj {
   // Stores a copy of name (status 1 if that fails), registers the object in
   // the manager and makes the manager its parent. Does not open the file.
   explicit VelFil(const char* name);
-  // Unregisters the object; does not close the file (callers close first).
+  // Unregisters the object. Callers close first; a handle still open that no
+  // other object shares is closed, one that is shared stays with its sharers.
   ~VelFil() override;
 
   // Virtual operations, in slot order after those of VelObj.
@@ -145,8 +146,20 @@ class VelFil : public VelObj {
   // action succeeded.
   virtual bool Restaura();
   virtual char* RetCve();                   // 24: null
-  // 25: what an object about to open should do, decided against every other
-  // registered object with the same name and a handle (see vel_fil.cc).
+  // 25: what an object about to open should do, decided against the other
+  // registered objects with the same name (exact comparison) and a handle, in
+  // order; modes compare without their create and truncate bits:
+  //   this object            other object               result
+  //   ModoCrear, ModoPrivado any                        kConflicto
+  //   ModoCompartido         ModoCrear, ModoCompartido  kCompartir its handle
+  //   ModoCompartido         ModoSoloLeer, ModoSoloEsc  kCerrarOtro
+  //   ModoCompartido         ModoPrivado                kConflicto
+  //   ModoSoloLeer/SoloEsc   ModoPrivado                kConflicto
+  //   ModoSoloLeer/SoloEsc   the same mode              kCompartir its handle
+  //   ModoSoloLeer/SoloEsc   any other but NoEscriben   kCerrarOtro
+  // Other pairs (ModoNoEscriben on either side) go on to the next object;
+  // when none decides: kPropio (open a handle of its own, where the sharing
+  // modes between handles still apply).
   struct Otro {
     enum Kind { kConflicto, kCompartir, kPropio, kCerrarOtro } kind;
     short handle;    // kCompartir: the handle to share
@@ -188,8 +201,11 @@ class VelFil : public VelObj {
   // the copy cannot be made, and the old name stays.
   short ChgName(const char* name);
   // Opens (creating first when mode holds all bits of ModoCrear), up to three
-  // attempts, closing an idle file of the process when handles run out.
-  // Answers the handle (0 on failure) and stores the mode (0 on failure).
+  // attempts, closing an idle file of the process when handles run out: the
+  // first object with a handle, may-be-closed above 0 and no record locks,
+  // none of whose sharers may not be closed or holds a lock (it gets status
+  // 2). Answers the handle, or 0 with status 1. The stored mode is left as
+  // Abre set it, so that a later Restaura reopens in it.
   short Open(ModoOpen mode);
   // Closes the handle: the status.
   short Close();

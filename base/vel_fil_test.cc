@@ -191,6 +191,8 @@ TEST_F(VelFilTest, SeekPositionsAtTheRecordsOffset) {
     c.f->Abre(VelFil::ModoSoloLeer);
     EXPECT_EQ(c.f->Seek(c.reg, c.unit, 0), c.pos);
   }
+  EXPECT_EQ(dat.Seek(0, 4, 2), 60) << "from the end";
+  EXPECT_EQ(dat.Seek(2, 4, 1), 80) << "from the current position";
   EXPECT_EQ(txt.Seek(0, 4, 0), -1) << "record 0 of a line file lies before the start";
   EXPECT_EQ(UltError(), 0x805);
   dat.Cierra(0);
@@ -301,6 +303,32 @@ TEST_F(VelFilTest, RestauraAfterAFailedReopenAnswersFalseAndRetries) {
   WriteFile(file, saved);
   EXPECT_TRUE(b.Restaura()) << "the reopen is tried again";
   EXPECT_EQ(b.Lee(1, buf), 0);
+  b.Cierra(0);
+}
+
+TEST_F(VelFilTest, StatusThreeRestoresThePosition) {
+  struct Positioned : RecFil {
+    using RecFil::RecFil;
+    short RestPos() override {
+      ++restored;
+      return status;
+    }
+    int restored = 0;
+  };
+  Positioned a(file), b(file);
+  ASSERT_EQ(a.Abre(VelFil::ModoCompartido), 0);
+  ASSERT_EQ(b.Abre(VelFil::ModoCompartido), 0);
+  char buf[10];
+  a.Notifica(3);
+  EXPECT_EQ(b.Lee(1, buf), 0);
+  EXPECT_EQ(b.restored, 1) << "with its handle";
+  a.Notifica(3);
+  a.Cierra(0);
+  EXPECT_EQ(b.GetStatus(), 3) << "closing a sharer keeps status 3";
+  EXPECT_EQ(b.Lee(1, buf), 0);
+  EXPECT_EQ(b.restored, 2) << "after reopening";
+  EXPECT_EQ(b.Lee(1, buf), 0);
+  EXPECT_EQ(b.restored, 2);
   b.Cierra(0);
 }
 
@@ -451,6 +479,25 @@ TEST_F(VelFilTest, NotificaSetsTheStatusOfObjectsOnTheSameFile) {
   EXPECT_EQ(b.GetStatus(), 3);
   EXPECT_EQ(other.GetStatus(), 0);
   EXPECT_EQ(b.Cierra(0), 3) << "Cierra keeps status 3";
+}
+
+TEST_F(VelFilTest, DestroyedObjectReleasesAHandleNoOneShares) {
+  const int before = plat::OpenFileHandles();
+  auto a = std::make_unique<RecFil>(file);
+  RecFil b(file);
+  ASSERT_EQ(a->Abre(VelFil::ModoCompartido), 0);
+  ASSERT_EQ(b.Abre(VelFil::ModoCompartido), 0);
+  a.reset();
+  char buf[10];
+  EXPECT_EQ(b.Lee(1, buf), 0) << "the sharer keeps the handle";
+  EXPECT_EQ(plat::OpenFileHandles(), before + 1);
+  {
+    RecFil c(dir / "c.d01");
+    c.Crea(VelFil::ModoCompartido);
+  }
+  EXPECT_EQ(plat::OpenFileHandles(), before + 1);
+  b.Cierra(0);
+  EXPECT_EQ(plat::OpenFileHandles(), before);
 }
 
 TEST_F(VelFilTest, ObjectsRegisterInTheFileManager) {

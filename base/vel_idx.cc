@@ -66,6 +66,7 @@ short VelIdx::Abre(ModoOpen mode) {
     return status;
   }
   ForgetBuff();
+  nodosArchivo_ = 0;
   short st = VelFil::Abre(mode);
   if (st != 0 || handle == 0) return st;
   if (mode & kBitCrear) {
@@ -74,7 +75,10 @@ short VelIdx::Abre(ModoOpen mode) {
     if (Esc(0, X_buff) != 0) return Cierra(status ? status : 1);
   }
   if (!ReadHeader()) return Cierra(1);
-  nivel = -1;
+  // A reopen after the library closed the file keeps the position, so that a
+  // walk goes on where it was (changes by other objects come with status 3
+  // and a search for the saved key).
+  if (!EnRestaura()) nivel = -1;
   insertando = 0;
   return status;
 }
@@ -87,12 +91,15 @@ bool VelIdx::ReadHeader() {
     Cierra(1);
     return false;
   }
+  // The nodes the file really holds bound how long a walk can be; they are
+  // counted again only when the tree has grown.
+  if (h.last != ultimo || nodosArchivo_ == 0) {
+    const long size = Seek(0, 4, 2);
+    if (size < 0) return false;
+    nodosArchivo_ = uint64_t(size) / idx::kNodeSize;
+  }
   raiz = h.root;
   ultimo = h.last;
-  // The nodes the file really holds bound how long a walk can be.
-  const long size = Seek(0, 4, 2);
-  if (size < 0) return false;
-  nodosArchivo_ = uint64_t(size) / idx::kNodeSize;
   return true;
 }
 

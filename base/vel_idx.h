@@ -27,6 +27,8 @@
 //                    operation.
 //   Baja(key, reg)   marks the entry with key and reg as deleted (record 0);
 //                    false when there is none (or reg is 0).
+// The position survives the library closing the file for lack of handles
+// (status 2): the walk goes on where it was after the reopen.
 // After every operation VelFil::X_aixx holds the entry at the position: key
 // (k bytes), record number, right child.
 //

@@ -32,16 +32,13 @@ bool VelLstVelFil::EsArchivoPlano(short) { return true; }
 
 VelFil* VelLstVelFil::CreaArchNoPlanos(short) { return nullptr; }
 
-namespace {
-
 // Engine tables and indexes come with the engine layer; until then an entry
 // configured as one cannot be opened, and says so.
-void SinMotor(const ARCHIVOS_SYS& e) {
-  plat::Diag(std::string("No se puede abrir ") + e.nombre +
+void VelLstVelFil::SinMotor(long n) {
+  const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
+  plat::Diag(std::string("No se puede abrir ") + (e ? e->nombre : "?") +
              ": las tablas de base de datos no est\xE1n disponibles");
 }
-
-}  // namespace
 
 VelFil* VelLstVelFil::CreaArchivos(short n) {
   if (n < 0 || n >= numArchs) return nullptr;
@@ -50,13 +47,13 @@ VelFil* VelLstVelFil::CreaArchivos(short n) {
   const ARCHIVOS_SYS& e = *BaseLib::Entrada(n);
   if (!SacaLst(static_cast<unsigned short>(datos))) {
     if (EsArchivoPlano(datos)) {
-      SinMotor(*BaseLib::Entrada(datos));
+      SinMotor(datos);
       return nullptr;
     }
     CreaArchNoPlanos(datos);
   }
   if (e.EsIndice() && !SacaLst(static_cast<unsigned short>(n))) {
-    SinMotor(e);
+    SinMotor(n);
     return nullptr;
   }
   return SacaLst(static_cast<unsigned short>(n));

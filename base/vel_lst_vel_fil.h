@@ -65,6 +65,10 @@ class VelLstVelFil {
   bool Marcado(unsigned short n) const { return n < numArchs && marcas[n] == 1; }
 
  protected:
+  // Reports on standard error that entry n is an engine table or index and
+  // cannot be opened without the engine layer.
+  static void SinMotor(long n);
+
   unsigned short numArchs = 0;  // slots: BaseLib::TotArchs at construction
   VelFil** archs = nullptr;     // the file object of each number, null until created
   short* marcas = nullptr;      // 1 for the numbers given at construction

@@ -8,8 +8,10 @@
 //            statement, the index created before the rows);
 //   search   every key in another random order (Busca / SELECT ... = ?);
 //   walk     every entry in key order (Mueve / SELECT ... ORDER BY).
-// Neither side forces data to disk (SQLite runs with synchronous OFF), and
-// our files are local (Red clear). The ratio is SQLite's time over ours:
+// The SQLite table holds the record number as its row id and the key, with
+// an index on the key (unique for the product codes). Neither side forces
+// data to disk (SQLite runs with synchronous OFF), and our files are local
+// (Red clear). The ratio is SQLite's time over ours:
 // above 1 we are faster.
 //
 // usage: bench_index_bench [--keys N] [--dir FOLDER]   (N defaults to 1000000)
@@ -125,7 +127,9 @@ Times RunSqlite(const KeySet& s, const std::string& path, const std::vector<size
   sqlite3* db = nullptr;
   Must(sqlite3_open(path.c_str(), &db), db, "open");
   Must(sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr), db, "pragma");
-  Must(sqlite3_exec(db, "CREATE TABLE t(k BLOB NOT NULL, r INTEGER NOT NULL)", nullptr, nullptr, nullptr), db,
+  // The record number is the row id, so the index on k (which holds k and
+  // the row id) answers searches and walks by itself, as ours does.
+  Must(sqlite3_exec(db, "CREATE TABLE t(r INTEGER PRIMARY KEY, k BLOB NOT NULL)", nullptr, nullptr, nullptr), db,
        "create");
   Must(sqlite3_exec(db, s.dup ? "CREATE INDEX t_k ON t(k)" : "CREATE UNIQUE INDEX t_k ON t(k)", nullptr,
                     nullptr, nullptr),

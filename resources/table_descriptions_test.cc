@@ -264,3 +264,32 @@ TEST(TableDescriptions, ResourcesCutShortFailToLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// The key builders of the statistics engine read key fields at fixed record
+// offsets; the descriptions must place those fields there.
+TEST(TableDescriptions, KeyFieldsLieWhereTheKeyBuildersReadThem) {
+  struct Case {
+    std::uint16_t id;
+    std::string_view field;
+    int offset;
+  };
+  const Case cases[] = {
+      {21203, "tip_doc", 1},   {21203, "cve_doc", 2},  {21203, "cve_clpv", 9},
+      {21207, "tip_doc", 1},   {21207, "cve_doc", 3},  {21207, "cve_clpv", 17},
+      {21215, "Clv_art", 0},   {21215, "Almacen", 17}, {21216, "No_Serie", 0},
+      {21216, "Clv_art", 25},  {21216, "Almacen", 41}, {21217, "u4Sec", 77},
+      {21200, "Vend", 235},
+  };
+  for (const Case& c : cases) {
+    int offset = 0, found = -1;
+    for (const DescCampo& f : Table(c.id).campos) {
+      if (f.nombre == c.field) found = offset;
+      if (f.Almacenado()) offset += f.longitud;
+    }
+    EXPECT_EQ(found, c.offset) << c.id << " " << c.field;
+  }
+}
+
+}  // namespace
