@@ -303,6 +303,7 @@ TEST_F(GexgenReadBack, DocumentsAreFollowedByTheirLinesAndFoundInTheirThreeIndex
     const auto p = Diseno(x.par);
     std::set<char> tipos, estados;
     std::set<long> bloqs;
+    std::map<char, long> ultimos;
     const std::uint32_t n = Ultimo(x.archivo);
     for (unsigned r = 1; r <= n;) {
       const auto h = Registro(x.archivo, r);
@@ -312,6 +313,7 @@ TEST_F(GexgenReadBack, DocumentsAreFollowedByTheirLinesAndFoundInTheirThreeIndex
       const std::string cve = Texto(h, c.at("cve_doc"));
       const std::string clpv = Texto(h, c.at("cve_clpv"));
       tipos.insert(tipo);
+      ultimos[tipo] = std::max(ultimos[tipo], std::stol(cve));
       estados.insert(h[c.at("status").off]);
       bloqs.insert(Entero(h, c.at("bloq")));
       EXPECT_EQ(Busca(x.indice, tipo + cve), r);
@@ -336,6 +338,26 @@ TEST_F(GexgenReadBack, DocumentsAreFollowedByTheirLinesAndFoundInTheirThreeIndex
       r += static_cast<unsigned>(partidas) + 1;
     }
     EXPECT_EQ(tipos, std::set<char>(x.tipos, x.tipos + std::strlen(x.tipos)));
+    // The control record keeps the last number of each type (ULT_DOCF ...).
+    const plat::Resource* rc =
+        plat::FindIn(plat::ProgramModule(), plat::kRcData, static_cast<std::uint16_t>(BaseLib::Entrada(x.archivo)->idControl));
+    std::vector<DescCampo> control;
+    ASSERT_TRUE(rc && LeeDescControl(rc->data, control));
+    const auto ctl = Registro(x.archivo, 0);
+    std::size_t off = 0;
+    int vistos = 0;
+    for (const DescCampo& f : control) {
+      if (f.nombre.substr(0, 7) == "ULT_DOC") {
+        char t = f.nombre[7];
+        if (x.archivo == 29 && t == 'D') t = 'd';
+        std::int32_t v;
+        std::memcpy(&v, ctl.data() + off, 4);
+        EXPECT_EQ(v, ultimos[t]) << f.nombre;
+        ++vistos;
+      }
+      off += f.longitud;
+    }
+    EXPECT_EQ(vistos, x.archivo == 24 ? 5 : 4);
     EXPECT_EQ(estados, (std::set<char>{'A', 'C', 'E'}));
     EXPECT_EQ(bloqs, (std::set<long>{-1, 0, 1}));
   }

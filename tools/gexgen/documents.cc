@@ -131,6 +131,25 @@ std::string Numero(long n) {
   return s;
 }
 
+// The control record of a document file keeps, per type, the last document
+// number (ULT_DOCF ...) and the date of the last document (UltFechF ...),
+// where its description has the field.
+void EscribeUltimos(Company& c, const Docs& d, std::span<const Tipo> tipos, const std::vector<long>& ultimos,
+                    const std::vector<fech>& fechas) {
+  const ControlLayout cl(static_cast<std::uint16_t>(BaseLib::Entrada(d.archivo)->idControl));
+  std::vector<char> ctl(static_cast<std::size_t>(d.lonRec));
+  c.files.LeeControl(d.archivo, ctl.data());
+  for (const Tipo& t : tipos) {
+    const char letra = static_cast<char>(t.letra >= 'a' && t.letra <= 'z' ? t.letra - 32 : t.letra);
+    const std::string num = std::string("ULT_DOC") + letra;
+    const std::string fecha = std::string("UltFech") + letra;
+    const auto k = static_cast<unsigned char>(t.letra);
+    if (cl.Hay(num)) PutEntero(ctl.data(), cl.Buscar(num), ultimos[k]);
+    if (cl.Hay(fecha) && ultimos[k]) PutFecha(ctl.data(), cl.Buscar(fecha), fechas[k]);
+  }
+  c.files.EscribeControl(d.archivo, ctl.data());
+}
+
 void GeneraDocumentos(Company& c, bool ventas) {
   static constexpr Tipo kVentas[] = {{'C', 10, 0, 0}, {'P', 15, 'C', 40}, {'R', 15, 0, 0},
                                      {'F', 50, 'P', 35}, {'D', 10, 'F', 100}};
@@ -142,6 +161,7 @@ void GeneraDocumentos(Company& c, bool ventas) {
   const Docs d(ventas);
   const long total = c.escala * (ventas ? kVentasPorEscala : kComprasPorEscala);
   std::vector<long> ultimos(128, 0);
+  std::vector<fech> ultFechas(128, fech{});
   std::vector<std::deque<Pendiente>> pendientes(128);
   int pesos = 0;
   for (const Tipo& t : tipos) pesos += t.peso;
@@ -156,7 +176,7 @@ void GeneraDocumentos(Company& c, bool ventas) {
       r -= x.peso;
     }
     const char tipo = t->letra;
-    const long num = ++ultimos[static_cast<unsigned char>(tipo)];
+    const long num = ultimos[static_cast<unsigned char>(tipo)] + 1;
     const std::string cve = Numero(num);
     const fech fecha = FechaDia(i * kDiasHistoria / (total + 1));
 
@@ -289,6 +309,8 @@ void GeneraDocumentos(Company& c, bool ventas) {
       PutReal(h, d.cab.Buscar("tot_ind"), 0.0);
     }
 
+    ultimos[static_cast<unsigned char>(tipo)] = num;
+    ultFechas[static_cast<unsigned char>(tipo)] = fecha;
     // Header with its three keys, then the lines right after it.
     char clave[VelFil::kMaxCve];
     clave[0] = tipo;
@@ -320,6 +342,7 @@ void GeneraDocumentos(Company& c, bool ventas) {
       if (cola.size() > kMaxPendientes) cola.pop_front();
     }
   }
+  EscribeUltimos(c, d, tipos, ultimos, ultFechas);
 }
 
 }  // namespace

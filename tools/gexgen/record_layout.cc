@@ -93,6 +93,12 @@ ControlLayout::ControlLayout(std::uint16_t idControl) {
   }
 }
 
+bool ControlLayout::Hay(std::string_view name) const {
+  for (const DescCampo& c : campos_)
+    if (c.nombre == name) return true;
+  return false;
+}
+
 Campo ControlLayout::Buscar(std::string_view name) const {
   for (std::size_t i = 0; i < campos_.size(); ++i)
     if (campos_[i].nombre == name) return Campo{offsets_[i], campos_[i].longitud, campos_[i].tipo};

@@ -62,6 +62,7 @@ std::vector<std::uint16_t> Componentes(std::uint16_t idCompuesta);
 class ControlLayout {
  public:
   explicit ControlLayout(std::uint16_t idControl);
+  bool Hay(std::string_view name) const;
   Campo Buscar(std::string_view name) const;
 
  private:
