@@ -366,7 +366,10 @@ TEST_F(GexgenReadBack, DocumentsAreFollowedByTheirLinesAndFoundInTheirThreeIndex
 TEST_F(GexgenReadBack, MovementsAndStockNameExistingProductsConceptsAndWarehouses) {
   const auto m = Diseno(21205);
   const auto k = Diseno(21218);
-  for (unsigned r : Muestra(Ultimo(28))) {
+  // Each movement's key: product, warehouse byte, its number among the
+  // movements of that product in that warehouse (5 digits).
+  std::map<std::string, int> numeros;
+  for (unsigned r = 1, n = Ultimo(28); r <= n; ++r) {
     const auto rec = Registro(28, r);
     CompruebaCampos(rec, m, "movimiento");
     EXPECT_NE(Busca(5, Texto(rec, m.at("Clv_art"))), 0u);
@@ -374,9 +377,12 @@ TEST_F(GexgenReadBack, MovementsAndStockNameExistingProductsConceptsAndWarehouse
     EXPECT_EQ(Entero(Registro(36, static_cast<unsigned>(cpto)), k.at("Num_Cpto")), cpto);
     const long alm = Entero(rec, m.at("Almacen"));
     EXPECT_TRUE(alm >= 1 && alm <= 3);
-    const std::string clave = Texto(rec, m.at("Clv_art")) + static_cast<char>(alm) +
-                              std::string{0, 0, static_cast<char>(r >> 8), static_cast<char>(r)} + static_cast<char>(cpto);
-    EXPECT_EQ(Busca(6, clave), r);
+    const std::string prefijo = Texto(rec, m.at("Clv_art")) + static_cast<char>(alm);
+    char num[16];
+    std::snprintf(num, sizeof num, "%05d", ++numeros[prefijo]);
+    EXPECT_EQ(Busca(6, prefijo + num), r);
+    // The lowest key of the product and warehouse lies below all of theirs.
+    EXPECT_LT(prefijo + "00000", prefijo + num);
   }
   // Stock per warehouse adds up to the product's stock; some is zero, some below.
   const auto s = Diseno(21215);

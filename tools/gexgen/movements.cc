@@ -35,10 +35,13 @@ int Concepto(Azar& az) {
 }  // namespace
 
 // The key of a movement in its index (22 bytes): the product (16), the
-// warehouse byte, the movement's number as 4 bytes most significant first
-// (so that the movements of one product in one warehouse follow their
-// order), and the concept byte.
-inline constexpr int kLongNumeroMovimiento = 4;
+// warehouse byte, and the movement's number among the movements of that
+// product in that warehouse in 5 decimal digits. The movement key builder
+// writes its number in decimal digits too ("%07ld", cut by the key length;
+// the concept byte it appends does not fit), so every real key lies above
+// the key it builds for number 0, where a walk from a product and a
+// warehouse starts.
+inline constexpr int kDigitosMovimiento = 5;
 
 void GeneraMovimientos(Company& c) {
   if (c.inventariables.empty()) return;
@@ -50,11 +53,13 @@ void GeneraMovimientos(Company& c) {
               obs = l.Buscar("Obs_minv"), uni = l.Buscar("uni_venta"), exist = l.Buscar("Db8Exist"),
               tipoProd = l.Buscar("Tipo_prod");
   const short lonClave = BaseLib::Entrada(ind::kMinv)->longitud;
-  if (lonClave != 16 + 1 + kLongNumeroMovimiento + 1) Falla("gexgen: clave de movimientos de %d bytes", lonClave);
+  if (lonClave != 16 + 1 + kDigitosMovimiento) Falla("gexgen: clave de movimientos de %d bytes", lonClave);
+  std::vector<long> numeros(c.productos.size() * kAlmacenes, 0);
   std::vector<char> rec(static_cast<std::size_t>(BaseLib::Entrada(arch::kMinv)->longitud));
   const long total = c.escala * kMovimientosPorEscala;
   for (long i = 1; i <= total; ++i) {
-    const Producto& p = c.productos[c.inventariables[static_cast<std::size_t>(c.az.Hasta(static_cast<long>(c.inventariables.size())))]];
+    const std::size_t ip = c.inventariables[static_cast<std::size_t>(c.az.Hasta(static_cast<long>(c.inventariables.size())))];
+    const Producto& p = c.productos[ip];
     int w = 1;
     do w = static_cast<int>(c.az.Entre(1, kAlmacenes));
     while (!(p.almacenes & (1 << (w - 1))));
@@ -86,12 +91,10 @@ void GeneraMovimientos(Company& c) {
     PutReal(rec.data(), exist, static_cast<double>(c.az.Entre(-20, 800)));
     PutCar(rec.data(), tipoProd, p.tipo);
 
+    const long numero = ++numeros[ip * kAlmacenes + static_cast<std::size_t>(w - 1)];
+    if (numero > 99999) Falla("gexgen: demasiados movimientos de %.16s", p.clave);
     char clave[VelFil::kMaxCve];
-    std::memcpy(clave, p.clave, 16);
-    clave[16] = static_cast<char>(w);
-    for (int b = 0; b < kLongNumeroMovimiento; ++b)
-      clave[17 + b] = static_cast<char>(static_cast<unsigned long>(i) >> (8 * (kLongNumeroMovimiento - 1 - b)));
-    clave[17 + kLongNumeroMovimiento] = static_cast<char>(cpto);
+    std::snprintf(clave, sizeof clave, "%-16.16s%c%0*ld", p.clave, static_cast<char>(w), kDigitosMovimiento, numero);
     c.files.Alta(arch::kMinv, rec.data(), ind::kMinv, clave);
   }
 }
