@@ -54,7 +54,7 @@ void AltaMascaras(Company& c, short ind, std::string_view texto, unsigned reg) {
     bool repetido = false;
     for (int j = 0; j < k && !repetido; ++j) repetido = std::memcmp(codigos[j], codigos[k], kLongCodigo) == 0;
     if (repetido) continue;
-    char clave[16];
+    char clave[24];
     std::snprintf(clave, sizeof clave, "%.4s%07u", codigos[k], reg);
     c.files.AltaClave(ind, clave, reg);
   }
@@ -86,7 +86,7 @@ void GeneraLineas(Company& c) {
     l.Limpia(rec.data(), static_cast<int>(rec.size()));
     PutTexto(rec.data(), clave, kLineas[i].clave);
     PutTexto(rec.data(), descr, kLineas[i].descripcion);
-    char cta[16];
+    char cta[24];
     std::snprintf(cta, sizeof cta, "1150-%03d", i + 1);
     PutTexto(rec.data(), cuenta, cta);
     c.files.Alta(arch::kClin, rec.data(), -1, nullptr);
@@ -143,7 +143,7 @@ void GeneraClientesProveedores(Company& c, bool clientes) {
     PutTexto(rec.data(), rfc, Rfc(c.az, moral));
     PutTexto(rec.data(), dir, Calle(c.az));
     PutTexto(rec.data(), pob, Poblacion(c.az));
-    char cp[8];
+    char cp[24];
     std::snprintf(cp, sizeof cp, "%05ld", c.az.Entre(1000, 99999));
     PutTexto(rec.data(), codigo, cp);
     PutTexto(rec.data(), tel, Telefono(c.az));

@@ -303,7 +303,7 @@ void GeneraDocumentos(Company& c, bool ventas) {
       PutCar(h, d.cab.Buscar("mostra"), c.az.Pct(10) ? 'S' : 'N');
       PutReal(h, d.cab.Buscar("com_tot"), subtotal * 0.02);
     } else {
-      char ref[12];
+      char ref[24];
       std::snprintf(ref, sizeof ref, "A-%06ld", c.az.Entre(1, 999999));
       PutTexto(h, d.cab.Buscar("su_refer"), ref);
       PutReal(h, d.cab.Buscar("tot_ind"), 0.0);

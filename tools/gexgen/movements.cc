@@ -68,7 +68,7 @@ void GeneraMovimientos(Company& c) {
     PutTexto(rec.data(), art, p.clave);
     PutEntero(rec.data(), tipo, cpto);
     PutFecha(rec.data(), fecha, FechaDia(i * kDiasHistoria / (total + 1)));
-    char ref[12];
+    char ref[24];
     const bool cliente = cpto == 2 || cpto == 51;
     const bool proveedor = cpto == 1 || cpto == 52;
     std::snprintf(ref, sizeof ref, "%c%7ld", cliente ? 'F' : proveedor ? 'C' : 'M', c.az.Entre(1, 99999));

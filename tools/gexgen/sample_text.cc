@@ -104,7 +104,7 @@ std::string NombreEmpresa(Azar& az) {
 }
 
 std::string Calle(Azar& az) {
-  char num[16];
+  char num[24];
   std::snprintf(num, sizeof num, " %ld", az.Entre(1, 3999));
   std::string s = Uno(az, kCalles);
   s += num;
@@ -117,7 +117,7 @@ std::string Poblacion(Azar& az) { return Uno(az, kPoblaciones); }
 
 std::string Telefono(Azar& az) {
   const char* lada = Uno(az, kLadas);
-  char s[32];
+  char s[64];
   if (std::string_view(lada).size() == 2)
     std::snprintf(s, sizeof s, "(%s) %04ld-%04ld", lada, az.Entre(1000, 9999), az.Hasta(10000));
   else
@@ -128,7 +128,7 @@ std::string Telefono(Azar& az) {
 std::string Rfc(Azar& az, bool moral) {
   std::string s;
   for (int i = 0; i < (moral ? 3 : 4); ++i) s += Letra(az);
-  char fecha[8];
+  char fecha[64];
   std::snprintf(fecha, sizeof fecha, "%02ld%02ld%02ld", az.Entre(40, 99), az.Entre(1, 12), az.Entre(1, 28));
   s += fecha;
   s += Letra(az);
