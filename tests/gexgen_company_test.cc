@@ -358,6 +358,12 @@ TEST_F(GexgenReadBack, DocumentsAreFollowedByTheirLinesAndFoundInTheirThreeIndex
       off += f.longitud;
     }
     EXPECT_EQ(vistos, x.archivo == 24 ? 5 : 4);
+    // The sample query of customer 12's orders has documents to show: the
+    // entry where the search for "   12P" stops (in X_aixx) is one of them.
+    if (x.archivo == 24) {
+      Busca(x.porClpv, "   12P");
+      EXPECT_EQ(std::string(VelFil::X_aixx, 6), "   12P");
+    }
     EXPECT_EQ(estados, (std::set<char>{'A', 'C', 'E'}));
     EXPECT_EQ(bloqs, (std::set<long>{-1, 0, 1}));
   }

@@ -32,6 +32,8 @@ inline constexpr char kRegPartida = 'P';
 // forgotten, which keeps memory flat at any scale).
 inline constexpr std::size_t kMaxPendientes = 64;
 inline constexpr int kMaxPartidas = 6;
+// The customer and supplier of many documents: the 12th (key 12).
+inline constexpr std::size_t kFrecuente = 11;
 
 struct Tipo {
   char letra;
@@ -202,8 +204,12 @@ void GeneraDocumentos(Company& c, bool ventas) {
     doc.cab.resize(static_cast<std::size_t>(d.lonRec));
     char* h = doc.cab.data();
     d.cab.Limpia(h, d.lonRec);
-    const std::string clpv = conOrigen ? std::string(GetTexto(origen.cab.data(), d.clpv))
-                                       : clpvs[static_cast<std::size_t>(c.az.Hasta(static_cast<long>(clpvs.size())))];
+    // One customer (and one supplier) buys (and sells) often, so that the
+    // sample queries by customer have rows at every scale.
+    const std::size_t quien = clpvs.size() > kFrecuente && c.az.Pct(5)
+                                  ? kFrecuente
+                                  : static_cast<std::size_t>(c.az.Hasta(static_cast<long>(clpvs.size())));
+    const std::string clpv = conOrigen ? std::string(GetTexto(origen.cab.data(), d.clpv)) : clpvs[quien];
     const int alm = static_cast<int>(c.az.Entre(1, kAlmacenes));
 
     // Lines: new ones, or (some of) the lines of the document taken over.
