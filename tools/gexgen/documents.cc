@@ -127,9 +127,10 @@ void Reescribe(Company& c, const Docs& d, unsigned reg, std::vector<char>& rec) 
     Falla("gexgen: documento %u: %s", reg, g_mensaje);
 }
 
-std::string Numero(long n) {
+// A document number, right-justified in the field's length.
+std::string Numero(long n, int lon) {
   char s[24];
-  std::snprintf(s, sizeof s, "%7ld", n);
+  std::snprintf(s, sizeof s, "%*ld", lon, n);
   return s;
 }
 
@@ -179,7 +180,7 @@ void GeneraDocumentos(Company& c, bool ventas) {
     }
     const char tipo = t->letra;
     const long num = ultimos[static_cast<unsigned char>(tipo)] + 1;
-    const std::string cve = Numero(num);
+    const std::string cve = Numero(num, d.cveDoc.lon);
     const fech fecha = FechaDia(i * kDiasHistoria / (total + 1));
 
     // The document it takes over, if any.
@@ -320,17 +321,19 @@ void GeneraDocumentos(Company& c, bool ventas) {
     // Header with its three keys, then the lines right after it.
     char clave[VelFil::kMaxCve];
     clave[0] = tipo;
-    std::memcpy(clave + 1, cve.data(), 7);
+    std::memcpy(clave + 1, cve.data(), d.cveDoc.lon);
     const unsigned reg = c.files.Alta(d.archivo, h, d.indice, clave);
     char porClpv[VelFil::kMaxCve];
-    std::snprintf(porClpv, sizeof porClpv, "%-5.5s%c%7.7s", clpv.c_str(), tipo, cve.c_str());
+    std::snprintf(porClpv, sizeof porClpv, "%-*.*s%c%*.*s", d.clpv.lon, d.clpv.lon, clpv.c_str(), tipo,
+                  d.cveDoc.lon, d.cveDoc.lon, cve.c_str());
     c.files.AltaClave(d.porClpv, porClpv, reg);
+    // By date: the type, the year, month and day bytes, the number.
     char porFecha[VelFil::kMaxCve];
     porFecha[0] = tipo;
     porFecha[1] = static_cast<char>(fecha.anio);
     porFecha[2] = static_cast<char>(fecha.mes);
     porFecha[3] = static_cast<char>(fecha.dia);
-    std::memcpy(porFecha + 4, cve.data(), 7);
+    std::memcpy(porFecha + 4, cve.data(), d.cveDoc.lon);
     c.files.AltaClave(d.porFecha, porFecha, reg);
     for (auto& p : doc.partidas) c.files.Alta(d.archivo, p.data(), -1, nullptr);
 
