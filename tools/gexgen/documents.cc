@@ -128,9 +128,9 @@ void Reescribe(Company& c, const Docs& d, unsigned reg, std::vector<char>& rec) 
 }
 
 // A document number, right-justified in the field's length.
-std::string Numero(long n, int lon) {
-  char s[24];
-  std::snprintf(s, sizeof s, "%*ld", lon, n);
+std::string Numero(long n, std::size_t lon) {
+  std::string s = std::to_string(n);
+  if (s.size() < lon) s.insert(0, lon - s.size(), ' ');
   return s;
 }
 
