@@ -6,11 +6,14 @@
 
 namespace gexgen {
 
-CompanyFiles::CompanyFiles() : archs_(static_cast<std::size_t>(BaseLib::TotArchs)) {
+CompanyFiles::CompanyFiles() : archs_(static_cast<std::size_t>(BaseLib::TotArchs)), red_(VelFil::Red) {
   VelFil::Red = 0;
 }
 
-CompanyFiles::~CompanyFiles() { CierraTodo(); }
+CompanyFiles::~CompanyFiles() {
+  CierraTodo();
+  VelFil::Red = red_;
+}
 
 void CompanyFiles::CierraTodo() {
   for (auto& a : archs_)
