@@ -192,7 +192,8 @@ TEST_F(GexgenCompany, EveryIndexPassesTheIndexCheckAndEveryDataFileItsControlRec
   int indices = 0, datos = 0;
   for (short n = 0; n < BaseLib::TotArchs; ++n) {
     const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
-    if (!e || e->tipo != kTipoNativo || e->longitud <= 0) continue;
+    // 55, the user profiles, lie with the program, not with the company.
+    if (!e || e->tipo != kTipoNativo || e->longitud <= 0 || n == 55) continue;
     const std::string ruta = Ruta(n);
     ASSERT_TRUE(fs::exists(ruta)) << ruta;
     if (e->EsIndice()) {
