@@ -514,6 +514,15 @@ TEST_F(GexgenCompany, ThePalmDesktopFolderHoldsTheUserAndTheRegistryPointsAtIt) 
   EXPECT_TRUE(hallado);
 }
 
+TEST_F(GexgenCompany, AUserNamedLikeTheOtherPalmUserIsListedOnce) {
+  TestDir otro;
+  ASSERT_EQ(Corre("bin/gexgen --scale 1 --out " + otro.path() + " --user \"$(printf 'ALMAC\\311N')\""), 0);
+  const std::string u = Lee(otro.path() + "/Palm/users.dat");
+  ASSERT_GE(u.size(), 13u);
+  EXPECT_EQ(u[0], 1);
+  EXPECT_NE(u.find("ALMAC\xC9N"), std::string::npos);
+}
+
 TEST_F(GexgenCompany, TheViewerIsAPalmResourceDatabase) {
   const std::string s = Lee(dir_->path() + "/velkodb.prc");
   ASSERT_GE(s.size(), 80u);
