@@ -50,6 +50,10 @@ struct Docs {
   RecordLayout cab, par;
   Campo tipReg, tipDoc, cveDoc, clpv, status, fechaDoc, fecha2, fechaPag, canTot, imp1, imp2, desTot,
       desFin, obsCond, obs, numPart, numAlma, actCx, actKav, bloq, numMoned, tipCamb, antSig, noPagos;
+  // Sales only: order taken over, salesman, counter sale, commissions;
+  // purchases only: type and number taken over, supplier's reference,
+  // indirect costs.
+  Campo cvePedi, cveVend, mostra, comTot, tipRef, cveRef, suRefer, totInd;
   Campo pTipReg, pTipDoc, pCveDoc, pArt, pCant, pPend, pPrec, pCost, pImpu1, pParAnt, pTipAnt, pDocAnt,
       pParSig, pTipSig, pDocSig, pActInv, pNumAlm, pTipCam, pUni;
   int lonRec;
@@ -87,6 +91,17 @@ struct Docs {
     tipCamb = cab.Buscar("TipCamb");
     antSig = cab.Buscar("DocAntSig");
     noPagos = cab.Buscar("NoPagos");
+    if (v) {
+      cvePedi = cab.Buscar("cve_pedi");
+      cveVend = cab.Buscar("cve_vend");
+      mostra = cab.Buscar("mostra");
+      comTot = cab.Buscar("com_tot");
+    } else {
+      tipRef = cab.Buscar("tip_ref");
+      cveRef = cab.Buscar("cve_ref");
+      suRefer = cab.Buscar("su_refer");
+      totInd = cab.Buscar("tot_ind");
+    }
     pTipReg = par.Buscar("tip_reg");
     pTipDoc = par.Buscar("tip_doc");
     pCveDoc = par.Buscar("cve_doc");
@@ -299,21 +314,21 @@ void GeneraDocumentos(Company& c, bool ventas) {
     PutEntero(h, d.noPagos, 1);
     if (conOrigen) {
       if (ventas) {
-        PutTexto(h, d.cab.Buscar("cve_pedi"), GetTexto(origen.cab.data(), d.cveDoc));
+        PutTexto(h, d.cvePedi, GetTexto(origen.cab.data(), d.cveDoc));
       } else {
-        PutCar(h, d.cab.Buscar("tip_ref"), tipoOrigen);
-        PutTexto(h, d.cab.Buscar("cve_ref"), GetTexto(origen.cab.data(), d.cveDoc));
+        PutCar(h, d.tipRef, tipoOrigen);
+        PutTexto(h, d.cveRef, GetTexto(origen.cab.data(), d.cveDoc));
       }
     }
     if (ventas) {
-      PutTexto(h, d.cab.Buscar("cve_vend"), c.vendedores.empty() ? std::string() : c.vendedores[static_cast<std::size_t>(c.az.Hasta(static_cast<long>(c.vendedores.size())))]);
-      PutCar(h, d.cab.Buscar("mostra"), c.az.Pct(10) ? 'S' : 'N');
-      PutReal(h, d.cab.Buscar("com_tot"), subtotal * 0.02);
+      PutTexto(h, d.cveVend, c.vendedores.empty() ? std::string() : c.vendedores[static_cast<std::size_t>(c.az.Hasta(static_cast<long>(c.vendedores.size())))]);
+      PutCar(h, d.mostra, c.az.Pct(10) ? 'S' : 'N');
+      PutReal(h, d.comTot, subtotal * 0.02);
     } else {
       char ref[24];
       std::snprintf(ref, sizeof ref, "A-%06ld", c.az.Entre(1, 999999));
-      PutTexto(h, d.cab.Buscar("su_refer"), ref);
-      PutReal(h, d.cab.Buscar("tot_ind"), 0.0);
+      PutTexto(h, d.suRefer, ref);
+      PutReal(h, d.totInd, 0.0);
     }
 
     ultimos[static_cast<unsigned char>(tipo)] = num;
