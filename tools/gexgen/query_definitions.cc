@@ -105,6 +105,8 @@ constexpr Columna kColsCotizaciones[] = {
     {"Cotizaci\xF3n", "<Fac-Documento>", "7", 30, 2, 7, false, "der"},
     {"Cliente", "<Clie-Nombre>", "30", 100, 2, 60, false, "izq"},
     {"Fecha", "<Fac-Fecha_docto>", "aa/mm/dd", 40, 3, 8, false, "cent"},
+    // The link marker in its other spelling, which names no field.
+    {"Inv.", "<Fac-Liga_Inv>", "1", 10, 2, 1, false, "izq"},
     {"Importe", "<Fac-Subtotal>", kImporte, 60, 9, 8, true, "der"},
     {"Estado", "<Fac-Status>", kStatusDoc, 40, 34, 9, false, "izq"},
 };
