@@ -82,9 +82,7 @@ VarCns* ArchConfigCns::Lee(VarEstad* vars) {
 }
 
 bool ArchConfigCns::LeeInfGeneral() {
-  const short leidos = LeeSeccion(kSecConsulta, "NumCols", nullptr);
-  status_ = leidos > 0 ? 1 : 0;
-  if (leidos <= 0) return false;
+  if (LeeSeccion(kSecConsulta, "NumCols", nullptr) <= 0) return false;
   const short n = ValorNum();
   if (n < 1 || n > kMaxColumnas) return false;
   VarCns* cns = new (std::nothrow) VarCns(n);
@@ -203,8 +201,8 @@ short ArchConfigCns::EscInfGeneral() {
   PonValor(cns_->id);
   EscSeccion(kSecConsulta, "Id");
   PonValor(cns_->numCols);
-  status_ = static_cast<unsigned char>(EscSeccion(kSecConsulta, "NumCols"));
-  if (status_ == 0) return 0;
+  const short st = EscSeccion(kSecConsulta, "NumCols");
+  if (st == 0) return 0;
   PonValor(cns_->archivo);
   EscSeccion(kSecConsulta, "Archivo");
   PonValor(cns_->indice);
@@ -220,7 +218,7 @@ short ArchConfigCns::EscInfGeneral() {
   }
   PonValor(SiNo(cns_->tieneFiltro != 0));
   EscSeccion(kSecConsulta, "TieneFiltro");
-  return status_;
+  return st;
 }
 
 short ArchConfigCns::EscColumnas() {
