@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/base_lib.h"
+
 namespace {
 
 VelApp* g_app = nullptr;
@@ -56,6 +58,7 @@ VelApp::VelApp(const char*, const plat::ResourceModule* instance, const plat::Re
 
 VelApp::~VelApp() {
   delete[] cmdLine_;
+  BaseLib::DescargaBDE();
   delete[] titulo_;
   delete[] filHlp_;
   if (g_app == this) g_app = nullptr;

@@ -66,6 +66,7 @@ short VelIdx::Abre(ModoOpen mode) {
     return status;
   }
   ForgetBuff();
+  nodosArchivo_ = 0;
   short st = VelFil::Abre(mode);
   if (st != 0 || handle == 0) return st;
   if (mode & kBitCrear) {
@@ -74,7 +75,10 @@ short VelIdx::Abre(ModoOpen mode) {
     if (Esc(0, X_buff) != 0) return Cierra(status ? status : 1);
   }
   if (!ReadHeader()) return Cierra(1);
-  nivel = -1;
+  // A reopen after the library closed the file keeps the position, so that a
+  // walk goes on where it was (changes by other objects come with status 3
+  // and a search for the saved key).
+  if (!EnRestaura()) nivel = -1;
   insertando = 0;
   return status;
 }
@@ -86,6 +90,13 @@ bool VelIdx::ReadHeader() {
   if (!idx::DecodeHeader(X_buff, &h)) {
     Cierra(1);
     return false;
+  }
+  // The nodes the file really holds bound how long a walk can be; they are
+  // counted again only when the tree has grown.
+  if (h.last != ultimo || nodosArchivo_ == 0) {
+    const long size = Seek(0, 4, 2);
+    if (size < 0) return false;
+    nodosArchivo_ = uint64_t(size) / idx::kNodeSize;
   }
   raiz = h.root;
   ultimo = h.last;
@@ -256,7 +267,8 @@ short VelIdx::Mueve(unsigned& reg, short dir) {
 bool VelIdx::Step(unsigned& reg, bool next) {
   Node b = Buff();
   const int k = longCve;
-  const uint64_t limit = uint64_t{ultimo} * uint64_t(b.Max());
+  const uint64_t nodes = std::min<uint64_t>(ultimo, nodosArchivo_ ? nodosArchivo_ - 1 : 0);
+  const uint64_t limit = nodes * uint64_t(b.Max());
   int L = nivel;
   auto stop = [this]() {
     nivel = -1;
@@ -382,6 +394,7 @@ short VelIdx::Alta(const char* key, unsigned reg) {
       if (!WriteNode(n, X_buff)) return fail();
       ultimo = n;
       raiz = n;
+      nodosArchivo_ = std::max<uint64_t>(nodosArchivo_, n + 1);
       grown = true;
       if (depth > 0) moved = true;
       break;
@@ -397,6 +410,7 @@ short VelIdx::Alta(const char* key, unsigned reg) {
       b.Split(right, n, U(X_aixx));
       if (!WriteNode(n, other)) return fail();
       ultimo = n;
+      nodosArchivo_ = std::max<uint64_t>(nodosArchivo_, n + 1);
       grown = moved = true;
       if (!WriteNode(nodos[l], X_buff)) return fail();
       continue;

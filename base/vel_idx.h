@@ -27,6 +27,8 @@
 //                    operation.
 //   Baja(key, reg)   marks the entry with key and reg as deleted (record 0);
 //                    false when there is none (or reg is 0).
+// The position survives the library closing the file for lack of handles
+// (status 2): the walk goes on where it was after the reopen.
 // After every operation VelFil::X_aixx holds the entry at the position: key
 // (k bytes), record number, right child.
 //
@@ -120,6 +122,7 @@ class VelIdx : public VelFil {
  private:
   int profundidad_ = 0;                       // levels on the path after Search
   int cuentas_[idx::kMaxLevels] = {};         // entry counts of the path's nodes
+  uint64_t nodosArchivo_ = 0;                 // whole nodes in the file, header included
   uint64_t pasos_ = 0;                        // entries stepped since the walk started
   short dirPasos_ = -1;
 };

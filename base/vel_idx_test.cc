@@ -367,6 +367,29 @@ TEST_F(IdxTest, ObjectsOnOneFileSeeEachOthersAdditions) {
   }
 }
 
+TEST_F(IdxTest, WalkSeesDeletionByAnotherObject) {
+  auto a = Create(4);
+  for (int i = 1; i <= 10; ++i) ASSERT_TRUE(a->Alta(NumKey(i, 4).c_str(), unsigned(i)));
+  auto b = Open(4);
+  unsigned r = 0;
+  ASSERT_TRUE(a->Mueve(r, 1));
+  ASSERT_TRUE(b->Baja(NumKey(2, 4).c_str(), 2));
+  ASSERT_TRUE(a->Mueve(r, 1));
+  EXPECT_EQ(r, 3u);
+}
+
+TEST_F(IdxTest, WalkGoesOnAfterTheLibraryClosedTheIndex) {
+  auto x = Create(4);
+  for (int i = 1; i <= 200; ++i) ASSERT_TRUE(x->Alta(NumKey(i, 4).c_str(), unsigned(i)));
+  unsigned r = 0;
+  for (unsigned want = 1; want <= 200; ++want) {
+    ASSERT_TRUE(x->Mueve(r, 1));
+    ASSERT_EQ(r, want);
+    x->Cierra(2);  // as when the process runs out of handles
+  }
+  EXPECT_FALSE(x->Mueve(r, 1));
+}
+
 TEST_F(IdxTest, DuplicateIndexRestoresItsPlaceAmongEqualKeys) {
   auto a = Create<VelIdxDup>(4);
   auto b = Open<VelIdxDup>(4);
