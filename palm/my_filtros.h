@@ -79,7 +79,12 @@ class PruebaFiltro {
   // Reads the record of key in index idx of data file dat into buf; false
   // when a file is missing or the key is not found or cannot be read.
   bool LeeLigado(short idx, short dat, const char* key, char* buf);
+  // Whether the product (16 bytes) is in the inventory with a line that
+  // matches linea; a product not found gives faltantePasa.
   bool LineaDelProducto(const char* producto, bool faltantePasa);
+  // Whether the customer (clientes) or supplier of the 5-byte key exists and
+  // its classification matches masc.
+  bool ClasificacionPasa(bool clientes, const char* clave, const char* masc);
 
   short archivo_;
   const MyVarEstad* vars_ = nullptr;
