@@ -1,0 +1,205 @@
+// The HotSync queue of a finished database.
+#include "palm/hotsync.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "palm/pdb_writer.h"
+#include "platform/path.h"
+#include "platform/profile.h"
+#include "platform/registry.h"
+
+namespace {
+
+constexpr std::size_t kUsersHeader = 13;
+constexpr std::size_t kEntryTail = 12;
+// The largest users.dat: 255 entries of at most 4 + 1 + 255 + 1 + 255 + 12.
+constexpr long kMaxUsersDat = static_cast<long>(kUsersHeader + 255 * (4 + 1 + 255 + 1 + 255 + kEntryTail));
+constexpr std::size_t kCopyBlock = 32 * 1024;
+
+// A registry key closed when it goes out of scope.
+class Key {
+ public:
+  Key() = default;
+  ~Key() {
+    if (k_) plat::RegCloseKey(k_);
+  }
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+  bool Open(plat::HKEY parent, const char* sub) {
+    return plat::RegOpenKeyEx(parent, sub, 0, plat::KEY_READ, &k_) == plat::ERROR_SUCCESS;
+  }
+  plat::HKEY get() const { return k_; }
+
+ private:
+  plat::HKEY k_ = nullptr;
+};
+
+const char* VendorKey(std::int32_t vendor) {
+  return vendor == 2 ? "U.S. Robotics" : "Palm Computing";
+}
+
+// Software\<vendor>\Pilot Desktop\<last>, opened key by key.
+bool OpenDesktopKey(std::int32_t vendor, const char* last, Key& software, Key& vendorKey,
+                    Key& desktop, Key& out) {
+  return software.Open(plat::HKEY_CURRENT_USER, "Software") &&
+         vendorKey.Open(software.get(), VendorKey(vendor)) &&
+         desktop.Open(vendorKey.get(), "Pilot Desktop") && out.Open(desktop.get(), last);
+}
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+  std::FILE* f = std::fopen(plat::ResolvePath(path).c_str(), "rbe");
+  if (!f) return false;
+  out.resize(static_cast<std::size_t>(kMaxUsersDat) + 1);
+  std::size_t n = std::fread(out.data(), 1, out.size(), f);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  out.resize(n);
+  return ok;
+}
+
+}  // namespace
+
+bool IsPlainComponent(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (plat::IsSep(c)) return false;
+  return true;
+}
+
+std::optional<PalmUser> FindUserInUsersDat(std::span<const unsigned char> image,
+                                           std::string_view user) {
+  if (image.empty()) return std::nullopt;
+  unsigned count = image[0];
+  std::size_t pos = kUsersHeader;
+  for (unsigned i = 0; i < count; ++i) {
+    // id and the name's length
+    if (pos + 5 > image.size()) return std::nullopt;
+    std::uint32_t raw = std::uint32_t(image[pos]) | std::uint32_t(image[pos + 1]) << 8 |
+                        std::uint32_t(image[pos + 2]) << 16 | std::uint32_t(image[pos + 3]) << 24;
+    std::size_t nameLen = image[pos + 4];
+    pos += 5;
+    if (pos + nameLen + 1 > image.size()) return std::nullopt;
+    std::string_view name(reinterpret_cast<const char*>(image.data() + pos), nameLen);
+    pos += nameLen;
+    std::size_t folderLen = image[pos++];
+    if (pos + folderLen + kEntryTail > image.size()) return std::nullopt;
+    std::string_view folder(reinterpret_cast<const char*>(image.data() + pos), folderLen);
+    pos += folderLen + kEntryTail;
+    if (plat::EqualNoCase(name, user)) {
+      // A folder that leaves the Palm Desktop folder is never used.
+      if (!IsPlainComponent(folder)) return std::nullopt;
+      return PalmUser{static_cast<std::int32_t>(raw), std::string(name), std::string(folder)};
+    }
+  }
+  return std::nullopt;
+}
+
+int CopyFileBytes(const char* source, const char* dest) {
+  std::FILE* in = std::fopen(plat::ResolvePath(source).c_str(), "rbe");
+  if (!in) return 0;
+  std::string out = plat::SysPath(dest);
+  std::FILE* o = std::fopen(out.c_str(), "wbe");
+  if (!o) {
+    std::fclose(in);
+    return 0;
+  }
+  char block[kCopyBlock];
+  bool ok = true;
+  for (;;) {
+    std::size_t n = std::fread(block, 1, sizeof block, in);
+    if (n > 0 && std::fwrite(block, 1, n, o) != n) {
+      ok = false;
+      break;
+    }
+    if (n < sizeof block) {
+      ok = !std::ferror(in);
+      break;
+    }
+  }
+  std::fclose(in);
+  if (std::fclose(o) != 0) ok = false;
+  if (!ok) {
+    std::remove(out.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+std::optional<PalmUser> PdbWriter::FindPalmUser() {
+  vendor = 0;
+  palmFolder[0] = '\0';
+  {
+    Key software, v;
+    if (software.Open(plat::HKEY_CURRENT_USER, "Software")) {
+      if (v.Open(software.get(), "U.S. Robotics")) {
+        vendor = 2;
+      } else if (v.Open(software.get(), "Palm Computing")) {
+        vendor = 1;
+      }
+    }
+  }
+  if (vendor == 0) return std::nullopt;
+
+  Key software, v, desktop, core;
+  if (!OpenDesktopKey(vendor, "Core", software, v, desktop, core)) return std::nullopt;
+  // Read with the size of the folder buffer: a longer "Path" is refused.
+  std::uint32_t type = 0;
+  std::uint32_t size = sizeof palmFolder;
+  if (plat::RegQueryValueEx(core.get(), "Path", nullptr, &type,
+                            reinterpret_cast<unsigned char*>(palmFolder), &size) !=
+          plat::ERROR_SUCCESS ||
+      type != plat::REG_SZ) {
+    palmFolder[0] = '\0';
+    return std::nullopt;
+  }
+  std::size_t len = std::strlen(palmFolder);
+  if (len > 0 && plat::IsSep(palmFolder[len - 1])) palmFolder[--len] = '\0';
+  if (len == 0) return std::nullopt;
+
+  std::vector<unsigned char> image;
+  if (!ReadFile(std::string(palmFolder) + "\\users.dat", image)) return std::nullopt;
+  return FindUserInUsersDat(image, std::string_view(palmUser, strnlen(palmUser, kUserSize)));
+}
+
+int PdbWriter::InstallForHotSync() {
+  if (failed_) return 0;
+  std::optional<PalmUser> user = FindPalmUser();
+  if (!user) return 0;
+
+  // The flag goes first, then the copies.
+  char valueName[30];
+  std::snprintf(valueName, sizeof valueName, "Install%d", user->id);
+  {
+    Key software, v, desktop, hotsync;
+    if (!OpenDesktopKey(vendor, "HotSync Manager", software, v, desktop, hotsync)) return 0;
+    std::uint32_t one = 1;
+    if (plat::RegSetValueEx(hotsync.get(), valueName, 0, plat::REG_DWORD,
+                            reinterpret_cast<const unsigned char*>(&one), 4) != plat::ERROR_SUCCESS)
+      return 0;
+  }
+
+  // The folders are matched without case, as they are on the Palm Desktop's
+  // own system; a missing install folder is made.
+  std::string userFolder = plat::ResolvePath(std::string(palmFolder) + "\\" + user->folder);
+  bool found = false;
+  std::string install = plat::ResolvePath(userFolder + "/install", &found);
+  if (!found) ::mkdir(install.c_str(), 0777);
+
+  std::string here = plat::CurrentFolder();
+  std::string file = FileName();
+  if (!CopyFileBytes((here + file).c_str(), (install + "/" + file).c_str())) return 0;
+
+  std::string ini = here + "instala.ini";
+  char copia[4] = {};
+  if (GetPrivateProfileString("Instala", "Se_copia", "No", copia, sizeof copia, ini.c_str()) > 0 &&
+      copia[0] == 'S' && copia[1] == 'i') {
+    if (!CopyFileBytes((here + "velkodb.prc").c_str(), (install + "/velkodb.prc").c_str())) return 0;
+    WritePrivateProfileString("Instala", "Se_copia", "No", ini.c_str());
+  }
+  return 1;
+}

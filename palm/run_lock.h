@@ -1,0 +1,22 @@
+// The lock that keeps two export runs out of one working folder: they would
+// share the line file TempC.tmp and the databases of the same names.
+//
+// The lock is an exclusive advisory lock on the file "gexpalm.lck" in the
+// working folder, held while the RunLock lives; the file itself stays (an
+// empty file). A lock held by a process that ended is released by the system.
+#pragma once
+
+class RunLock {
+ public:
+  RunLock() = default;
+  ~RunLock();
+  RunLock(const RunLock&) = delete;
+  RunLock& operator=(const RunLock&) = delete;
+
+  // True when this process now holds the working folder; false when another
+  // run holds it or the lock file cannot be made.
+  bool Acquire();
+
+ private:
+  int fd_ = -1;
+};
