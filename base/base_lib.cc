@@ -2,7 +2,6 @@
 // configuration.
 #include "base/base_lib.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -82,11 +81,17 @@ char* NombreBase(const char* nombre, bool siempreEe) {
   return Dup(std::string(nombre) + "ee");
 }
 
-void LiberaEntrada(ARCHIVOS_SYS& e) {
-  VelFarFree(e.dirPropio);
-  VelFarFree(e.nomArch);
-  VelFarFree(e.descripcion);
-  VelFarFree(e.llave);
+void LiberaDiccionario() {
+  for (short i = 0; BaseLib::arch_sys && i < BaseLib::TotArchs; ++i) {
+    ARCHIVOS_SYS& e = BaseLib::arch_sys[i];
+    VelFarFree(e.dirPropio);
+    VelFarFree(e.nomArch);
+    VelFarFree(e.descripcion);
+    VelFarFree(e.llave);
+  }
+  delete[] BaseLib::arch_sys;
+  BaseLib::arch_sys = nullptr;
+  BaseLib::TotArchs = 0;
 }
 
 }  // namespace
@@ -115,7 +120,7 @@ bool BaseLib::CargaDiccionario(std::span<const std::uint8_t> data) {
     if (!in.Ok() || e.nombre.size() >= kLongNombreSys) return false;
   }
 
-  UnLoadFileDescription();
+  LiberaDiccionario();
   arch_sys = new ARCHIVOS_SYS[n]();
   TotArchs = static_cast<short>(n);
   for (std::uint16_t i = 0; i < n; ++i) {
@@ -161,10 +166,7 @@ bool BaseLib::CargaPosiciones(std::span<const std::uint8_t> data) {
 }
 
 void BaseLib::UnLoadFileDescription() {
-  for (short i = 0; arch_sys && i < TotArchs; ++i) LiberaEntrada(arch_sys[i]);
-  delete[] arch_sys;
-  arch_sys = nullptr;
-  TotArchs = 0;
+  LiberaDiccionario();
   delete[] Pstpos;
   Pstpos = nullptr;
   NumPstpos = 0;
@@ -306,6 +308,7 @@ int BaseLib::GetValEtiq(const char* file, const char* section, const char* key, 
 }
 
 bool BaseLib::LoadConfig() {
+  if (!arch_sys) return false;  // no dictionary loaded: nothing to configure
   char archivo[kLongRuta];
   if (!NombreConfig(archivo, sizeof archivo)) return true;
   char valor[kLongValorIni];

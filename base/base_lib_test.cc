@@ -136,12 +136,22 @@ TEST_F(BaseLibTest, MapCutShortIsALoadFailure) {
   ASSERT_EQ(BaseLib::NumPstpos, 2);
   EXPECT_EQ(BaseLib::Pstpos[1].archivo, 3);
   EXPECT_EQ(BaseLib::Pstpos[1].indice, -1);
+  // loading a dictionary leaves the map in place
+  ASSERT_TRUE(BaseLib::CargaDiccionario(Bytes(gexres::kEncoded<kSmall>)));
+  EXPECT_EQ(BaseLib::NumPstpos, 2);
 }
 
 TEST_F(BaseLibTest, MissingResourceLoadsNothing) {
   EXPECT_FALSE(BaseLib::LoadFileDescription(1234));
   EXPECT_FALSE(BaseLib::LoadFilePosition(1234));
   EXPECT_EQ(BaseLib::TotArchs, 0);
+}
+
+TEST_F(BaseLibTest, ConfigurationWithoutADictionaryLoadsNothing) {
+  WriteConfig("[CLIE]\nruta=otra\n");
+  BaseLib::TotArchs = 60;  // set by the program before the dictionary is loaded
+  EXPECT_FALSE(BaseLib::LoadConfig());
+  BaseLib::TotArchs = 0;
 }
 
 TEST(BaseLibKinds, KindByNameUpperCasesAndComparesTheBeginning) {

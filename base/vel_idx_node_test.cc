@@ -38,6 +38,14 @@ TEST(IdxNode, MaxEntriesFollowsKeyLength) {
   for (auto c : cases) EXPECT_EQ(MaxEntries(c.k), c.m) << "k=" << c.k;
 }
 
+TEST(IdxNode, WorkBufferHoldsOneEntryMoreThanANode) {
+  for (int k = 1; k <= kMaxKeyLen; ++k) {
+    const int full = kEntryBase + (MaxEntries(k) + 1) * EntrySize(k);
+    EXPECT_GT(full, kNodeSize) << "k=" << k << ": M + 1 entries overflow a node";
+    EXPECT_LE(full, kWorkSize) << "k=" << k;
+  }
+}
+
 TEST(IdxNode, HeaderBytesAndMarker) {
   std::array<unsigned char, kNodeSize> buf;
   buf.fill(0xAA);

@@ -59,6 +59,16 @@ std::vector<unsigned char> U32(uint32_t v) {
   return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
 }
 
+// Index objects of the tests are closed before they are destroyed, as callers do.
+struct Closer {
+  void operator()(VelIdx* x) const {
+    x->Cierra(0);
+    delete x;
+  }
+};
+template <class T = VelIdx>
+using IdxPtr = std::unique_ptr<T, Closer>;
+
 class IdxTest : public ::testing::Test {
  protected:
   TempDir dir;
@@ -66,14 +76,14 @@ class IdxTest : public ::testing::Test {
   std::string Path(const char* name = "idx.i01") { return dir.path + "/" + name; }
 
   template <class T = VelIdx>
-  std::unique_ptr<T> Create(int k, const char* name = "idx.i01") {
-    auto x = std::make_unique<T>(Path(name).c_str(), short(k));
+  IdxPtr<T> Create(int k, const char* name = "idx.i01") {
+    IdxPtr<T> x(new T(Path(name).c_str(), short(k)));
     EXPECT_EQ(x->Crea(VelFil::ModoCompartido), 0);
     return x;
   }
   template <class T = VelIdx>
-  std::unique_ptr<T> Open(int k, const char* name = "idx.i01") {
-    auto x = std::make_unique<T>(Path(name).c_str(), short(k));
+  IdxPtr<T> Open(int k, const char* name = "idx.i01") {
+    IdxPtr<T> x(new T(Path(name).c_str(), short(k)));
     EXPECT_EQ(x->Abre(VelFil::ModoCompartido), 0);
     return x;
   }
@@ -455,11 +465,7 @@ class IdxModelTest : public IdxTest, public ::testing::WithParamInterface<ModelC
 
 TEST_P(IdxModelTest, AgreesWithModelOnEverySearchAndWalk) {
   const ModelCase c = GetParam();
-  std::unique_ptr<VelIdx> x;
-  if (c.dup)
-    x = Create<VelIdxDup>(c.k);
-  else
-    x = Create<VelIdx>(c.k);
+  IdxPtr<> x = c.dup ? IdxPtr<>(Create<VelIdxDup>(c.k).release()) : Create<VelIdx>(c.k);
   std::multimap<std::string, unsigned> model;
   std::mt19937 rng(unsigned(c.k * 131 + c.dup * 7 + c.distinct));
   auto key = [&](int v) { return c.k < 4 ? Pad(std::string(1, char(v % 256)), c.k) : NumKey(v, c.k); };
@@ -519,7 +525,8 @@ TEST_P(IdxModelTest, AgreesWithModelOnEverySearchAndWalk) {
   }
   check_walks();
   // The same answers from a fresh object on the file just written.
-  auto y = c.dup ? std::unique_ptr<VelIdx>(Open<VelIdxDup>(c.k)) : Open<VelIdx>(c.k);
+  x.reset();
+  IdxPtr<> y = c.dup ? IdxPtr<>(Open<VelIdxDup>(c.k).release()) : Open<VelIdx>(c.k);
   for (int v = 0; v < c.distinct; ++v) {
     unsigned r = 0;
     const std::string k = key(v);

@@ -12,6 +12,7 @@
 #include "platform/profile.h"
 #include "query/arch_gral_ini.h"
 #include "query/escape_formula.h"
+#include "query/obten_reg.h"
 #include "query/var_cns.h"
 #include "query/var_estad.h"
 
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* kSecConsulta = "Consulta";
 constexpr const char* kSecFiltro = "Filtro";
 constexpr const char* kFormulaSustituta = "5+5";
+constexpr std::size_t kLongSeccion = 24;  // "Columna" and any int
 
 bool EsSi(const char* valor) { return valor[0] == 'S' || valor[0] == 's'; }
 const char* SiNo(bool si) { return si ? "Si" : "No"; }
@@ -81,9 +83,7 @@ VarCns* ArchConfigCns::Lee(VarEstad* vars) {
 }
 
 bool ArchConfigCns::LeeInfGeneral() {
-  const short leidos = LeeSeccion(kSecConsulta, "NumCols", nullptr);
-  status_ = leidos > 0 ? 1 : 0;
-  if (leidos <= 0) return false;
+  if (LeeSeccion(kSecConsulta, "NumCols", nullptr) <= 0) return false;
   const short n = ValorNum();
   if (n < 1 || n > kMaxColumnas) return false;
   VarCns* cns = new (std::nothrow) VarCns(n);
@@ -115,7 +115,7 @@ bool ArchConfigCns::LeeInfGeneral() {
 bool ArchConfigCns::LeeColumnas() {
   if (cns_ == nullptr) return false;
   for (int i = 1; i <= cns_->numColsAlloc; ++i) {
-    char sec[16];
+    char sec[kLongSeccion];
     SeccionColumna(sec, sizeof sec, i);
     ColCns& c = cns_->columnas[i - 1];
 
@@ -161,6 +161,7 @@ bool ArchConfigCns::LeeColumnas() {
     VelFarFree(c.formula);
     c.formula = buf;
   }
+  if (!CabeRenglon(*cns_)) valido_ = 0;  // its rows would not fit the row buffer
   return valido_ != 0;
 }
 
@@ -202,8 +203,8 @@ short ArchConfigCns::EscInfGeneral() {
   PonValor(cns_->id);
   EscSeccion(kSecConsulta, "Id");
   PonValor(cns_->numCols);
-  status_ = static_cast<unsigned char>(EscSeccion(kSecConsulta, "NumCols"));
-  if (status_ == 0) return 0;
+  const short st = EscSeccion(kSecConsulta, "NumCols");
+  if (st == 0) return 0;
   PonValor(cns_->archivo);
   EscSeccion(kSecConsulta, "Archivo");
   PonValor(cns_->indice);
@@ -219,14 +220,14 @@ short ArchConfigCns::EscInfGeneral() {
   }
   PonValor(SiNo(cns_->tieneFiltro != 0));
   EscSeccion(kSecConsulta, "TieneFiltro");
-  return status_;
+  return st;
 }
 
 short ArchConfigCns::EscColumnas() {
   if (cns_ == nullptr) return 0;
   short st = 0;
   for (int i = 1; i <= cns_->numColsAlloc; ++i) {
-    char sec[16];
+    char sec[kLongSeccion];
     SeccionColumna(sec, sizeof sec, i);
     const ColCns& c = cns_->columnas[i - 1];
     PonValor(c.titulo, kLongTituloCol);
@@ -261,7 +262,7 @@ bool ArchConfigCns::BorraColumnas() {
   if (!WritePrivateProfileString(kSecFiltro, nullptr, nullptr, path_)) return false;
   const int n = cns_ != nullptr ? cns_->numCols : 0;
   for (int i = 1; i <= n; ++i) {
-    char sec[16];
+    char sec[kLongSeccion];
     SeccionColumna(sec, sizeof sec, i);
     if (!WritePrivateProfileString(sec, nullptr, nullptr, path_)) return false;
   }

@@ -35,16 +35,16 @@ short ArchConfigIni::LeeClave(const char* seccion, const char* clave, const char
 }
 
 short ArchConfigIni::LeeSeccion(const char* seccion, const char* clave, const char* dflt) {
-  if (!Existe()) {
-    valor_[0] = '\0';
-    return 0;
-  }
-  return LeeClave(seccion, clave, dflt != nullptr ? dflt : clave);
+  short n = 0;
+  valor_[0] = '\0';
+  if (Existe()) n = LeeClave(seccion, clave, dflt != nullptr ? dflt : clave);
+  status_ = n > 0 ? 1 : 0;
+  return n;
 }
 
 short ArchConfigIni::EscSeccion(const char* seccion, const char* clave) {
-  if (path_[0] == '\0') return 0;
-  return WritePrivateProfileString(seccion, clave, valor_, path_) ? 1 : 0;
+  status_ = path_[0] != '\0' && WritePrivateProfileString(seccion, clave, valor_, path_) ? 1 : 0;
+  return status_;
 }
 
 void ArchConfigIni::ActFiltroIni(VarEstad*, unsigned char, char&, short) {}

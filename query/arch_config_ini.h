@@ -32,10 +32,11 @@ class ArchConfigIni {
   // Virtual operations in slot order.
   // Reads the key into the value buffer (at most 1015 characters) and
   // answers the number read; 0 without reading when the file does not exist.
-  // A null default makes the key's own name the default text.
+  // A null default makes the key's own name the default text. The status
+  // tells whether anything was read.
   virtual short LeeSeccion(const char* seccion, const char* clave, const char* dflt);
-  // Writes the value buffer as the key's value; answers whether it was
-  // written.
+  // Writes the value buffer as the key's value; answers (and keeps as the
+  // status) whether it was written.
   virtual short EscSeccion(const char* seccion, const char* clave);
   // Called after a definition was read (modo 1) or written (modo 0): may
   // read or write the query's filter and answer whether it has one in

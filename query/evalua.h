@@ -1,8 +1,9 @@
 // Evaluating compiled formulas against the current records.
 //
 // The evaluator keeps one process-wide state (`EvalState`), made current by
-// `IniVarsEval`: the variables table, the operator table, the result text
-// buffer and the work areas. Evaluations run on one thread, one at a time.
+// `IniVarsEval`: the variables table, the result text buffer, the work area of
+// field reads and the stack. The operator table is constant data. Evaluations
+// run on one thread, one at a time.
 //
 // A program runs on a stack of values, each a number or a text (at most
 // kMaxTexto bytes; longer texts are cut):
@@ -80,15 +81,20 @@ void SueltaVarsEval(const TablaVars* vars);
 // IniVarsEval runs again.
 void LiberaEvalState();
 
-// Evaluates the postfix program (code and type string) against the records
-// (records[Posicion(file)] is the current record of a file, kLonRegistro
-// bytes, or null). texto receives the result text (kLonTextoEval bytes).
-// Answers 1, or -1 without an evaluation state.
+// Evaluates the postfix program (code and type string) against the records:
+// an array of kNumRegistros buffers (posicion.h), records[Posicion(file)]
+// being the current record of a file (kLonRegistro bytes, or null: a record
+// of zero bytes). The code's tokens end at 0xFF (a token that reaches a NUL
+// first ends the program). texto receives the result text (kLonTextoEval
+// bytes). Answers 1, or -1 without an evaluation state.
 int evalua(const char* codigo, const char* tipos, double& numero, char* texto,
            std::uint8_t& tipo, const tabla* tablas, char** records, std::int16_t num_tablas);
 
 // Evaluates the formula of a compiled EVA line (its second atom; a missing
-// atom evaluates as the number 0). Answers 0 and fills res (number, type and
+// atom evaluates as the number 0) against the records, as evalua does. The
+// program's fields are found in the tables once, when the program is first
+// given these tables (the address and count): tables must not change while
+// they are in use. Answers 0 and fills res (number, type and
 // the first kLonResultado - 1 bytes of the text, NUL-terminated); -48 without
 // an evaluation state, res then holding 0 and an empty text. The state stays
 // valid for the next evaluation in every case.

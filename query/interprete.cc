@@ -35,6 +35,7 @@ void IntGral::SetStatus(char status) { status_ = status; }
 unsigned char IntGral::LoadFileDescription(std::int16_t) { return 0; }
 
 bool IntGral::carga_mem() {
+  IntGral::descar_mem();
   const auto n = static_cast<std::size_t>(max_err_ > 0 ? max_err_ : 1);
   err_codigo_.reset(new (std::nothrow) std::int16_t[n]);
   err_linea_.reset(new (std::nothrow) std::int16_t[n]);
@@ -107,10 +108,14 @@ std::int16_t InterEva::TipoRes(std::int16_t i) const {
 
 namespace {
 
-// A copy of the first n bytes as a new array, or null when memory runs out.
+// A copy of the first n bytes and a NUL as a new array, or null when memory
+// runs out.
 char* Copia(const char* s, std::size_t n) {
-  char* c = new (std::nothrow) char[n];
-  if (c != nullptr) std::memcpy(c, s, n);
+  char* c = new (std::nothrow) char[n + 1];
+  if (c != nullptr) {
+    std::memcpy(c, s, n);
+    c[n] = '\0';
+  }
   return c;
 }
 
@@ -167,7 +172,7 @@ bool InterEva::verif_sintx(std::int16_t n, std::int16_t num_tablas, const tabla*
     ultimo = &item->sig;
     const std::size_t tokens = std::strlen(tok_.Tipos());
     item->codigo = Copia(tok_.Codigo(), LonCodigo(tok_.Codigo(), tokens));
-    item->tipos = Copia(tok_.Tipos(), tokens + 1);
+    item->tipos = Copia(tok_.Tipos(), tokens);
     item->tipo = tok_.TipoUltimo();
     item->programa.reset(new (std::nothrow) Programa);
     if (item->codigo == nullptr || item->tipos == nullptr || item->programa == nullptr) {
@@ -231,6 +236,8 @@ bool InterpEval::divide(std::int16_t n, const char* texto, bool& parar) {
 
 bool InterpEval::carga_mem(const LineaCns* lineas, std::int16_t num_tablas, const tabla* tablas,
                            std::int16_t& errores, char* usadas) {
+  errores = num_err_;
+  if (programas_ == nullptr) return false;  // Inicializa did not run
   std::int16_t n = 0;
   for (const LineaCns* l = lineas; l != nullptr; l = l->sig, ++n) {
     bool parar = false;

@@ -62,11 +62,12 @@ double DiaDe(const unsigned char* p) {
 }  // namespace
 
 ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo) {
-  // The storage widths read at most 8 bytes; a text at most the longest field.
-  std::memset(trabajo, 0, kLonTrabajo);
+  // The storage widths read at most 8 bytes, a text its length and a NUL.
   const bool dentro = registro != nullptr && campo.off >= 0 && campo.lon > 0 &&
                       campo.off + campo.lon <= kLonRegistro && campo.lon < kLonTrabajo - 8;
-  if (dentro) std::memcpy(trabajo, registro + campo.off, static_cast<std::size_t>(campo.lon));
+  const std::size_t lon = dentro ? static_cast<std::size_t>(campo.lon) : 0;
+  std::memset(trabajo, 0, lon + 9);
+  if (dentro) std::memcpy(trabajo, registro + campo.off, lon);
 
   ValorCampo v;
   v.texto = trabajo;

@@ -13,7 +13,7 @@ struct fech;
 //  - others: the base picture mask, then formatted with a VelFtoNum made from
 //    the same mask.
 // A mask keeps at most 254 characters; out must hold the mask's length and
-// the NUL (for texts, the larger of that and the text's length).
+// the NUL.
 char* PicMasc(const char* masc, short tipo, void* valor, char* out);
 
 // Formats a date into out (at least 10 bytes):

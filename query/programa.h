@@ -55,7 +55,8 @@ void Resuelve(Programa& prog, const tabla* tablas, std::int16_t num_tablas);
 
 // One compiled atom.
 struct Lis_item {
-  char* codigo = nullptr;  // postfix code: token texts each followed by 0xFF
+  char* codigo = nullptr;  // postfix code: token texts each followed by 0xFF,
+                           // one more 0xFF and a NUL
   char* tipos = nullptr;   // postfix type string, NUL-terminated
   std::int16_t tipo = 0;   // type code of the atom's last token
   Lis_item* sig = nullptr;

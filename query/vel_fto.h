@@ -9,7 +9,8 @@
 //
 // Output buffers: FtoMasc of a VelFtoNum writes at most the mask's length
 // plus the NUL; UFtoMasc at most the input's length plus 3; a VelFtoStr at
-// most the larger of its width and the text's length, plus the NUL.
+// most the larger of its width and the text's length, plus the NUL; a
+// VelFtoFec at most 4 times the mask's length plus the NUL.
 #pragma once
 #include <cstdint>
 

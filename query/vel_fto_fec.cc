@@ -8,8 +8,10 @@
 
 namespace {
 
+constexpr char kSabado[] = "S\xE1" "bado";
+// Sunday first.
 constexpr const char* kDias[7] = {"Domingo", "Lunes",   "Martes", "Mi\xE9rcoles",
-                                  "Jueves",  "Viernes", "S\xE1" "bado"};
+                                  "Jueves",  "Viernes", kSabado};
 
 bool Empieza(const char* s, const char* comp) {
   return std::strncmp(s, comp, std::strlen(comp)) == 0;

@@ -1,12 +1,12 @@
 // Numeric picture masks: checking and making the mask, laying a number into
 // it and taking it back out.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/numbers.h"
 #include "base/texts.h"
-#include "query/vel_fld.h"
 #include "query/vel_fto.h"
 
 namespace {
@@ -47,7 +47,41 @@ bool MascaraValida(const char* m, int len) {
   return e == 3 || e == 5;
 }
 
-long double Pot10(int n) { return std::pow(10.0L, n); }
+// 10 to the power n, exact while the power fits the mantissa (n <= 27).
+long double Pot10(int n) {
+  long double r = 1;
+  for (int i = n < 0 ? -n : n; i > 0; --i) r *= 10;
+  return n < 0 ? 1 / r : r;
+}
+
+// Room for the digits of any finite double with 5 decimals, and its sign.
+constexpr int kLongNumero = 400;
+
+// The value (not negative) as text with 5 decimals, as "%.5f" writes it;
+// false when it does not fit. Values rounded to at most 5 decimals below 1e10
+// are written with integer arithmetic: scaled by 1e5 they lie within a
+// hair of an integer far below 2^53, so the digits are those of "%.5f".
+bool ConCincoDecimales(double v, char* out, std::size_t size) {
+  if (v < 1e10) {
+    const long long q = std::llround(v * 100000.0);
+    char buf[24];
+    int n = 0;
+    long long ent = q / 100000;
+    long long dec = q % 100000;
+    for (int i = 0; i < 5; ++i, dec /= 10) buf[n++] = static_cast<char>('0' + dec % 10);
+    buf[n++] = '.';
+    do {
+      buf[n++] = static_cast<char>('0' + ent % 10);
+      ent /= 10;
+    } while (ent > 0);
+    if (static_cast<std::size_t>(n) >= size) return false;
+    for (int i = 0; i < n; ++i) out[i] = buf[n - 1 - i];
+    out[n] = '\0';
+    return true;
+  }
+  const int n = std::snprintf(out, size, "%.5f", v);
+  return n >= 0 && static_cast<std::size_t>(n) < size;
+}
 
 bool EsNumerico(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; }
 
@@ -138,10 +172,26 @@ short VelFtoNum::FtoMasc(const char* in, char* out) {
   out[0] = '\0';
   if (lonMasc_ == 0 || in == nullptr) return -1;
 
+  bool desborde = std::strchr(in, '*') != nullptr;
+  char num[kLongNumero];
+
+  // A number in exponent form, or an infinity, as a double shows it in full.
+  char fijo[sizeof num];
+  const char* p0 = in;
+  while (*p0 == ' ') ++p0;
+  char* fin = nullptr;
+  const double ve = std::strpbrk(p0, "eEnN") != nullptr ? std::strtod(p0, &fin) : 0;
+  if (fin != nullptr && fin != p0 && *fin == '\0') {
+    const int n = std::isfinite(ve) ? std::snprintf(fijo, sizeof fijo, "%.5f", ve) : -1;
+    if (n < 0 || n >= static_cast<int>(sizeof fijo)) {
+      desborde = true;
+    } else {
+      in = fijo;
+    }
+  }
+
   // The number: its sign, integer digits and decimals. Group commas, fills
   // and blanks of a text already laid into a mask are passed over.
-  bool desborde = std::strchr(in, '*') != nullptr;
-  char num[kVelNumTexto + kMaxMasc];
   int n = 0;
   bool neg = false;
   bool hay_punto = false;
@@ -161,16 +211,16 @@ short VelFtoNum::FtoMasc(const char* in, char* out) {
 
   const char* punto_masc = std::strchr(masc_, '.');
   if (punto_masc != nullptr && !desborde) {
-    // 1. Round to the decimals of the mask and rewrite with 5 decimals.
+    // 1. Round to the decimals of the mask and rewrite with 5 decimals, as a
+    // double's text (VelDbl8) shows them.
     int dec = 0;
     for (const char* p = punto_masc + 1; *p != '\0'; ++p) dec += *p == '#' ? 1 : 0;
     double v = std::strtod(num, nullptr);
     if (neg) v = -v;
     u_redo(static_cast<short>(-dec), 3, &v);
-    VelDbl8 d(&v, 0.0);
-    d.GetValue(num);
-    neg = num[0] == '-';
-    if (neg) std::memmove(num, num + 1, std::strlen(num));
+    if (v == 0) v = 0;  // no negative zero
+    neg = v < 0;
+    if (!ConCincoDecimales(std::fabs(v), num, sizeof num)) desborde = true;
   }
   const char* pn = std::strchr(num, '.');
   const int lonEnt = pn != nullptr ? static_cast<int>(pn - num) : static_cast<int>(std::strlen(num));

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include "base/numbers.h"
 
 namespace {
 
@@ -57,6 +62,44 @@ TEST(VelFtoNum, TextAlreadyLaidIntoAPictureIsReadByItsDigits) {
   EXPECT_EQ(Fto(f, "  1,234.50"), "1,234.50");
   EXPECT_EQ(Fto(f, " -1,234.50"), "-1,234.50");
   EXPECT_EQ(Fto(f, "***,***.**"), "***,***.**");
+}
+
+TEST(VelFtoNum, NumberInExponentFormIsLaidInWhole) {
+  VelFtoNum f("###,###.##");
+  EXPECT_EQ(Fto(f, "1.5e2"), "150.00");
+  EXPECT_EQ(Fto(f, "-1.23457e+03"), "-1,234.57");
+  EXPECT_EQ(Fto(f, "1.00000e+20"), "***,***.**");
+  EXPECT_EQ(Fto(f, "inf"), "***,***.**");
+  VelFtoNum ancha("#########################");
+  EXPECT_EQ(Fto(ancha, "1e20"), "100000000000000000000");
+  VelFtoNum letra("N####");  // a fill letter of a picture is no number
+  EXPECT_EQ(Fto(letra, "NNN42"), "N  42");
+}
+
+TEST(VelFtoNum, DecimalsAreThoseOfTheCLibrary) {
+  // Values rounded to the mask's decimals show the digits printf gives them.
+  VelFtoNum cinco("###########.#####");
+  VelFtoNum dos("###########.##");
+  uint64_t x = 88172645463325252ull;
+  for (int i = 0; i < 20000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    const double v = static_cast<double>(x % 20000000000000ull) / 1000.0 - 1e10 +
+                     static_cast<double>(i) * 0.000005;
+    char esperado[64];
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%.6f", v);
+    const double leido = std::strtod(texto, nullptr);
+    double r = leido;
+    u_redo(-5, 3, &r);
+    std::snprintf(esperado, sizeof esperado, "%.5f", r == 0 ? 0.0 : r);
+    ASSERT_EQ(Fto(cinco, texto), esperado) << texto;
+    r = leido;
+    u_redo(-2, 3, &r);
+    std::snprintf(esperado, sizeof esperado, "%.2f", r == 0 ? 0.0 : r);
+    ASSERT_EQ(Fto(dos, texto), esperado) << texto;
+  }
 }
 
 TEST(VelFtoNum, TakingOutKeepsOnlyTheNumber) {
@@ -195,6 +238,8 @@ TEST(VelFtoFec, ComponentsOfTheMask) {
       {"0d-mm-aaaa", "050350", "05-03-2050"},
       {"aaaa", "010151", "1951"},
       {" N dd", "181226", "Viernes18"},
+      {" N ", "191226", "S\xE1" "bado"},
+      {" N ", "010151", "Lunes"},  // 1951: the century of "aaaa"
       {"dd M aa", "050301", "05 Marzo 01"},
       {"mmm", "011301", "Ajt"},
       {"mmm/ M ", "010001", "Inv/ Inv\xE1lido "},

@@ -14,7 +14,7 @@ if [ ! -x "$bin/gexpalm" ]; then
   exit 0
 fi
 (cd demo && GEX_REGISTRY="$PWD/registry.reg" "../$bin/gexpalm")
-for pdb in demo/*.pdb demo/Palm/*/Install/*.pdb; do
+for pdb in demo/*.pdb demo/Palm/*/[Ii]nstall/*.pdb; do
   [ -f "$pdb" ] || continue
   "$bin/pdbdump" "$pdb" | head -n 20
 done

@@ -1,0 +1,137 @@
+// gexpalm run as a process in a folder of its own: how it starts, waits, stops
+// and starts the statistics program.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Tests run in the build folder; GEX_BIN_DIR may name another.
+std::string Program() {
+  const char* bin = std::getenv("GEX_BIN_DIR");
+  return fs::absolute(fs::path(bin ? bin : "bin") / "gexpalm").string();
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class GexPalmProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/gexpalm_proc_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Config(const std::string& text) { std::ofstream(dir_ / "PalmGex.cfg", std::ios::binary) << text; }
+
+  // A stand-in statistics program that writes its arguments to ran.txt.
+  void StandInCifras() {
+    fs::path p = dir_ / "Cifras.exe";
+    std::ofstream(p) << "#!/bin/sh\necho \"$0 $#\" > \"$(dirname \"$0\")/ran.txt\"\n";
+    fs::permissions(p, fs::perms::owner_all);
+  }
+
+  // Starts gexpalm with the command-line words given; standard error goes to err.txt.
+  pid_t Start(std::initializer_list<const char*> args) {
+    std::string prog = Program();
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(120);
+      std::string reg = (dir_ / "registry.reg").string();
+      setenv("GEX_REGISTRY", reg.c_str(), 1);
+      if (!freopen("err.txt", "w", stderr)) _exit(121);
+      std::vector<char*> argv{const_cast<char*>(prog.c_str())};
+      for (const char* a : args) argv.push_back(const_cast<char*>(a));
+      argv.push_back(nullptr);
+      execv(prog.c_str(), argv.data());
+      _exit(122);
+    }
+    return pid;
+  }
+
+  // Exit code, or -1 when it did not end within the time.
+  int WaitFor(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+
+  bool WaitForFile(const fs::path& p, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+      if (fs::exists(p)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(GexPalmProcess, EndsByItselfAfterTheLastQuery) {
+  Config("[Archivos]\r\nNumCons=0\r\n");
+  EXPECT_EQ(WaitFor(Start({}), 20), 0);
+}
+
+TEST_F(GexPalmProcess, WithoutNumConsStaysUntilSalir) {
+  Config("[Archivos]\r\nMaxReg=5\r\n");
+  pid_t pid = Start({});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0);  // still in the tray
+  kill(pid, SIGUSR1);                             // a double click while idle
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitFor(pid, 20), 0);
+  EXPECT_NE(Slurp(dir_ / "err.txt").find("gexpalm: Consulta corriendo..."), std::string::npos);
+}
+
+TEST_F(GexPalmProcess, StartsCifrasOnlyForANonZeroNumber) {
+  struct Case {
+    std::initializer_list<const char*> args;
+    bool starts;
+  } cases[] = {
+      {{"1"}, true},
+      {{"12", "x"}, true},
+      {{"0"}, false},
+      {{}, false},
+      {{"abc"}, false},
+  };
+  for (const Case& c : cases) {
+    Config("[Archivos]\r\nNumCons=0\r\n");
+    StandInCifras();
+    fs::remove(dir_ / "ran.txt");
+    EXPECT_EQ(WaitFor(Start(c.args), 20), 0);
+    if (c.starts) {
+      ASSERT_TRUE(WaitForFile(dir_ / "ran.txt", 10));
+      // By its full path in the working folder, without arguments.
+      EXPECT_EQ(Slurp(dir_ / "ran.txt"), (dir_ / "Cifras.exe").string() + " 0\n");
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_FALSE(fs::exists(dir_ / "ran.txt"));
+    }
+  }
+}
+
+}  // namespace
