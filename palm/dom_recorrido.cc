@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/vel_fil.h"
+#include "base/vel_idx.h"
 #include "base/vel_lst_vel_fil.h"
 #include "palm/llaves.h"
 #include "palm/my_var_estad.h"
@@ -99,7 +100,7 @@ void RangoLlaves(short tabla, const MyVarEstad& v, uint32_t& primero, uint32_t& 
 }
 
 void RangoDocumentos(short tabla, const MyVarEstad& v, uint32_t& primero, uint32_t& ultimo,
-                     VelLstVelFil* archivos, VelFil*& indice, short& numIndice,
+                     VelLstVelFil* archivos, VelIdx*& indice, short& numIndice,
                      RangoRecorrido& rango) {
   rango.fechaD = v.fechaD;
   rango.fechaH = v.fechaH;
@@ -125,7 +126,9 @@ void RangoDocumentos(short tabla, const MyVarEstad& v, uint32_t& primero, uint32
     c.indice = c.idxFecha;
   else
     c.indice = c.idxDocto;
-  VelFil* elegido = archivos ? archivos->SacaLst(static_cast<unsigned short>(c.indice)) : nullptr;
+  VelIdx* elegido = archivos ? dynamic_cast<VelIdx*>(archivos->SacaLst(
+                                   static_cast<unsigned short>(c.indice)))
+                             : nullptr;
   if (elegido == nullptr) return;
   indice = elegido;
   numIndice = c.indice;
@@ -146,7 +149,7 @@ int CotaRango(char* out, const char* valor, int n, bool superior) {
 }
 
 bool DomRecorrido(short tabla, VarEstad* vars, uint32_t& primero, uint32_t& ultimo,
-                  uint32_t& actual, VelLstVelFil* archivos, VelFil*& indice, short& numIndice,
+                  uint32_t& actual, VelLstVelFil* archivos, VelIdx*& indice, short& numIndice,
                   RangoRecorrido& rango) {
   const MyVarEstad* v = dynamic_cast<const MyVarEstad*>(vars);
   if (v != nullptr) {

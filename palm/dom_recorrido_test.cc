@@ -27,7 +27,7 @@ class DomRecorridoTest : public CompaniaPrueba {
                const Rango* entrada = nullptr) {
     MyVarEstad v(tabla);
     v.InitVars(&crudo, tabla);
-    VelFil* indice = lista_->SacaLst(static_cast<unsigned short>(numero));
+    VelIdx* indice = dynamic_cast<VelIdx*>(lista_->SacaLst(static_cast<unsigned short>(numero)));
     unsigned primero = 0, ultimo = 0;
     indice->Mueve(primero, 1);
     indice->Mueve(ultimo, 0);

@@ -68,7 +68,28 @@ bool EnRango(const char* campo, const char* lo, int lonLo, const char* hi, int l
 
 }  // namespace
 
-PruebaFiltro::PruebaFiltro(short archivo) : archivo_(archivo) {}
+short ArchivoDeConsulta(short tabla) {
+  switch (tabla) {
+    case kTablaClientes:
+      return kDatClientes;
+    case kTablaProveedores:
+      return kDatProveedores;
+    case kTablaFacturas:
+      return kDatFacturas;
+    case kTablaMovimientos:
+      return kDatMovimientos;
+    case kTablaCompras:
+      return kDatCompras;
+    case kTablaInventario:
+      return kDatInventario;
+    case kTablaMultialmacen:
+      return kDatMultialmacen;
+    default:
+      return tabla;
+  }
+}
+
+PruebaFiltro::PruebaFiltro(short archivo) : archivo_(ArchivoDeConsulta(archivo)) {}
 
 void PruebaFiltro::PonContexto(const MyVarEstad* vars, VelLstVelFil* archivos) {
   vars_ = vars;
@@ -296,4 +317,17 @@ bool PruebaFiltro::Multialmacen(const char* r) {
   if (v.existencias == 'N' && exist < 0) return false;
   if (v.existencias == 'S' && !(exist > 0)) return false;
   return true;
+}
+
+MyFiltros::MyFiltros(short archivo, FiltroParam* param, std::uint8_t conMascara)
+    : Filtros(archivo, param, conMascara), prueba_(archivo) {}
+
+short MyFiltros::Ejecuta(unsigned) {
+  if (param_ == nullptr) return 1;
+  if (param_->vars != varsPuestas_ || param_->lstArch != lstPuesta_) {
+    varsPuestas_ = param_->vars;
+    lstPuesta_ = param_->lstArch;
+    prueba_.PonContexto(dynamic_cast<const MyVarEstad*>(param_->vars), param_->lstArch);
+  }
+  return prueba_.Ejecuta(param_->registro) ? 1 : 0;
 }

@@ -48,14 +48,23 @@
 #pragma once
 #include <cstdint>
 
+#include "query/hooks.h"
+
 class MyVarEstad;
 class VelFil;
 class VelLstVelFil;
 
+// The data file of a query type (21200 -> 22, ...); any other number is
+// taken as a data file number.
+short ArchivoDeConsulta(short tabla);
+
+// The test itself, for one data file, with the filter and the files given
+// explicitly.
 class PruebaFiltro {
  public:
   static constexpr int kLonRegistro = 1016;
 
+  // archivo: the data file of the query (or its query type).
   explicit PruebaFiltro(short archivo);
 
   // The filter and the company's open files of the query (both borrowed).
@@ -97,4 +106,25 @@ class PruebaFiltro {
   int lonClavD_ = 0, lonClavH_ = 0, lonProdD_ = 0, lonProdH_ = 0;
   char ligado_[kLonRegistro] = {};
   char partida_[kLonRegistro] = {};
+};
+
+// The filter object of the exporter (kind 5 of its factory). The FiltroParam
+// gives the record (registro), the run variables (vars, a MyVarEstad) and
+// the company's open files (lstArch); compras is not needed, the data file
+// tells sales from purchases.
+class MyFiltros : public Filtros {
+ public:
+  // archivo: VarCns.archivo (a query type is accepted too); conMascara is
+  // not used (gexpalm passes 0 and the bounds are compared as the walk
+  // range uses them).
+  MyFiltros(short archivo, FiltroParam* param, std::uint8_t conMascara);
+
+  // 1 when the record of the FiltroParam passes; 1 without a record or
+  // without a MyVarEstad.
+  short Ejecuta(unsigned n) override;
+
+ private:
+  PruebaFiltro prueba_;
+  const VarEstad* varsPuestas_ = nullptr;
+  VelLstVelFil* lstPuesta_ = nullptr;
 };
