@@ -20,8 +20,6 @@ int Compara(const char* a, const char* b, int n) {
   return std::memcmp(a, b, static_cast<std::size_t>(n));
 }
 
-bool FechaPuesta(const fech& f) { return f.dia != 0 || f.mes != 0 || f.anio != 0; }
-
 // The index key of a key range bound of the table. The entries of one
 // product in the movement and multi-warehouse indexes follow each other by
 // warehouse (and movement number), so the key of an upper bound is followed

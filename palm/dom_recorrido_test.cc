@@ -232,3 +232,50 @@ TEST_F(MovimientosRango, UpperProductBoundTakesEveryWarehouseOfTheProduct) {
 }
 
 }  // namespace
+
+namespace {
+
+class MultialmacenRango : public CompaniaPrueba {};
+
+TEST_F(MultialmacenRango, UpperProductBoundTakesEveryWarehouseOfTheProduct) {
+  // 1 B/1, 2 A/0, 3 C/1, 4 B/0, 5 B/2
+  const std::pair<const char*, int> recs[] = {{"B", 1}, {"A", 0}, {"C", 1}, {"B", 0}, {"B", 2}};
+  std::vector<std::string> mult;
+  for (const auto& [prod, almacen] : recs) {
+    std::string r = Registro(85);
+    Pon(r, reg::kMultClvArt, prod);
+    PonByte(r, reg::kMultAlmacen, almacen);
+    mult.push_back(r);
+  }
+  Escribe(31, mult, {{9, [](const std::string& r, unsigned) {
+               return r.substr(0, 16) + r[reg::kMultAlmacen];
+             }}});
+  Abre({31, 9});
+  VelIdx* indice = dynamic_cast<VelIdx*>(lista_->SacaLst(9));
+  struct Case {
+    const char *d, *h;
+    int almacen;
+    uint32_t primero, ultimo;
+  };
+  const Case cases[] = {
+      {"A", "B", 0, 2, 5},  // to B/2, the last warehouse of B
+      {"B", "B", 0, 4, 5},
+      {"B", "B", 1, 1, 1},  // with a warehouse: B/1
+  };
+  for (const Case& c : cases) {
+    MyVarEstad crudo(kTablaMultialmacen);
+    std::strcpy(crudo.prodD, c.d);
+    std::strcpy(crudo.prodH, c.h);
+    crudo.almacen = static_cast<uint8_t>(c.almacen);
+    MyVarEstad v(kTablaMultialmacen);
+    v.InitVars(&crudo, kTablaMultialmacen);
+    uint32_t p = 2, u = 3, actual = 0;
+    short numIndice = 9;
+    RangoRecorrido rango;
+    DomRecorrido(kTablaMultialmacen, &v, p, u, actual, lista_, indice, numIndice, rango);
+    EXPECT_EQ(p, c.primero) << c.d << ".." << c.h << " " << c.almacen;
+    EXPECT_EQ(u, c.ultimo) << c.d << ".." << c.h << " " << c.almacen;
+  }
+}
+
+}  // namespace

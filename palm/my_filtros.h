@@ -104,6 +104,7 @@ class PruebaFiltro {
   char prodD_[17] = {};
   char prodH_[17] = {};
   int lonClavD_ = 0, lonClavH_ = 0, lonProdD_ = 0, lonProdH_ = 0;
+  uint32_t ultimoDoc_ = 0;  // last record of the document file, 0 until read
   char ligado_[kLonRegistro] = {};
   char partida_[kLonRegistro] = {};
 };
