@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "base/vel_fil.h"
-#include "base/vel_idx.h"
 #include "base/vel_lst_vel_fil.h"
 #include "palm/llaves.h"
 #include "palm/my_var_estad.h"
@@ -98,7 +97,7 @@ void RangoLlaves(short tabla, const MyVarEstad& v, uint32_t& primero, uint32_t& 
 }
 
 void RangoDocumentos(short tabla, const MyVarEstad& v, uint32_t& primero, uint32_t& ultimo,
-                     VelLstVelFil* archivos, VelIdx*& indice, short& numIndice,
+                     VelLstVelFil* archivos, VelFil*& indice, short& numIndice,
                      RangoRecorrido& rango) {
   rango.fechaD = v.fechaD;
   rango.fechaH = v.fechaH;
@@ -124,9 +123,7 @@ void RangoDocumentos(short tabla, const MyVarEstad& v, uint32_t& primero, uint32
     c.indice = c.idxFecha;
   else
     c.indice = c.idxDocto;
-  VelIdx* elegido = archivos ? dynamic_cast<VelIdx*>(archivos->SacaLst(
-                                   static_cast<unsigned short>(c.indice)))
-                             : nullptr;
+  VelFil* elegido = archivos ? archivos->SacaLst(static_cast<unsigned short>(c.indice)) : nullptr;
   if (elegido == nullptr) return;
   indice = elegido;
   numIndice = c.indice;
@@ -147,7 +144,7 @@ int CotaRango(char* out, const char* valor, int n, bool superior) {
 }
 
 bool DomRecorrido(short tabla, VarEstad* vars, uint32_t& primero, uint32_t& ultimo,
-                  uint32_t& actual, VelLstVelFil* archivos, VelIdx*& indice, short& numIndice,
+                  uint32_t& actual, VelLstVelFil* archivos, VelFil*& indice, short& numIndice,
                   RangoRecorrido& rango) {
   const MyVarEstad* v = dynamic_cast<const MyVarEstad*>(vars);
   if (v != nullptr) {

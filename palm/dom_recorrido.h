@@ -40,7 +40,7 @@
 #include "base/fech.h"
 
 class VarEstad;
-class VelIdx;
+class VelFil;
 class VelLstVelFil;
 
 // The walk-range record of the walk object (documents).
@@ -84,11 +84,10 @@ int CotaRango(char* out, const char* valor, int n, bool superior);
 // primero, ultimo: the whole index when called (the first and last record
 // number); actual becomes primero. indice: the walk's index; for documents
 // it becomes the chosen index of the file list, and numIndice its number
-// (untouched for other tables; a chosen index that is not a native index
-// leaves the walk as it came). rango receives the document range. Other
+// (untouched for other tables). rango receives the document range. Other
 // tables, or a missing index, change nothing. Answers true.
 bool DomRecorrido(short tabla, VarEstad* vars, uint32_t& primero, uint32_t& ultimo,
-                  uint32_t& actual, VelLstVelFil* archivos, VelIdx*& indice, short& numIndice,
+                  uint32_t& actual, VelLstVelFil* archivos, VelFil*& indice, short& numIndice,
                   RangoRecorrido& rango);
 
 // One end of a document range, d 0 the first and 1 the last, searched in the

@@ -27,7 +27,7 @@ class DomRecorridoTest : public CompaniaPrueba {
                const Rango* entrada = nullptr) {
     MyVarEstad v(tabla);
     v.InitVars(&crudo, tabla);
-    VelIdx* indice = dynamic_cast<VelIdx*>(lista_->SacaLst(static_cast<unsigned short>(numero)));
+    VelFil* indice = lista_->SacaLst(static_cast<unsigned short>(numero));
     unsigned primero = 0, ultimo = 0;
     indice->Mueve(primero, 1);
     indice->Mueve(ultimo, 0);
@@ -251,7 +251,7 @@ TEST_F(MultialmacenRango, UpperProductBoundTakesEveryWarehouseOfTheProduct) {
                return r.substr(0, 16) + r[reg::kMultAlmacen];
              }}});
   Abre({31, 9});
-  VelIdx* indice = dynamic_cast<VelIdx*>(lista_->SacaLst(9));
+  VelFil* indice = lista_->SacaLst(9);
   struct Case {
     const char *d, *h;
     int almacen;

@@ -91,6 +91,7 @@ short ArchivoDeConsulta(short tabla) {
 PruebaFiltro::PruebaFiltro(short archivo) : archivo_(ArchivoDeConsulta(archivo)) {}
 
 void PruebaFiltro::PonContexto(const MyVarEstad* vars, VelLstVelFil* archivos) {
+  if (vars == vars_ && archivos == archivos_ && vars != nullptr) return;  // the same query
   vars_ = vars;
   archivos_ = archivos;
   ultimoDoc_ = 0;
@@ -320,17 +321,4 @@ bool PruebaFiltro::Multialmacen(const char* r) {
   if (v.existencias == 'N' && exist < 0) return false;
   if (v.existencias == 'S' && !(exist > 0)) return false;
   return true;
-}
-
-MyFiltros::MyFiltros(short archivo, FiltroParam* param, std::uint8_t conMascara)
-    : Filtros(archivo, param, conMascara), prueba_(archivo) {}
-
-short MyFiltros::Ejecuta(unsigned) {
-  if (param_ == nullptr) return 1;
-  if (param_->vars != varsPuestas_ || param_->lstArch != lstPuesta_) {
-    varsPuestas_ = param_->vars;
-    lstPuesta_ = param_->lstArch;
-    prueba_.PonContexto(dynamic_cast<const MyVarEstad*>(param_->vars), param_->lstArch);
-  }
-  return prueba_.Ejecuta(param_->registro) ? 1 : 0;
 }

@@ -48,8 +48,6 @@
 #pragma once
 #include <cstdint>
 
-#include "query/hooks.h"
-
 class MyVarEstad;
 class VelFil;
 class VelLstVelFil;
@@ -58,8 +56,9 @@ class VelLstVelFil;
 // taken as a data file number.
 short ArchivoDeConsulta(short tabla);
 
-// The test itself, for one data file, with the filter and the files given
-// explicitly.
+// The test for one data file, with the filter and the files given
+// explicitly; the exporter's filter object (MyFiltros) runs it on the record
+// of its FiltroParam.
 class PruebaFiltro {
  public:
   static constexpr int kLonRegistro = 1016;
@@ -68,6 +67,9 @@ class PruebaFiltro {
   explicit PruebaFiltro(short archivo);
 
   // The filter and the company's open files of the query (both borrowed).
+  // The filter is taken as it is now and stays unchanged during the walk;
+  // giving the same two again (as the exporter does for every record) costs
+  // nothing.
   // Files a criterion needs but the list lacks make that criterion fail
   // (linked records) or pass (the concept of a movement).
   void PonContexto(const MyVarEstad* vars, VelLstVelFil* archivos);
@@ -107,25 +109,4 @@ class PruebaFiltro {
   uint32_t ultimoDoc_ = 0;  // last record of the document file, 0 until read
   char ligado_[kLonRegistro] = {};
   char partida_[kLonRegistro] = {};
-};
-
-// The filter object of the exporter (kind 5 of its factory). The FiltroParam
-// gives the record (registro), the run variables (vars, a MyVarEstad) and
-// the company's open files (lstArch); compras is not needed, the data file
-// tells sales from purchases.
-class MyFiltros : public Filtros {
- public:
-  // archivo: VarCns.archivo (a query type is accepted too); conMascara is
-  // not used (gexpalm passes 0 and the bounds are compared as the walk
-  // range uses them).
-  MyFiltros(short archivo, FiltroParam* param, std::uint8_t conMascara);
-
-  // 1 when the record of the FiltroParam passes; 1 without a record or
-  // without a MyVarEstad.
-  short Ejecuta(unsigned n) override;
-
- private:
-  PruebaFiltro prueba_;
-  const VarEstad* varsPuestas_ = nullptr;
-  VelLstVelFil* lstPuesta_ = nullptr;
 };

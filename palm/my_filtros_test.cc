@@ -454,28 +454,14 @@ TEST_F(FiltrosMovimientos, MultiWarehouseStock) {
     EXPECT_EQ(Pasan(31, *Filtro(kTablaMultialmacen, c.lineas), recs), c.pasan) << c.lineas;
 }
 
-TEST_F(FiltrosDocumentos, ExporterFilterReadsItsParam) {
-  auto v = Filtro(kTablaFacturas, todos_, Lineas("PROD-B", "PROD-B", ""));
-  FiltroParam param;
-  param.vars = v.get();
-  param.lstArch = lista_;
-  for (short numero : {short{24}, kTablaFacturas}) {  // the data file or the query type
-    MyFiltros f(numero, &param, 0);
-    param.registro = fact_[0].data();
-    EXPECT_EQ(f.Ejecuta(0), 1) << numero;
-    param.registro = fact_[3].data();
-    EXPECT_EQ(f.Ejecuta(0), 0) << numero;
-  }
-  MyFiltros sinVars(24, &param, 0);
-  param.vars = nullptr;
-  EXPECT_EQ(sinVars.Ejecuta(0), 1);
-}
-
 TEST_F(Filtros, OtherFilesAndNoFilterPassEverything) {
   const std::vector<std::string> recs = {Registro(80)};
   EXPECT_EQ(Pasan(25, *Filtro(21213, ""), recs), (Lista{0}));
   PruebaFiltro sin(22);
   EXPECT_TRUE(sin.Ejecuta(recs[0].data()));
+  // a query type names its data file
+  PruebaFiltro porTipo(kTablaInventario);
+  EXPECT_EQ(porTipo.Archivo(), 27);
 }
 
 }  // namespace
