@@ -183,9 +183,11 @@ int PdbWriter::InstallForHotSync() {
       return 0;
   }
 
+  // The folders are matched without case, as they are on the Palm Desktop's
+  // own system; a missing install folder is made.
+  std::string userFolder = plat::ResolvePath(std::string(palmFolder) + "\\" + user->folder);
   bool found = false;
-  std::string install =
-      plat::ResolvePath(std::string(palmFolder) + "\\" + user->folder + "\\install", &found);
+  std::string install = plat::ResolvePath(userFolder + "/install", &found);
   if (!found) ::mkdir(install.c_str(), 0777);
 
   std::string here = plat::CurrentFolder();

@@ -86,6 +86,16 @@ TEST_F(HotSyncTest, QueuesTheDatabaseAndSetsTheFlagKeepingTheRest) {
   EXPECT_FALSE(fs::exists(Install() + "velkodb.prc"));  // no instala.ini: default "No"
 }
 
+TEST_F(HotSyncTest, FoldersAreMatchedWithoutCase) {
+  Spit(palm_ + "/users.dat", UsersDat({{1234, "Ventas", "VENTASU"}}));
+  fs::create_directories(palm_ + "/VentasU/Install");
+  EXPECT_EQ(w_.InstallForHotSync(), 1);
+  EXPECT_EQ(Slurp(palm_ + "/VentasU/Install/Consulta.pdb"), "base de datos");
+  fs::remove_all(palm_ + "/VentasU/Install");
+  EXPECT_EQ(w_.InstallForHotSync(), 1);
+  EXPECT_TRUE(fs::exists(Install() + "Consulta.pdb"));
+}
+
 TEST_F(HotSyncTest, InstallFlagIsSetBeforeTheCopies) {
   fs::remove("Consulta.pdb");
   EXPECT_EQ(w_.InstallForHotSync(), 0);

@@ -328,7 +328,7 @@ bool PdbWriter::CopyDataRecords() {
     for (std::int32_t f = 0; f < fields; ++f) {
       std::size_t n = 0;
       while (*p && *p != '|' && *p != '\n') {
-        if (*p == kEscape && p[1]) {
+        if (*p == kEscape && (p[1] == '|' || p[1] == 'n' || p[1] == kEscape)) {
           ++p;
           value[n++] = *p == 'n' ? '\n' : *p;
         } else {

@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -177,6 +178,32 @@ TEST_F(RegistryTest, TextWrittenWithEscapesReadsBack) {
   RegCloseKey(k);
   EXPECT_EQ(Read(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\T]\n\"Path\"=\"C:\\\\a \\\"b\\\"\"\n");
   EXPECT_EQ(Text("Software\\T", "PATH"), v);
+}
+
+TEST_F(RegistryTest, ConcurrentWritersLoseNoValue) {
+  Write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\T]\n");
+  constexpr int kWriters = 3, kValues = 40;
+  pid_t pids[kWriters];
+  for (int w = 0; w < kWriters; ++w) {
+    pids[w] = ::fork();
+    if (pids[w] == 0) {
+      for (int v = 0; v < kValues; ++v) {
+        std::string name = "W" + std::to_string(w) + "V" + std::to_string(v);
+        if (SetDword("Software\\T", name.c_str(), static_cast<std::uint32_t>(v)) != ERROR_SUCCESS) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int w = 0; w < kWriters; ++w)
+    for (int v = 0; v < kValues; ++v) {
+      std::string name = "W" + std::to_string(w) + "V" + std::to_string(v);
+      EXPECT_EQ(Text("Software\\T", name.c_str()), "dword " + std::to_string(v)) << name;
+    }
 }
 
 }  // namespace
