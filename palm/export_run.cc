@@ -10,6 +10,7 @@
 #include "base/disk_files.h"
 #include "base/vel_app.h"
 #include "base/vel_lst_vel_fil.h"
+#include "palm/my_c_consulta.h"
 #include "palm/run_lock.h"
 #include "palm/run_state.h"
 #include "platform/message.h"
@@ -28,7 +29,7 @@ constexpr int kEntrySize = 20;  // Consulta<i>: 19 characters
 // longer value shows as one that fills the buffer.
 constexpr int kFolderRead = static_cast<int>(kFolderSize) + 1;
 
-EjecutaConsultaFn g_ejecuta = nullptr;
+EjecutaConsultaFn g_ejecuta = EjecutaMyCConsulta;
 
 // Reads a folder value; 0 when the key gives no text, -1 when the value is
 // longer than a folder may be.
