@@ -16,6 +16,7 @@
 #include "platform/message.h"
 #include "platform/path.h"
 #include "platform/profile.h"
+#include "query/lst_arch.h"
 #include "stats/lst_vel_fil.h"
 
 namespace {
@@ -90,6 +91,7 @@ const char* PreparaSistema(const char* archCfg) {
   if (ReadFolder("RutaGexwin", BaseLib::SubdirExe, cfg) <= 0)
     std::memcpy(BaseLib::SubdirExe, here, sizeof here);
   BaseLib::subdir = DirDatos;
+  SetCreaLstArch(CreaLstArch);
 
   // The program's own list of company files: none wanted.
   static const short kNinguno[] = {VelLstVelFil::kFinLista};
