@@ -68,6 +68,7 @@ class MyVelExpHtmlW32 : public ExportadorGex<VelExpHtml> {
   std::unique_ptr<double[]> totales_;      // one per column, during ExpExportacion
 };
 
-// The caption of the HTML heading of a query on data file archivo; tipo is
-// the document type of the filter (sales and purchases).
+// The caption of the HTML heading of a query on data file archivo. For sales
+// (24) and purchases (29) it is the part after "Consulta de ", by the
+// filter's document type tipo, and empty for a type without one.
 const char* TituloConsulta(std::int16_t archivo, char tipo);
