@@ -203,6 +203,41 @@ TEST_F(RowLimit, NegativeLimitAllowsEveryRow) {
   EXPECT_EQ(img.dataRows(), 4u + 2u);
 }
 
+// "&Salir" reaches the tray window during the peek after a record of the
+// walk: the run stops after that record, and the rows so far are still
+// written, with their totals. The peeks come after every record, exported
+// or refused: after the third (customers 1 and 3 exported, 2 refused).
+struct SalirTrasTresRegistros : plat::OutsideSource {
+  plat::Hwnd tray = nullptr;
+  int entregas = 0;
+  bool Pending() const override { return true; }
+  void Deliver() override {
+    if (++entregas == 3) plat::SendMessage(tray, kTrayMessage, 0, 0);
+  }
+  void Wait() override {}
+};
+SalirTrasTresRegistros* g_salir = nullptr;
+
+long TraySalir(plat::Hwnd hwnd, unsigned msg, std::uintptr_t, std::intptr_t) {
+  if (msg == plat::WM_CREATE && g_salir) g_salir->tray = hwnd;
+  if (msg == kTrayMessage) Continua = 0;
+  return 1;
+}
+
+TEST_F(RowLimit, SalirDuringTheRowsStopsAfterTheCurrentRowAndTheDatabaseIsKept) {
+  SalirTrasTresRegistros fuente;
+  g_salir = &fuente;
+  plat::SetOutsideSource(&fuente);
+  Exporta({"GEX01001.C01"}, 100, &TraySalir);
+  plat::SetOutsideSource(nullptr);
+  g_salir = nullptr;
+  PdbImage img;
+  ASSERT_TRUE(Lee("Limite", &img));
+  ASSERT_EQ(img.dataRows(), 2u + 2u);
+  EXPECT_EQ(Fila(img, 1)[0], "3");
+  EXPECT_EQ(Fila(img, 3), (Filas{"TOTALES", "2.00"}));
+}
+
 // A definition that does not load (NumCols 0) exports nothing, without a
 // message; the next query runs.
 TEST_F(QueryRunCases, DefinitionThatDoesNotLoadExportsNothing) {

@@ -156,14 +156,15 @@ class CompaniaPrueba : public ::testing::Test {
   }
 
   // Runs the export of the entries (file names with an optional row limit).
-  int Exporta(const std::vector<std::string>& entradas, int maxReg = 100) {
+  int Exporta(const std::vector<std::string>& entradas, int maxReg = 100,
+              plat::WndProc proc = &TrayProcPrueba) {
     Cierra();
     std::string cfg = "[Archivos]\r\nDirDatos=datos/\r\nNumCons=" + std::to_string(entradas.size()) +
                       "\r\nMaxReg=" + std::to_string(maxReg) + "\r\nUsuario=Ventas\r\n";
     for (std::size_t i = 0; i < entradas.size(); ++i)
       cfg += "Consulta" + std::to_string(i + 1) + "=" + entradas[i] + "\r\n";
     Escribe("PalmGex.cfg", cfg);
-    plat::Hwnd tray = plat::CreateWindow(&TrayProcPrueba);
+    plat::Hwnd tray = plat::CreateWindow(proc);
     ParamPalm param("PalmGex.cfg");
     int r = ExportaConsultas(param, tray);
     plat::DestroyWindow(tray);
