@@ -308,6 +308,7 @@ int BaseLib::GetValEtiq(const char* file, const char* section, const char* key, 
 }
 
 bool BaseLib::LoadConfig() {
+  if (!arch_sys) return false;  // no dictionary loaded: nothing to configure
   char archivo[kLongRuta];
   if (!NombreConfig(archivo, sizeof archivo)) return true;
   char valor[kLongValorIni];

@@ -155,7 +155,8 @@ class BaseLib {
 
   // ---- The company configuration ----
   // Applies the company configuration file (SubdirExe, ArchIni without its
-  // extension, "." and num_emp in two digits). Always true; a missing file or
+  // extension, "." and num_emp in two digits). True unless no dictionary is
+  // loaded (false, nothing read); a missing file or
   // key leaves the dictionary's values.
   static bool LoadConfig();
   // Writes the configurable values of every data file back. True when every

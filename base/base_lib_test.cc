@@ -147,6 +147,13 @@ TEST_F(BaseLibTest, MissingResourceLoadsNothing) {
   EXPECT_EQ(BaseLib::TotArchs, 0);
 }
 
+TEST_F(BaseLibTest, ConfigurationWithoutADictionaryLoadsNothing) {
+  WriteConfig("[CLIE]\nruta=otra\n");
+  BaseLib::TotArchs = 60;  // set by the program before the dictionary is loaded
+  EXPECT_FALSE(BaseLib::LoadConfig());
+  BaseLib::TotArchs = 0;
+}
+
 TEST(BaseLibKinds, KindByNameUpperCasesAndComparesTheBeginning) {
   struct Case {
     const char* text;

@@ -1,9 +1,10 @@
 // Compiles and evaluates fuzzed formulas against a fixed record, and runs
 // fuzzed postfix programs through the evaluator.
 //
-// The first byte chooses the form: even, the rest is a formula compiled as
-// "eva <formula>" and evaluated; odd, the rest is a postfix code and a type
-// string (split at the first zero byte) given to evalua as they are.
+// The first byte chooses the form: 0 mod 3, the rest is a formula compiled as
+// "eva <formula>" and evaluated; 1 mod 3, the rest is a postfix code and a
+// type string (split at the first zero byte) given to evalua as they are;
+// 2 mod 3, the rest is an argument of any length given to the analyser.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "query/evalua.h"
 #include "query/interprete.h"
 #include "query/tablas_prueba.h"
+#include "query/vel_tok.h"
 
 namespace {
 
@@ -50,6 +52,15 @@ void Postfija(const char* datos, std::size_t lon, prueba::Registros& regs) {
   Comprueba(strnlen(texto, kLonTextoEval) < kLonTextoEval);
 }
 
+void Argumento(const char* datos, std::size_t lon) {
+  const std::string texto(datos, strnlen(datos, lon));
+  NewTokEval tok;
+  const std::int16_t error =
+      tok.Items(texto.c_str(), nullptr, nullptr, prueba::kNumTablas, prueba::kTablas, nullptr);
+  Comprueba(error == 0 || error == VelTok::kErrClasifica || error == VelTok::kErrLexico);
+  Comprueba(std::strlen(tok.Tipos()) < static_cast<std::size_t>(kLonBuffer));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   if (size == 0) return 0;
   const char* resto = reinterpret_cast<const char*>(data + 1);
-  if ((data[0] & 1) == 0) {
-    Formula(resto, size - 1, *regs);
-  } else {
-    Postfija(resto, size - 1, *regs);
+  switch (data[0] % 3) {
+    case 0: Formula(resto, size - 1, *regs); break;
+    case 1: Postfija(resto, size - 1, *regs); break;
+    default: Argumento(resto, size - 1); break;
   }
   return 0;
 }

@@ -52,7 +52,6 @@ struct Valor {
 
 struct EvalState {
   TablaVars* vars = nullptr;
-  const OperatorEntry* operadores = nullptr;
   char resultado[kLonTextoEval];
   char trabajo[kLonTrabajo];
   // The stack: its values, and their texts one after the other in stack order.
@@ -330,7 +329,6 @@ int IniVarsEval(TablaVars* vars) {
   if (g_estado == nullptr) {
     g_estado = new (std::nothrow) EvalState;
     if (g_estado == nullptr) return -1;
-    g_estado->operadores = kOperadores.data();
   }
   g_estado->vars = vars;
   return 1;

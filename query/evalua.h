@@ -1,8 +1,9 @@
 // Evaluating compiled formulas against the current records.
 //
 // The evaluator keeps one process-wide state (`EvalState`), made current by
-// `IniVarsEval`: the variables table, the operator table, the result text
-// buffer and the work areas. Evaluations run on one thread, one at a time.
+// `IniVarsEval`: the variables table, the result text buffer, the work area of
+// field reads and the stack. The operator table is constant data. Evaluations
+// run on one thread, one at a time.
 //
 // A program runs on a stack of values, each a number or a text (at most
 // kMaxTexto bytes; longer texts are cut):

@@ -35,6 +35,7 @@ void IntGral::SetStatus(char status) { status_ = status; }
 unsigned char IntGral::LoadFileDescription(std::int16_t) { return 0; }
 
 bool IntGral::carga_mem() {
+  IntGral::descar_mem();
   const auto n = static_cast<std::size_t>(max_err_ > 0 ? max_err_ : 1);
   err_codigo_.reset(new (std::nothrow) std::int16_t[n]);
   err_linea_.reset(new (std::nothrow) std::int16_t[n]);
@@ -235,6 +236,8 @@ bool InterpEval::divide(std::int16_t n, const char* texto, bool& parar) {
 
 bool InterpEval::carga_mem(const LineaCns* lineas, std::int16_t num_tablas, const tabla* tablas,
                            std::int16_t& errores, char* usadas) {
+  errores = num_err_;
+  if (programas_ == nullptr) return false;  // Inicializa did not run
   std::int16_t n = 0;
   for (const LineaCns* l = lineas; l != nullptr; l = l->sig, ++n) {
     bool parar = false;

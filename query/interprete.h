@@ -68,8 +68,9 @@ class IntGral : public BaseInterprete {
   // The base interpreter has no field descriptions of its own: answers 0.
   virtual unsigned char LoadFileDescription(std::int16_t id);
 
-  // Allocates the error arrays and the table of programs and builds the
-  // catalogue. Answers false when memory runs out.
+  // Allocates the error arrays and the table of programs (freeing those of an
+  // earlier call, programs included) and builds the catalogue. Answers false
+  // when memory runs out.
   bool carga_mem();
   // Makes the message catalogue available to da_error.
   void ini_err();
@@ -154,7 +155,8 @@ class InterpEval : public InterEva {
 
   // Compiles the chain of lines (see above). usadas (one byte per table, may
   // be null) gets 1 for every table a formula names a field of. errores
-  // receives the number of errors recorded; answers true when there is none.
+  // receives the number of errors recorded; answers true when there is none
+  // (false, compiling nothing, before Inicializa).
   bool carga_mem(const LineaCns* lineas, std::int16_t num_tablas, const tabla* tablas,
                  std::int16_t& errores, char* usadas);
 

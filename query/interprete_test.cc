@@ -243,6 +243,26 @@ TEST(InterpEval, ErrorsAreRecordedOnlyAfterInicializa) {
   EXPECT_EQ(interp.DaPrograma(0), nullptr);
 }
 
+TEST(InterpEval, InicializaAgainStartsAfreshWithoutLosingMemory) {
+  InterpEval interp(1);
+  ASSERT_TRUE(interp.Inicializa(&kInf));
+  const Cadena cadena({"eva 1", "eva2"});
+  std::int16_t errores = 0;
+  EXPECT_FALSE(interp.carga_mem(cadena.Primera(), 0, nullptr, errores, nullptr));
+  ASSERT_TRUE(interp.Inicializa(&kInf));
+  EXPECT_EQ(interp.NumErrores(), 0);
+  EXPECT_EQ(interp.DaPrograma(0), nullptr);
+}
+
+TEST(InterpEval, CompilesNothingBeforeInicializa) {
+  InterpEval interp(1);
+  const Cadena cadena({"eva 1"});
+  std::int16_t errores = -1;
+  EXPECT_FALSE(interp.carga_mem(cadena.Primera(), 0, nullptr, errores, nullptr));
+  EXPECT_EQ(errores, 0);
+  EXPECT_EQ(interp.DaPrograma(0), nullptr);
+}
+
 TEST(InterpEval, SecondArgumentIsTheFormula) {
   InterpEval interp(1);
   ASSERT_TRUE(interp.Inicializa(&kInf));

@@ -343,6 +343,10 @@ bool NewTokEval::agrega_cadena(std::string_view token) {
   char texto[kLonBuffer];
   std::size_t n = 0;
   const std::string_view dentro = token.substr(1, token.size() - 2);
+  if (dentro.size() >= sizeof texto) {
+    error_ = kErrLexico;
+    return false;
+  }
   for (std::size_t i = 0; i < dentro.size(); ++i) {
     if (dentro[i] == '\\' && i + 1 < dentro.size() && dentro[i + 1] == '"') ++i;
     texto[n++] = dentro[i];

@@ -205,6 +205,15 @@ TEST(TokEval, ProgramThatWouldNotFitItsBufferIsRefused) {
   EXPECT_NE(tok.TipoUltimo(), 0);
 }
 
+TEST(TokEval, LongArgumentGivenDirectlyStaysWithinTheBuffers) {
+  const std::string cadena = "\"" + std::string(300, 'x') + "\"";
+  const std::string numero(300, '1');
+  for (const std::string& texto : {cadena, numero, "1+" + cadena}) {
+    NewTokEval tok;
+    EXPECT_EQ(tok.Items(texto.c_str(), nullptr, nullptr, 0, nullptr, nullptr), VelTok::kErrLexico);
+  }
+}
+
 TEST(VelTok, PrioritiesOfTheOperators) {
   const struct {
     const char* op;
