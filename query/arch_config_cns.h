@@ -16,6 +16,7 @@
 //   Titulo    -         missing: the load fails; 29 characters kept
 //   Masc      "120"     250 characters kept
 //   Formula   -         missing: the load fails; more than 350 characters
+//                       (a quote written with its backslash counts once)
 //                       becomes "5+5" (the message goes to standard error)
 //   Ancho     "120"     negative: invalid
 //   Tipodato  "N"       1-34, else invalid
@@ -27,9 +28,15 @@
 // Section Filtro belongs to the filter layer of the derived classes.
 //
 // A range violation clears the validity flag: the load runs to its end and
-// then fails, and the flag stays cleared for the rest of the object's life.
+// then fails, and the flag stays cleared for the rest of the object's life. So
+// does a definition whose rows could not fit the row buffer (CabeRenglon,
+// obten_reg.h).
 // The object owns the VarCns it loaded last (with its formula texts); Esc
 // borrows the caller's VarCns only for the time of the call.
+//
+// Derived classes set their real limits in SetVarsLim (limArch_, limIdx_),
+// install their own catalogue class in InitClass(kClaseCatalogo) with
+// PonGralIni, and read or write the Filtro section in ActFiltroIni.
 #pragma once
 #include <cstdint>
 

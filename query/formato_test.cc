@@ -55,9 +55,9 @@ TEST(FormatoTest, CodedValueSelectsTheTextOfTheRowsByte) {
   EXPECT_EQ(k.Sale(1, 1), "B");
 }
 
-TEST(FormatoTest, NumbersComeOutWithTheWidthTheRowHoldsThem) {
+TEST(FormatoTest, NumbersOfTipoDato7And8ComeOutWithTheirRealWidths) {
   // The row holds int16 for tipoDato 7, float for 8 and double for the rest,
-  // each in an 8-byte slot; 4 and 6 come out as one byte of the double.
+  // each in an 8-byte slot.
   const std::int16_t s = -300;
   Caso1 siete(7, 8, "", &s, 2);
   std::int16_t s2 = 0;
@@ -77,7 +77,10 @@ TEST(FormatoTest, NumbersComeOutWithTheWidthTheRowHoldsThem) {
   std::memcpy(&d2, nueve.Sale(0, 0, 8).data(), 8);
   EXPECT_EQ(d2, 1234.5);
   EXPECT_EQ(nueve.Sale(0, 1), "1,234.50");
+}
 
+TEST(FormatoTest, OneByteNumbersAreTheValueOfTheirSlotNotItsFirstByte) {
+  // tipoDato 4 and 6 of a numeric result: the slot holds the double.
   struct Byte {
     std::int16_t tipoDato;
     double valor;

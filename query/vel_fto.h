@@ -94,7 +94,10 @@ class VelFtoNum : public VelFto {
 };
 
 // Text of a width: justification 0 left, 1 centre, 2 right, other: none.
-// With the upper-case flag "S" the result is upper-cased.
+// With the upper-case flag "S" the result is upper-cased (ASCII letters).
+// Left and right cut the text at the width and drop trailing blanks (a text
+// of blanks only keeps the width); centre never cuts. Texts stay in the
+// system's Windows-1252 code page: no application asks for OEM letters.
 class VelFtoStr : public VelFto {
  public:
   VelFtoStr(short ancho, char mayus, unsigned char just);

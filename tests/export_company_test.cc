@@ -308,6 +308,62 @@ TEST_F(ExportTest, OutputNameThatIsAPatternCreatesNoFile) {
   EXPECT_EQ(exp.Texto(), "");
 }
 
+// A row builder that keeps the rows of status B out of the totals, the way
+// a program keeps cancelled documents out.
+class ObtenRegSinB : public ObtenRegPrueba {
+ public:
+  using ObtenRegPrueba::ObtenRegPrueba;
+  short Ejecuta(char* renglon, unsigned& pos) override {
+    const bool cuenta = renglon[OffClie::kStatus] != 'B';
+    const short r = ObtenRegPrueba::Ejecuta(renglon, pos);
+    status_ = cuenta ? 1 : 0;
+    return r;
+  }
+};
+
+// An exporter that makes only its files and its row builder: the other
+// companions are the base ones.
+class ExpMinima : public VelExpTxt {
+ public:
+  ExpMinima(VarCns* cns, DatosExpor* datos, std::FILE* out)
+      : VelExpTxt(nullptr, cns, nullptr, nullptr, datos) {
+    PonSalida(out);
+  }
+  void InitClass(short clase) override {
+    if (clase == kClaseFiles) PonFiles(new FilesPrueba);
+    if (clase == kClaseObtenReg) PonObtenReg(new ObtenRegSinB(cns_, pri_, ult_, 0, lstArch_, vars_, 1));
+  }
+  short CreaArchivo() override { return AsignaMem(); }
+};
+
+TEST_F(ExportTest, RowsWhoseBuilderReportsNoStatusStayOutOfTheTotals) {
+  Consulta cns({{"St", "<Clie-Status>", 1, 1}, {"Saldo", "<Clie-Saldo>", 9, 8, "######.##", 1}});
+  datos_.encabezados = 'N';
+  std::FILE* out = std::tmpfile();
+  ExpMinima exp(&cns, &datos_, out);
+  ASSERT_EQ(exp.InitArchs(), 1);
+  ASSERT_EQ(exp.ExpExportacion(nullptr), 1);
+  EXPECT_EQ(exp.GetNumLineas(), 3u);  // every row is written
+  EXPECT_DOUBLE_EQ(exp.GetAcumulados()[0], -200.25 + 1234.5);
+  std::fclose(out);
+}
+
+TEST_F(ExportTest, CompanionsTheProgramDoesNotMakeAreTheBaseOnes) {
+  Consulta cns({{"Clave", "<Clie-Clave>", 2, 5, "5"}});
+  cns.tieneFiltro = 1;  // the base filter lets every record pass
+  datos_.encabezados = 'N';
+  std::FILE* out = std::tmpfile();
+  ExpMinima exp(&cns, &datos_, out);
+  ASSERT_EQ(exp.InitArchs(), 1);
+  ASSERT_EQ(exp.ExpExportacion(nullptr), 1);
+  std::rewind(out);
+  char linea[16] = {};
+  std::string todo;
+  while (std::fgets(linea, sizeof linea, out) != nullptr) todo += linea;
+  EXPECT_EQ(todo, "\"C0001\"\n\"C0002\"\n\"C0003\"\n");
+  std::fclose(out);
+}
+
 TEST_F(ExportTest, HtmlEscapesTheMarkupCharactersOfTitlesAndValues) {
   Cliente c = kClientes[0];
   c.nombre = "A&B <C> \"D\"";
