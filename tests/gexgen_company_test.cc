@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -192,7 +193,8 @@ TEST_F(GexgenCompany, EveryIndexPassesTheIndexCheckAndEveryDataFileItsControlRec
   int indices = 0, datos = 0;
   for (short n = 0; n < BaseLib::TotArchs; ++n) {
     const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
-    if (!e || e->tipo != kTipoNativo || e->longitud <= 0) continue;
+    // 55, the user profiles, lie with the program, not with the company.
+    if (!e || e->tipo != kTipoNativo || e->longitud <= 0 || n == 55) continue;
     const std::string ruta = Ruta(n);
     ASSERT_TRUE(fs::exists(ruta)) << ruta;
     if (e->EsIndice()) {
@@ -358,6 +360,12 @@ TEST_F(GexgenReadBack, DocumentsAreFollowedByTheirLinesAndFoundInTheirThreeIndex
       off += f.longitud;
     }
     EXPECT_EQ(vistos, x.archivo == 24 ? 5 : 4);
+    // The sample query of customer 12's orders has documents to show: the
+    // entry where the search for "   12P" stops (in X_aixx) is one of them.
+    if (x.archivo == 24) {
+      Busca(x.porClpv, "   12P");
+      EXPECT_EQ(std::string(VelFil::X_aixx, 6), "   12P");
+    }
     EXPECT_EQ(estados, (std::set<char>{'A', 'C', 'E'}));
     EXPECT_EQ(bloqs, (std::set<long>{-1, 0, 1}));
   }
@@ -459,6 +467,48 @@ TEST_F(GexgenCompany, TheRunConfigurationNamesQueriesThatLoad) {
   EXPECT_STREQ(v, "9");
 }
 
+// Every field a sample formula names is offered by the query's table or by a
+// table the row assembly links to it (labels compare without letter case);
+// the one exception is the link marker of documents in its hyphen spelling.
+TEST_F(GexgenCompany, FormulasNameOfferedFieldsOfTheQueryAndItsLinkedTables) {
+  const std::map<short, std::vector<std::uint16_t>> tablas = {
+      {21200, {21200, 21210}},        {21201, {21201}},        {21203, {21203, 21200, 21210}},
+      {21205, {21205, 21209, 21200, 21201}}, {21207, {21207, 21201}}, {21209, {21209, 21201}},
+      {21215, {21215, 21209}}};
+  auto minusculas = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  for (int i = 1; i <= 9; ++i) {
+    const std::string def = Datos("GEX0100" + std::to_string(i) + ".C03");
+    char v[400];
+    GetPrivateProfileString("Consulta", "Id", "", v, sizeof v, def.c_str());
+    const auto it = tablas.find(static_cast<short>(std::atoi(v)));
+    ASSERT_NE(it, tablas.end()) << def;
+    std::set<std::string> etiquetas;
+    for (std::uint16_t id : it->second) {
+      const plat::Resource* r = plat::FindIn(plat::ProgramModule(), plat::kRcData, id);
+      DescTabla t;
+      ASSERT_TRUE(r && LeeDescTabla(r->data, t));
+      for (const DescCampo& c : t.campos)
+        if (c.Ofrecido()) etiquetas.insert(minusculas(std::string(c.etiqueta)));
+    }
+    GetPrivateProfileString("Consulta", "NumCols", "", v, sizeof v, def.c_str());
+    const int cols = std::atoi(v);
+    ASSERT_GT(cols, 0);
+    for (int c = 1; c <= cols; ++c) {
+      GetPrivateProfileString(("Columna" + std::to_string(c)).c_str(), "Formula", "", v, sizeof v, def.c_str());
+      const std::string f = v;
+      for (std::size_t a = f.find('<'); a != std::string::npos; a = f.find('<', a + 1)) {
+        const std::size_t b = f.find('>', a);
+        ASSERT_NE(b, std::string::npos) << f;
+        const std::string e = f.substr(a, b - a + 1);
+        EXPECT_TRUE(etiquetas.count(minusculas(e)) || e == "<Fac-Liga_Inv>") << def << ": " << f;
+      }
+    }
+  }
+}
+
 TEST_F(GexgenCompany, IniFilesAreWindows1252WithCrlf) {
   std::vector<std::string> archivos = {dir_->path() + "/PalmGex.cfg", dir_->path() + "/instala.ini",
                                        Datos("CONSUL01.C03")};
@@ -505,6 +555,15 @@ TEST_F(GexgenCompany, ThePalmDesktopFolderHoldsTheUserAndTheRegistryPointsAtIt) 
   }
   EXPECT_EQ(pos, u.size());
   EXPECT_TRUE(hallado);
+}
+
+TEST_F(GexgenCompany, AUserNamedLikeTheOtherPalmUserIsListedOnce) {
+  TestDir otro;
+  ASSERT_EQ(Corre("bin/gexgen --scale 1 --out " + otro.path() + " --user \"$(printf 'ALMAC\\311N')\""), 0);
+  const std::string u = Lee(otro.path() + "/Palm/users.dat");
+  ASSERT_GE(u.size(), 13u);
+  EXPECT_EQ(u[0], 1);
+  EXPECT_NE(u.find("ALMAC\xC9N"), std::string::npos);
 }
 
 TEST_F(GexgenCompany, TheViewerIsAPalmResourceDatabase) {

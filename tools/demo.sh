@@ -4,7 +4,10 @@
 # and where it was queued for HotSync.
 set -euo pipefail
 build=${1:-build}
-bin="$PWD/$build/bin"
+case "$build" in
+  /*) bin="$build/bin" ;;
+  *) bin="$PWD/$build/bin" ;;
+esac
 if [ ! -x "$bin/gexgen" ]; then
   echo "demo: the sample company generator (gexgen) is not built yet; nothing to show." >&2
   exit 0
