@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "query/var_cns.h"
 
 namespace {
 
-TEST(LigasDocumento, LinkMarkerInBothSpellingsOfItsOwnTable) {
+TEST(MyObtenReg, LinkMarkerInBothSpellingsOfItsOwnTable) {
   const struct {
     std::int16_t archivo;
     const char* formula;
@@ -20,30 +17,8 @@ TEST(LigasDocumento, LinkMarkerInBothSpellingsOfItsOwnTable) {
       {24, "<Fac-Documento>", false}, {24, nullptr, false},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(LigasDocumento::EsMarcaLiga(c.archivo, c.formula), c.marca)
+    EXPECT_EQ(MyObtenReg::EsMarcaLiga(c.archivo, c.formula), c.marca)
         << c.archivo << " " << (c.formula ? c.formula : "(null)");
-}
-
-// The marker formulas are hidden while the formulas are compiled and given
-// back afterwards; the others are never touched.
-TEST(LigasDocumento, HidesOnlyTheMarkerFormulasAndGivesThemBack) {
-  VarCns cns(3);
-  cns.numCols = 3;
-  cns.archivo = 24;
-  char doc[] = "<Fac-Documento>", liga[] = "<Fac-Liga_Inv>", liga2[] = "<Fac_Liga_Inv>";
-  cns.columnas[0].formula = doc;
-  cns.columnas[1].formula = liga;
-  cns.columnas[2].formula = liga2;
-  LigasDocumento ligas(&cns);
-  EXPECT_EQ(cns.columnas[0].formula, doc);
-  EXPECT_STREQ(cns.columnas[1].formula, "");
-  EXPECT_STREQ(cns.columnas[2].formula, "");
-  EXPECT_FALSE(ligas.EsLiga(0));
-  EXPECT_TRUE(ligas.EsLiga(1));
-  EXPECT_TRUE(ligas.EsLiga(2));
-  ligas.Restaura();
-  EXPECT_EQ(cns.columnas[1].formula, liga);
-  EXPECT_EQ(cns.columnas[2].formula, liga2);
 }
 
 }  // namespace

@@ -278,12 +278,14 @@ TEST_F(QueryRunE2E, InventoryRowsAreTheFilteredProductsInKeyOrder) {
     std::int16_t surt = Numero<std::int16_t>(r, inve["Tiem_surt"]);
     float iva = Numero<float>(r, inve["Impuesto1"]);
     double costo = Numero<double>(r, inve["Costo_prom"]);
+    double precio = Numero<double>(r, inve["precio1"]);
     existencia += exist;
     valor += exist * costo;
     esperado.push_back({Recorta(Texto(r, inve["Clv_art"])), Recorta(Texto(r, inve["Descr"], 30)),
                         Recorta(Texto(r, inve["Lin_prod"])), tipo, Recorta(Mascara("####", kNumI16, &surt)),
                         Mascara("##0.00", kNumFloat, &iva), Doble("###,##0.00", exist),
-                        Doble("###,###,##0.00", costo), Doble("###,###,##0.00", exist * costo),
+                        Doble("###,###,##0.00", costo), Doble("###,###,##0.00", precio),
+                        Doble("###,###,##0.00", exist * costo),
                         Fecha(r, inve["Fch_ultcom"]), NombreDe(proveedores, Texto(r, inve["Proveedor1"]), 20)});
   }
   ASSERT_FALSE(esperado.empty());
@@ -292,12 +294,15 @@ TEST_F(QueryRunE2E, InventoryRowsAreTheFilteredProductsInKeyOrder) {
   for (std::size_t j = 0; j < esperado.size(); ++j) EXPECT_EQ(lineas[j], esperado[j]) << "row " << j;
   const Fila& separador = lineas[esperado.size()];
   const Fila& totales = lineas[esperado.size() + 1];
-  // A totalled float column shows blanks under its total.
+  // A totalled float column shows blanks under its total; a totalled
+  // column of type 10 dashes, and blanks for its total.
   EXPECT_EQ(separador[5], "                ");
   EXPECT_EQ(totales[5], "        ");
+  EXPECT_EQ(separador[8], "----------------");
+  EXPECT_EQ(totales[8], "        ");
   EXPECT_EQ(separador[6], "----------------");
   EXPECT_EQ(totales[6], Doble("###,##0.00", existencia));
-  EXPECT_EQ(totales[8], Doble("###,###,##0.00", valor));
+  EXPECT_EQ(totales[9], Doble("###,###,##0.00", valor));
 }
 
 // Invoices of 2025 in date order (the documents-by-date index), every state;
