@@ -6,7 +6,7 @@
 // HotSync of the Palm user.
 //
 // The export (ExpExportacion), in order:
-//   1. AsignaMem; a failure writes "Exportación de archivos %s " with
+//   1. AsignaMem; a failure writes "Exportaci\xF3n de archivos %s " with
 //      " Error al crear el archivo destino" to standard output: no database.
 //   2. The row total: the last record number of the data file's control
 //      record (1 when it holds 0 or cannot be read), or the name list's count.

@@ -73,7 +73,7 @@ TEST_F(GexqueryTest, TextShowsTheFilteredRowsUnderTheirTitles) {
   // The last line holds the totals of the limit and the balance.
   EXPECT_EQ(l.back().find('"'), std::string::npos) << l.back();
   for (std::size_t i = 1; i + 1 < l.size(); ++i) {
-    // clave, nombre, clasificación, status, ...
+    // key, name, classification, status, ...
     std::vector<std::string> campos = Valores(l[i]);
     ASSERT_EQ(campos.size(), 11u) << l[i];
     EXPECT_EQ(campos[2][0], 'A') << l[i];
