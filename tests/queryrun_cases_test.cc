@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "palm/pdb_writer.h"
 #include "tests/queryrun_fixture.h"
 
 namespace {
@@ -266,6 +267,25 @@ TEST_F(QueryRunCases, QueryTypeWithoutFilesIsSkippedAndTheRunGoesOn) {
   PdbImage img;
   ASSERT_TRUE(Lee("Siguiente", &img));
   EXPECT_EQ(img.dataRows(), 1u);
+}
+
+// A database holds at most 65535 records: the data rows stop at 65529, so
+// that the four descriptions, the separator and the totals still fit.
+TEST_F(QueryRunCases, DataRowsStopWhereTheRecordCountStillHoldsTheTotals) {
+  static const Tabla t(21200);
+  Registro r(t, Longitud(22));
+  r.Texto("CClie", "    1").Numero("Saldo", 1.0);
+  constexpr unsigned kClientes = PdbWriter::kMaxDataRows + 5;
+  for (unsigned i = 0; i < kClientes; ++i) Alta(22, r, -1, "");
+  Escribe("datos/GEX01001.C01",
+          Definicion("Id=21200\r\nArchivo=22\r\nIndice=-1\r\nTitulo=Muchos\r\n",
+                     {Col("Clave", "<Clie-Clave>", 2, "5", 5), Col("Saldo", "<Clie-Saldo>", 9, "######", 8, 20, true)}));
+  Exporta({"GEX01001.C01"}, -1);
+  PdbImage img;
+  ASSERT_TRUE(Lee("Muchos", &img));
+  ASSERT_EQ(img.records.size(), 65535u);
+  EXPECT_EQ(img.dataRows(), PdbWriter::kMaxDataRows + 2);
+  EXPECT_EQ(Fila(img, PdbWriter::kMaxDataRows + 1), (Filas{"TOTALES", " 65529"}));
 }
 
 // A walk whose range holds nothing writes no database.
