@@ -288,6 +288,23 @@ TEST_F(QueryRunCases, DataRowsStopWhereTheRecordCountStillHoldsTheTotals) {
   EXPECT_EQ(Fila(img, PdbWriter::kMaxDataRows + 1), (Filas{"TOTALES", " 65529"}));
 }
 
+// A database that cannot be created (a folder holds its name) skips its
+// query: nothing is queued and the run goes on.
+TEST_F(QueryRunCases, DatabaseThatCannotBeCreatedSkipsItsQueryAndTheRunGoesOn) {
+  Cliente("    1", "", "A", 1);
+  Escribe("datos/GEX01001.C01", Definicion("Id=21200\r\nArchivo=22\r\nIndice=0\r\nTitulo=Bloqueada\r\n",
+                                           {Col("Clave", "<Clie-Clave>", 2, "5", 5)}));
+  Escribe("datos/GEX01002.C01", Definicion("Id=21200\r\nArchivo=22\r\nIndice=0\r\nTitulo=Siguiente\r\n",
+                                           {Col("Clave", "<Clie-Clave>", 2, "5", 5)}));
+  std::filesystem::create_directory("Bloqueada.pdb");
+  EXPECT_EQ(Exporta({"GEX01001.C01", "GEX01002.C01"}), 1);
+  EXPECT_EQ(Continua, 1);
+  EXPECT_TRUE(std::filesystem::is_directory("Bloqueada.pdb"));
+  PdbImage img;
+  ASSERT_TRUE(Lee("Siguiente", &img));
+  EXPECT_EQ(img.dataRows(), 1u);
+}
+
 // A walk whose range holds nothing writes no database.
 TEST_F(QueryRunCases, EmptyWalkWritesNoDatabase) {
   Venta('F', "      1", 'E', -1, "", 100);

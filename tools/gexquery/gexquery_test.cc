@@ -81,6 +81,23 @@ TEST_F(GexqueryTest, TextShowsTheFilteredRowsUnderTheirTitles) {
   }
 }
 
+// The supplier query searches names: only the suppliers whose name holds
+// both words are walked, in key order.
+TEST_F(GexqueryTest, NameSearchWalksOnlyTheNamesWithEveryWord) {
+  int st = 0;
+  std::vector<std::string> l = Lineas(Corre(Programa("gexquery") + " " + Consulta("GEX01002.C01"), &st));
+  EXPECT_EQ(st, 0);
+  ASSERT_GT(l.size(), 2u);
+  std::string anterior;
+  for (std::size_t i = 1; i + 1 < l.size(); ++i) {
+    std::vector<std::string> campos = Valores(l[i]);
+    ASSERT_GT(campos.size(), 2u);
+    EXPECT_NE(campos[1].find("Casa Plaza"), std::string::npos) << l[i];
+    EXPECT_LT(anterior, campos[0]);
+    anterior = campos[0];
+  }
+}
+
 TEST_F(GexqueryTest, HtmlIsOnePageWithOneTable) {
   int st = 0;
   std::string out = Corre(Programa("gexquery") + " --data " + (dir_ / "datos").string() + " GEX01003.C01 --html", &st);
