@@ -108,7 +108,10 @@ TEST_F(QueryRunCases, LinkMarkerInEitherSpellingReadsAsABlankAndTheRunGoesOn) {
   }
 }
 
-TEST_F(QueryRunCases, PurchaseOrdersShowTheirReception) {
+// The status column of a document query shows the status text the row
+// assembly built (an order turned into a purchase: received), not only its
+// first letter.
+TEST_F(QueryRunCases, StatusColumnShowsTheWholeStatusText) {
   Compra('O', "      1", 'E', 1, "C0000009");
   Compra('O', "      2", 'E', 0, "C0000010");
   Compra('O', "      3", 'A', -1, "");
