@@ -362,4 +362,21 @@ TEST_F(QueryRunE2E, SalesRowsAreTheInvoicesOfTheYearInDateOrder) {
   EXPECT_EQ(totales[7], Doble("###,###,##0.00", total));
 }
 
+// The movements of concepts 01 and 51 (Conceptos "01,51,"): the exits
+// (kinds above 50) show their quantity and cost with the opposite sign.
+TEST_F(QueryRunE2E, MovementsOfExitKindsShowNegativeQuantities) {
+  std::vector<Fila> lineas = Lineas("Entradas y ventas del almac\xE9n 1");
+  ASSERT_GT(lineas.size(), 2u);
+  int salidas = 0;
+  for (std::size_t j = 0; j + 2 < lineas.size(); ++j) {
+    const Fila& f = lineas[j];
+    ASSERT_EQ(f.size(), 8u);
+    EXPECT_TRUE(f[2] == "1" || f[2] == "51") << f[2];
+    const bool negativa = Recorta(f[6])[0] == '-';
+    EXPECT_EQ(negativa, f[2] == "51") << "row " << j << ": " << f[6];
+    salidas += negativa;
+  }
+  EXPECT_GT(salidas, 0);
+}
+
 }  // namespace
