@@ -158,6 +158,9 @@ short VelFil::Abre(ModoOpen mode) {
         status = 1;
         return status;
       case Otro::kCompartir:
+        // Sharing an open handle is an open like any other: whatever an
+        // earlier close left behind no longer holds.
+        status = 0;
         handle = o.handle;
         return status;
       case Otro::kPropio:
