@@ -105,7 +105,7 @@ bool BaseLib::LoadFileDescription(short id) {
 bool BaseLib::CargaDiccionario(std::span<const std::uint8_t> data) {
   LectorRc in(data);
   std::uint16_t n;
-  if (!in.U16(n) || n > 0x7FFF || n > in.Restantes() / kMinEntrada) return false;
+  if (!in.Cuenta(kMinEntrada, n) || n > 0x7FFF) return false;
   std::vector<EntradaLeida> leidas(n);
   for (EntradaLeida& e : leidas) {
     in.Text(e.nombre);
@@ -152,7 +152,7 @@ bool BaseLib::LoadFilePosition(short id) {
 bool BaseLib::CargaPosiciones(std::span<const std::uint8_t> data) {
   LectorRc in(data);
   std::uint16_t n;
-  if (!in.U16(n) || n > 0x7FFF || n > in.Restantes() / 4) return false;
+  if (!in.Cuenta(4, n) || n > 0x7FFF) return false;
   auto pares = std::make_unique<POSARCH[]>(n);
   for (std::uint16_t i = 0; i < n; ++i) {
     in.S16(pares[i].archivo);
