@@ -117,7 +117,7 @@ bool BaseLib::CargaDiccionario(std::span<const std::uint8_t> data) {
     in.U16(e.campos);
     in.U16(e.control);
     in.U16(e.tercero);
-    if (!in.Ok() || e.nombre.size() >= kLongNombreSys) return false;
+    if (!in.Ok() || e.nombre.size() >= kLongNombreSys || e.longitud > 0x7FFF) return false;
   }
 
   LiberaDiccionario();
