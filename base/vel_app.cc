@@ -1,25 +1,13 @@
 // The application object and its resource lookup.
 #include "base/vel_app.h"
 
-#include <cstring>
-#include <new>
-
 #include "base/base_lib.h"
 #include "base/resource_reader.h"
+#include "base/texts.h"
 
 namespace {
 
 VelApp* g_app = nullptr;
-
-char* Copia(const char* s, std::size_t n) {
-  char* c = new (std::nothrow) char[n + 1];
-  if (c) {
-    std::memcpy(c, s, n);
-    c[n] = '\0';
-  }
-  return c;
-}
-char* Copia(const char* s) { return s ? Copia(s, std::strlen(s)) : nullptr; }
 
 }  // namespace
 
@@ -27,8 +15,8 @@ VelApp::VelApp(const char*, const plat::ResourceModule* instance, const plat::Re
                const char* cmdLine, int)
     : instance_(instance ? instance : plat::ProgramModule()) {
   if (!g_app) g_app = this;
-  cmdLine_ = Copia(cmdLine);
-  filHlp_ = Copia("progman.hlp");
+  cmdLine_ = VelStrDup(cmdLine);
+  filHlp_ = VelStrDup("progman.hlp");
 }
 
 VelApp::~VelApp() {
@@ -58,9 +46,9 @@ void VelApp::InitInstance() {
   std::string_view s;
   if (!r.Text(s)) return;
   delete[] titulo_;
-  titulo_ = Copia(s.data(), s.size());
+  titulo_ = VelStrDup(s);
   if (!r.S16(idApp_.parte1) || !r.Text(s) || !r.S16(idApp_.parte2) || !r.Text(s)) return;
-  char* hlp = Copia(s.data(), s.size());
+  char* hlp = VelStrDup(s);
   if (hlp) {
     delete[] filHlp_;
     filHlp_ = hlp;
@@ -73,7 +61,7 @@ void VelApp::InitUsr() {}
 void VelApp::InitFilSys() {}
 
 void VelApp::SetFilHlp(const char* name) {
-  char* c = Copia(name);
+  char* c = VelStrDup(name);
   if (!c && name) return;
   delete[] filHlp_;
   filHlp_ = c;

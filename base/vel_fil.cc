@@ -3,9 +3,9 @@
 #include "base/vel_fil.h"
 
 #include <cstring>
-#include <new>
 
 #include "base/disk_files.h"
+#include "base/texts.h"
 #include "platform/file_handle.h"
 
 using plat::FileCause;
@@ -455,13 +455,8 @@ short VelFil::IsSQL() { return 0; }
 short VelFil::VerificaArchivo() { return 0; }
 
 short VelFil::ChgName(const char* name) {
-  char* copy = nullptr;
-  if (name) {
-    std::size_t n = std::strlen(name);
-    copy = new (std::nothrow) char[n + 1];
-    if (!copy) return status = 1;
-    std::memcpy(copy, name, n + 1);
-  }
+  char* copy = VelStrDup(name);
+  if (name && !copy) return status = 1;
   delete[] nombre;
   nombre = copy;
   return status;
