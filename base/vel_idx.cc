@@ -361,6 +361,9 @@ short VelIdx::Alta(const char* key, unsigned reg) {
       std::all_of(cuentas_, cuentas_ + depth, [m](int c) { return c >= m; }))
     return 0;
   if (ultimo > UINT32_MAX - uint32_t(depth + 1)) return 0;
+  // New nodes go right after the last one; a header that names nodes the
+  // file does not hold would place them far beyond its end.
+  if (ultimo >= nodosArchivo_) return 0;
 
   auto fail = [this]() {
     nivel = -1;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -355,6 +356,21 @@ TEST_F(DamagedIdxTest, ChildOrRootOutsideTheFileIsAReadFailure) {
     PatchFile(Path(), c.offset, U32(c.value));
     EXPECT_LT(Exercise(), 64u) << c.what;
   }
+}
+
+// A header whose last node lies far beyond the nodes the file holds would
+// make the next split write its node terabytes past the end.
+TEST_F(DamagedIdxTest, HeaderNamingNodesTheFileDoesNotHoldGrowsNothing) {
+  const auto size = std::filesystem::file_size(Path());
+  PatchFile(Path(), 0, U32(0x40000000));
+  VelIdx x(Path().c_str(), 8);
+  ASSERT_EQ(x.Abre(VelFil::ModoCompartido), 0);
+  for (int i = 65; i <= 100; ++i) EXPECT_FALSE(x.Alta(NumKey(i, 8).c_str(), unsigned(i)));
+  unsigned r = 0;
+  EXPECT_TRUE(x.Busca(NumKey(50, 8).c_str(), r)) << "what the file holds is still found";
+  EXPECT_EQ(r, 50u);
+  x.Cierra(0);
+  EXPECT_EQ(std::filesystem::file_size(Path()), size);
 }
 
 TEST_F(DamagedIdxTest, CycleInTheTreeIsAReadFailure) {
