@@ -12,6 +12,7 @@
 #include "platform/profile.h"
 #include "query/arch_gral_ini.h"
 #include "query/escape_formula.h"
+#include "query/obten_reg.h"
 #include "query/var_cns.h"
 #include "query/var_estad.h"
 
@@ -160,6 +161,7 @@ bool ArchConfigCns::LeeColumnas() {
     VelFarFree(c.formula);
     c.formula = buf;
   }
+  if (!CabeRenglon(*cns_)) valido_ = 0;  // its rows would not fit the row buffer
   return valido_ != 0;
 }
 
