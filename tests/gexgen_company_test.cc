@@ -192,7 +192,8 @@ TEST_F(GexgenCompany, EveryIndexPassesTheIndexCheckAndEveryDataFileItsControlRec
   int indices = 0, datos = 0;
   for (short n = 0; n < BaseLib::TotArchs; ++n) {
     const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
-    if (!e || e->tipo != kTipoNativo || e->longitud <= 0) continue;
+    // 55, the user profiles, lie with the program, not with the company.
+    if (!e || e->tipo != kTipoNativo || e->longitud <= 0 || n == 55) continue;
     const std::string ruta = Ruta(n);
     ASSERT_TRUE(fs::exists(ruta)) << ruta;
     if (e->EsIndice()) {
@@ -358,6 +359,12 @@ TEST_F(GexgenReadBack, DocumentsAreFollowedByTheirLinesAndFoundInTheirThreeIndex
       off += f.longitud;
     }
     EXPECT_EQ(vistos, x.archivo == 24 ? 5 : 4);
+    // The sample query of customer 12's orders has documents to show: the
+    // entry where the search for "   12P" stops (in X_aixx) is one of them.
+    if (x.archivo == 24) {
+      Busca(x.porClpv, "   12P");
+      EXPECT_EQ(std::string(VelFil::X_aixx, 6), "   12P");
+    }
     EXPECT_EQ(estados, (std::set<char>{'A', 'C', 'E'}));
     EXPECT_EQ(bloqs, (std::set<long>{-1, 0, 1}));
   }
@@ -505,6 +512,15 @@ TEST_F(GexgenCompany, ThePalmDesktopFolderHoldsTheUserAndTheRegistryPointsAtIt) 
   }
   EXPECT_EQ(pos, u.size());
   EXPECT_TRUE(hallado);
+}
+
+TEST_F(GexgenCompany, AUserNamedLikeTheOtherPalmUserIsListedOnce) {
+  TestDir otro;
+  ASSERT_EQ(Corre("bin/gexgen --scale 1 --out " + otro.path() + " --user \"$(printf 'ALMAC\\311N')\""), 0);
+  const std::string u = Lee(otro.path() + "/Palm/users.dat");
+  ASSERT_GE(u.size(), 13u);
+  EXPECT_EQ(u[0], 1);
+  EXPECT_NE(u.find("ALMAC\xC9N"), std::string::npos);
 }
 
 TEST_F(GexgenCompany, TheViewerIsAPalmResourceDatabase) {

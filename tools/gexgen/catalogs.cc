@@ -195,6 +195,8 @@ void GeneraProductos(Company& c) {
               mCtrl = m.Buscar("Ctrl_alm"), mExist = m.Buscar("Exist"), mMin = m.Buscar("stock_min"),
               mMax = m.Buscar("stock_max"), mCxr = m.Buscar("comp_x_rec"), mReal = m.Buscar("ExistReal"),
               mFis = m.Buscar("db8InvFis");
+  if (clave.lon + 1u != sizeof(Producto{}.clave) || mClave.lon != clave.lon)
+    Falla("gexgen: claves de producto de %u bytes", clave.lon);
   std::vector<char> rec = Registro(arch::kInve);
   std::vector<char> mrec = Registro(arch::kMult);
   const long total = Escalado(c, kProductosPorEscala);
@@ -238,13 +240,14 @@ void GeneraProductos(Company& c) {
         PutReal(mrec.data(), mCxr, c.az.Pct(20) ? static_cast<double>(c.az.Entre(1, 100)) : 0.0);
         PutReal(mrec.data(), mReal, e);
         PutReal(mrec.data(), mFis, e);
-        char k[18];
-        std::memcpy(k, p.clave, 16);
-        k[16] = static_cast<char>(w);
+        // MULT: product and warehouse byte; MULI: warehouse byte and product.
+        char k[VelFil::kMaxCve];
+        std::memcpy(k, p.clave, mClave.lon);
+        k[mClave.lon] = static_cast<char>(w);
         const unsigned reg = c.files.Alta(arch::kMult, mrec.data(), ind::kMult, k);
-        char k2[18];
+        char k2[VelFil::kMaxCve];
         k2[0] = static_cast<char>(w);
-        std::memcpy(k2 + 1, p.clave, 16);
+        std::memcpy(k2 + 1, p.clave, mClave.lon);
         c.files.AltaClave(ind::kMuli, k2, reg);
       }
     }

@@ -39,6 +39,11 @@ inline constexpr long kProductosPorEscala = 500;
 inline constexpr long kMovimientosPorEscala = 3000;
 inline constexpr long kVentasPorEscala = 400;
 inline constexpr long kComprasPorEscala = 150;
+// The mask indexes write a record number in 7 digits, so no table with a
+// mask index may pass 9999999 records; customers, the largest of them, grow
+// by kClientesPorEscala per unit of scale.
+inline constexpr long kMaxEscala = 9999;
+static_assert(kMaxEscala * kClientesPorEscala <= 9999999);
 // Warehouses 1 ... kAlmacenes (a warehouse number is one byte in keys).
 inline constexpr int kAlmacenes = 3;
 

@@ -6,11 +6,14 @@
 
 namespace gexgen {
 
-CompanyFiles::CompanyFiles() : archs_(static_cast<std::size_t>(BaseLib::TotArchs)) {
+CompanyFiles::CompanyFiles() : archs_(static_cast<std::size_t>(BaseLib::TotArchs)), red_(VelFil::Red) {
   VelFil::Red = 0;
 }
 
-CompanyFiles::~CompanyFiles() { CierraTodo(); }
+CompanyFiles::~CompanyFiles() {
+  CierraTodo();
+  VelFil::Red = red_;
+}
 
 void CompanyFiles::CierraTodo() {
   for (auto& a : archs_)
@@ -48,10 +51,15 @@ VelIdx* CompanyFiles::Indice(short n) {
   return static_cast<VelIdx*>(Crea(n));
 }
 
+// The user profiles (USUARIOW) lie in the program's folder, not in the
+// company's: they are not company data.
+inline constexpr short kPerfilesUsuario = 55;
+
 void CompanyFiles::CreaRestantes() {
   for (short n = 0; n < BaseLib::TotArchs; ++n) {
     const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
-    if (e && e->tipo == kTipoNativo && e->longitud > 0 && !archs_[static_cast<std::size_t>(n)]) Crea(n);
+    if (n == kPerfilesUsuario || !e || e->tipo != kTipoNativo || e->longitud <= 0) continue;
+    if (!archs_[static_cast<std::size_t>(n)]) Crea(n);
   }
 }
 

@@ -6,8 +6,8 @@
 //
 // The dictionary must be loaded (BaseLib::LoadFileDescription) and
 // BaseLib::subdir point at the data folder. Files are opened privately: the
-// generator is their only user while it runs, so VelFil::Red is cleared for
-// the run (no record locks to take).
+// generator is their only user while it runs, so VelFil::Red is cleared while
+// the object lives (no record locks to take, no index header to reread).
 #pragma once
 #include <memory>
 #include <vector>
@@ -46,6 +46,7 @@ class CompanyFiles {
  private:
   VelFil* Crea(short n);
   std::vector<std::unique_ptr<VelFil>> archs_;
+  unsigned char red_;  // VelFil::Red before
 };
 
 }  // namespace gexgen

@@ -32,6 +32,8 @@ inline constexpr char kRegPartida = 'P';
 // forgotten, which keeps memory flat at any scale).
 inline constexpr std::size_t kMaxPendientes = 64;
 inline constexpr int kMaxPartidas = 6;
+// The customer and supplier of many documents: the 12th (key 12).
+inline constexpr std::size_t kFrecuente = 11;
 
 struct Tipo {
   char letra;
@@ -48,6 +50,10 @@ struct Docs {
   RecordLayout cab, par;
   Campo tipReg, tipDoc, cveDoc, clpv, status, fechaDoc, fecha2, fechaPag, canTot, imp1, imp2, desTot,
       desFin, obsCond, obs, numPart, numAlma, actCx, actKav, bloq, numMoned, tipCamb, antSig, noPagos;
+  // Sales only: order taken over, salesman, counter sale, commissions;
+  // purchases only: type and number taken over, supplier's reference,
+  // indirect costs.
+  Campo cvePedi, cveVend, mostra, comTot, tipRef, cveRef, suRefer, totInd;
   Campo pTipReg, pTipDoc, pCveDoc, pArt, pCant, pPend, pPrec, pCost, pImpu1, pParAnt, pTipAnt, pDocAnt,
       pParSig, pTipSig, pDocSig, pActInv, pNumAlm, pTipCam, pUni;
   int lonRec;
@@ -85,6 +91,17 @@ struct Docs {
     tipCamb = cab.Buscar("TipCamb");
     antSig = cab.Buscar("DocAntSig");
     noPagos = cab.Buscar("NoPagos");
+    if (v) {
+      cvePedi = cab.Buscar("cve_pedi");
+      cveVend = cab.Buscar("cve_vend");
+      mostra = cab.Buscar("mostra");
+      comTot = cab.Buscar("com_tot");
+    } else {
+      tipRef = cab.Buscar("tip_ref");
+      cveRef = cab.Buscar("cve_ref");
+      suRefer = cab.Buscar("su_refer");
+      totInd = cab.Buscar("tot_ind");
+    }
     pTipReg = par.Buscar("tip_reg");
     pTipDoc = par.Buscar("tip_doc");
     pCveDoc = par.Buscar("cve_doc");
@@ -125,9 +142,10 @@ void Reescribe(Company& c, const Docs& d, unsigned reg, std::vector<char>& rec) 
     Falla("gexgen: documento %u: %s", reg, g_mensaje);
 }
 
-std::string Numero(long n) {
-  char s[24];
-  std::snprintf(s, sizeof s, "%7ld", n);
+// A document number, right-justified in the field's length.
+std::string Numero(long n, std::size_t lon) {
+  std::string s = std::to_string(n);
+  if (s.size() < lon) s.insert(0, lon - s.size(), ' ');
   return s;
 }
 
@@ -177,7 +195,7 @@ void GeneraDocumentos(Company& c, bool ventas) {
     }
     const char tipo = t->letra;
     const long num = ultimos[static_cast<unsigned char>(tipo)] + 1;
-    const std::string cve = Numero(num);
+    const std::string cve = Numero(num, d.cveDoc.lon);
     const fech fecha = FechaDia(i * kDiasHistoria / (total + 1));
 
     // The document it takes over, if any.
@@ -202,8 +220,12 @@ void GeneraDocumentos(Company& c, bool ventas) {
     doc.cab.resize(static_cast<std::size_t>(d.lonRec));
     char* h = doc.cab.data();
     d.cab.Limpia(h, d.lonRec);
-    const std::string clpv = conOrigen ? std::string(GetTexto(origen.cab.data(), d.clpv))
-                                       : clpvs[static_cast<std::size_t>(c.az.Hasta(static_cast<long>(clpvs.size())))];
+    // One customer (and one supplier) buys (and sells) often, so that the
+    // sample queries by customer have rows at every scale.
+    const std::size_t quien = clpvs.size() > kFrecuente && c.az.Pct(5)
+                                  ? kFrecuente
+                                  : static_cast<std::size_t>(c.az.Hasta(static_cast<long>(clpvs.size())));
+    const std::string clpv = conOrigen ? std::string(GetTexto(origen.cab.data(), d.clpv)) : clpvs[quien];
     const int alm = static_cast<int>(c.az.Entre(1, kAlmacenes));
 
     // Lines: new ones, or (some of) the lines of the document taken over.
@@ -292,21 +314,21 @@ void GeneraDocumentos(Company& c, bool ventas) {
     PutEntero(h, d.noPagos, 1);
     if (conOrigen) {
       if (ventas) {
-        PutTexto(h, d.cab.Buscar("cve_pedi"), GetTexto(origen.cab.data(), d.cveDoc));
+        PutTexto(h, d.cvePedi, GetTexto(origen.cab.data(), d.cveDoc));
       } else {
-        PutCar(h, d.cab.Buscar("tip_ref"), tipoOrigen);
-        PutTexto(h, d.cab.Buscar("cve_ref"), GetTexto(origen.cab.data(), d.cveDoc));
+        PutCar(h, d.tipRef, tipoOrigen);
+        PutTexto(h, d.cveRef, GetTexto(origen.cab.data(), d.cveDoc));
       }
     }
     if (ventas) {
-      PutTexto(h, d.cab.Buscar("cve_vend"), c.vendedores.empty() ? std::string() : c.vendedores[static_cast<std::size_t>(c.az.Hasta(static_cast<long>(c.vendedores.size())))]);
-      PutCar(h, d.cab.Buscar("mostra"), c.az.Pct(10) ? 'S' : 'N');
-      PutReal(h, d.cab.Buscar("com_tot"), subtotal * 0.02);
+      PutTexto(h, d.cveVend, c.vendedores.empty() ? std::string() : c.vendedores[static_cast<std::size_t>(c.az.Hasta(static_cast<long>(c.vendedores.size())))]);
+      PutCar(h, d.mostra, c.az.Pct(10) ? 'S' : 'N');
+      PutReal(h, d.comTot, subtotal * 0.02);
     } else {
       char ref[24];
       std::snprintf(ref, sizeof ref, "A-%06ld", c.az.Entre(1, 999999));
-      PutTexto(h, d.cab.Buscar("su_refer"), ref);
-      PutReal(h, d.cab.Buscar("tot_ind"), 0.0);
+      PutTexto(h, d.suRefer, ref);
+      PutReal(h, d.totInd, 0.0);
     }
 
     ultimos[static_cast<unsigned char>(tipo)] = num;
@@ -314,17 +336,19 @@ void GeneraDocumentos(Company& c, bool ventas) {
     // Header with its three keys, then the lines right after it.
     char clave[VelFil::kMaxCve];
     clave[0] = tipo;
-    std::memcpy(clave + 1, cve.data(), 7);
+    std::memcpy(clave + 1, cve.data(), d.cveDoc.lon);
     const unsigned reg = c.files.Alta(d.archivo, h, d.indice, clave);
     char porClpv[VelFil::kMaxCve];
-    std::snprintf(porClpv, sizeof porClpv, "%-5.5s%c%7.7s", clpv.c_str(), tipo, cve.c_str());
+    std::snprintf(porClpv, sizeof porClpv, "%-*.*s%c%*.*s", d.clpv.lon, d.clpv.lon, clpv.c_str(), tipo,
+                  d.cveDoc.lon, d.cveDoc.lon, cve.c_str());
     c.files.AltaClave(d.porClpv, porClpv, reg);
+    // By date: the type, the year, month and day bytes, the number.
     char porFecha[VelFil::kMaxCve];
     porFecha[0] = tipo;
     porFecha[1] = static_cast<char>(fecha.anio);
     porFecha[2] = static_cast<char>(fecha.mes);
     porFecha[3] = static_cast<char>(fecha.dia);
-    std::memcpy(porFecha + 4, cve.data(), 7);
+    std::memcpy(porFecha + 4, cve.data(), d.cveDoc.lon);
     c.files.AltaClave(d.porFecha, porFecha, reg);
     for (auto& p : doc.partidas) c.files.Alta(d.archivo, p.data(), -1, nullptr);
 

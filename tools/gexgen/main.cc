@@ -55,7 +55,7 @@ Opciones LeeOpciones(int argc, char** argv) {
     if (i + 1 >= argc) Uso();
     const char* v = argv[++i];
     if (a == "--out") o.out = v;
-    else if (a == "--scale") o.escala = Numero(v, 1, 20000);
+    else if (a == "--scale") o.escala = Numero(v, 1, gexgen::kMaxEscala);
     else if (a == "--seed") o.semilla = static_cast<unsigned long long>(Numero(v, 0, 0x7FFFFFFFFFFFFFFFL));
     else if (a == "--company") o.empresa = Numero(v, 1, 99);
     else if (a == "--user") o.usuario = v;

@@ -53,7 +53,7 @@ void GeneraMovimientos(Company& c) {
               obs = l.Buscar("Obs_minv"), uni = l.Buscar("uni_venta"), exist = l.Buscar("Db8Exist"),
               tipoProd = l.Buscar("Tipo_prod");
   const short lonClave = BaseLib::Entrada(ind::kMinv)->longitud;
-  if (lonClave != 16 + 1 + kDigitosMovimiento) Falla("gexgen: clave de movimientos de %d bytes", lonClave);
+  if (lonClave != art.lon + 1 + kDigitosMovimiento) Falla("gexgen: clave de movimientos de %d bytes", lonClave);
   std::vector<long> numeros(c.productos.size() * kAlmacenes, 0);
   std::vector<char> rec(static_cast<std::size_t>(BaseLib::Entrada(arch::kMinv)->longitud));
   const long total = c.escala * kMovimientosPorEscala;
@@ -94,7 +94,8 @@ void GeneraMovimientos(Company& c) {
     const long numero = ++numeros[ip * kAlmacenes + static_cast<std::size_t>(w - 1)];
     if (numero > 99999) Falla("gexgen: demasiados movimientos de %.16s", p.clave);
     char clave[VelFil::kMaxCve];
-    std::snprintf(clave, sizeof clave, "%-16.16s%c%0*ld", p.clave, static_cast<char>(w), kDigitosMovimiento, numero);
+    std::snprintf(clave, sizeof clave, "%-*.*s%c%0*ld", art.lon, art.lon, p.clave, static_cast<char>(w),
+                  kDigitosMovimiento, numero);
     c.files.Alta(arch::kMinv, rec.data(), ind::kMinv, clave);
   }
 }

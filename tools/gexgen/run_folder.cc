@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path.h"
 #include "tools/gexgen/ini_text.h"
 #include "tools/gexgen/record_layout.h"
 
@@ -46,8 +47,9 @@ void PutU32le(std::string& s, std::uint32_t v) {
 //   13     ...  per user: id (4, LSB first), name length, name, folder
 //                length, folder, 12 bytes (not read)
 std::string UsersDat(const std::string& usuario, const std::string& carpeta) {
+  const bool otro = !plat::EqualNoCase(usuario, kOtroUsuario);
   std::string s(13, '\0');
-  s[0] = 2;
+  s[0] = otro ? 2 : 1;
   auto entrada = [&s](std::int32_t id, const std::string& nombre, const std::string& dir) {
     PutU32le(s, static_cast<std::uint32_t>(id));
     s += static_cast<char>(nombre.size());
@@ -56,7 +58,7 @@ std::string UsersDat(const std::string& usuario, const std::string& carpeta) {
     s += dir;
     s.append(12, '\0');
   };
-  entrada(kIdOtroUsuario, kOtroUsuario, kCarpetaOtroUsuario);
+  if (otro) entrada(kIdOtroUsuario, kOtroUsuario, kCarpetaOtroUsuario);
   entrada(kIdUsuario, usuario, carpeta);
   return s;
 }
@@ -154,7 +156,7 @@ void EscribeCarpetaEjecucion(const std::string& dir, const std::string& consulta
   const std::string carpeta = CarpetaUsuario(usuario);
   EscribeArchivo(palm + "/users.dat", UsersDat(usuario, carpeta));
   CreaCarpeta(palm + "/" + carpeta);
-  CreaCarpeta(palm + "/" + kCarpetaOtroUsuario);
+  if (!plat::EqualNoCase(usuario, kOtroUsuario)) CreaCarpeta(palm + "/" + kCarpetaOtroUsuario);
 
   std::string reg = "REGEDIT4\r\n\r\n";
   reg += "[HKEY_CURRENT_USER\\Software\\Palm Computing\\Pilot Desktop\\Core]\r\n";
