@@ -28,7 +28,9 @@
 // Section Filtro belongs to the filter layer of the derived classes.
 //
 // A range violation clears the validity flag: the load runs to its end and
-// then fails, and the flag stays cleared for the rest of the object's life.
+// then fails, and the flag stays cleared for the rest of the object's life. So
+// does a definition whose rows could not fit the row buffer (CabeRenglon,
+// obten_reg.h).
 // The object owns the VarCns it loaded last (with its formula texts); Esc
 // borrows the caller's VarCns only for the time of the call.
 //

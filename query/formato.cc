@@ -67,9 +67,14 @@ short Formato::Ejecuta(const char* renglon, char* out, short i, std::uint8_t apl
   const int lon = c.lonCampo < kLonValor ? c.lonCampo : kLonValor - 1;
   if (lon < 0 || off + lon > kLonRenglon) return 0;
   const char* slot = renglon + off;
-  char masc[kLongMasc + 1] = {};
-  std::memcpy(masc, c.masc, kLongMasc);
-  const int lonMasc = static_cast<int>(std::strlen(masc));
+  // The mask as a text (a mask of kLongMasc characters has no NUL), for the
+  // operations that lay a value into it.
+  auto mascara = [&c](char* m) {
+    std::memcpy(m, c.masc, kLongMasc);
+    m[kLongMasc] = '\0';
+    return m;
+  };
+  char masc[kLongMasc + 1];
 
   if (clase == 0) {
     if (lon < kLonNumero) return 0;
@@ -95,7 +100,7 @@ short Formato::Ejecuta(const char* renglon, char* out, short i, std::uint8_t apl
       case 8:
         if (aplica != 0) {
           float v = static_cast<float>(u_numtod(kNumFloat, slot));
-          PicMasc(masc, kNumFloat, &v, out);
+          PicMasc(mascara(masc), kNumFloat, &v, out);
         } else {
           std::memcpy(out, slot, 4);
         }
@@ -103,7 +108,7 @@ short Formato::Ejecuta(const char* renglon, char* out, short i, std::uint8_t apl
       default:
         if (aplica != 0) {
           double v = u_numtod(kNumDouble, slot);
-          PicMasc(masc, kNumDouble, &v, out);
+          PicMasc(mascara(masc), kNumDouble, &v, out);
         } else {
           std::memcpy(out, slot, kLonNumero);
         }
@@ -115,7 +120,7 @@ short Formato::Ejecuta(const char* renglon, char* out, short i, std::uint8_t apl
   if (c.tipoDato == 3 && (clase == 1 || clase == 2)) {
     fech f{};
     std::memcpy(&f, slot, lon < static_cast<int>(sizeof f) ? lon : sizeof f);
-    eval_fech(out, &f, masc);
+    eval_fech(out, &f, mascara(masc));
     return 1;
   }
   if (clase == 1 && c.tipoDato == 11) {
@@ -124,7 +129,8 @@ short Formato::Ejecuta(const char* renglon, char* out, short i, std::uint8_t apl
   }
   if (clase == 1 && c.tipoDato == 34 && aplica == 0) {
     int n = 0;
-    const char* texto = lonMasc > 0 && lon > 0 ? Codificado(masc, lonMasc, slot[0], n) : nullptr;
+    const int lonMasc = static_cast<int>(strnlen(c.masc, kLongMasc));
+    const char* texto = lonMasc > 0 && lon > 0 ? Codificado(c.masc, lonMasc, slot[0], n) : nullptr;
     if (texto != nullptr) {
       std::memcpy(out, texto, static_cast<std::size_t>(n));
       out[n] = '\0';

@@ -154,7 +154,7 @@ class ObtenReg {
   std::uint8_t primeraLect_ = 1;  // 1: the next read is the first
   std::uint8_t sentido_ = 1;
   char regBuf_[kLonRegistro] = {};
-  char llave_[kLonLlave];         // left as the derived class fills it
+  char llave_[kLonLlave] = {};    // filled by the derived class (CsLlave writes nothing)
   // Two arrays of kNumRegistros record buffers; the first is the array of
   // current records handed to the evaluator (slot = Posicion of the file).
   char* registros_[kNumRegistros] = {};

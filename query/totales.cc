@@ -35,7 +35,7 @@ Lectura Como(std::int16_t tipoDato, bool texto) {
 // The value of bytes read as `como`; bytes beyond n read as 0.
 double Valor(Lectura como, const char* p, std::size_t n) {
   char b[kLonPieza + 1] = {};
-  std::memcpy(b, p, n < sizeof b - 1 ? n : sizeof b - 1);
+  if (n > 0) std::memcpy(b, p, n < sizeof b - 1 ? n : sizeof b - 1);
   switch (como) {
     case Lectura::kFloat:
       return u_numtod(kNumFloat, b);

@@ -76,7 +76,7 @@ short VelExpHtml::ExpFormatea(void* buf, unsigned pos) {
     const ColCns& c = cns_->columnas[i];
     formato_->Ejecuta(renglon, columna_, static_cast<short>(i), c.tipoDato == 34 ? 1 : 0,
                       obtenReg_->GetTipo(static_cast<short>(i)), cns_);
-    FormaValor(c);
+    FormaValor(i);
     if (c.tipoDato == 34) {
       const int lonMasc = static_cast<int>(strnlen(c.masc, kLongMasc));
       u_blancos(trabajo_, static_cast<std::int16_t>(lonMasc < kLonValor - 1 ? lonMasc : kLonValor - 1));
@@ -101,7 +101,7 @@ short VelExpHtml::PostExportacion(char**) {
       const ColCns& c = cns_->columnas[i];
       l.Pon(AbreCelda(c));
       if (Totales::Totalizable(c) && k < numTot_) {
-        FormaTotal(c, acumulados_[k++]);
+        FormaTotal(i, acumulados_[k++]);
         PonEscapado(l, trabajo_);
         hay = true;
       } else {

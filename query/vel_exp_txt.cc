@@ -20,26 +20,8 @@ namespace {
 constexpr int kMaxAncho = kLonValor - 1;  // widest shaped value
 constexpr int kMaxRegTxt = 32767;         // longest record of the text file
 
-// The column's mask as a NUL-terminated text.
-struct Masc {
-  char t[kLongMasc + 1] = {};
-  int lon = 0;
-  explicit Masc(const ColCns& c) {
-    std::memcpy(t, c.masc, kLongMasc);
-    lon = static_cast<int>(std::strlen(t));
-  }
-};
-
-// The mask without its commas.
-struct MascSinComas {
-  char t[kLongMasc + 1] = {};
-  int lon = 0;
-  explicit MascSinComas(const ColCns& c) {
-    for (int i = 0; i < kLongMasc && c.masc[i] != '\0'; ++i) {
-      if (c.masc[i] != ',') t[lon++] = c.masc[i];
-    }
-  }
-};
+// Length of a column's mask (at most kLongMasc characters, no NUL then).
+int LonMasc(const ColCns& c) { return static_cast<int>(strnlen(c.masc, kLongMasc)); }
 
 // The number at the start of a text (digits only), at most kMaxAncho.
 int NumeroInicial(const char* s, int lon) {
@@ -58,6 +40,20 @@ void Ajusta(char* t, int n) {
 }
 
 }  // namespace
+
+static_assert(VelExpTxt::kLongMascCol == kLongMasc, "the mask of a column");
+
+VelExpTxt::MascSinComas::MascSinComas(const ColCns& c) {
+  for (int i = 0; i < kLongMasc && c.masc[i] != '\0'; ++i) {
+    if (c.masc[i] != ',') t[lon++] = c.masc[i];
+  }
+}
+
+const VelExpTxt::MascSinComas& VelExpTxt::SinComas(int i, MascSinComas& local) const {
+  if (sinComas_ != nullptr) return sinComas_[i];
+  local = MascSinComas(cns_->columnas[i]);
+  return local;
+}
 
 void VelExpTxt::Linea::Pon(const char* s, int len) {
   if (len <= 0) return;
@@ -86,10 +82,7 @@ VelExpTxt::~VelExpTxt() {
   if (arch_ != nullptr) arch_->Cierra(0);
 }
 
-int VelExpTxt::AnchoMascara(const ColCns& c) {
-  const Masc m(c);
-  return NumeroInicial(m.t, m.lon);
-}
+int VelExpTxt::AnchoMascara(const ColCns& c) { return NumeroInicial(c.masc, LonMasc(c)); }
 
 int VelExpTxt::AnchoColumna(const ColCns& c) {
   switch (c.tipoDato) {
@@ -97,10 +90,8 @@ int VelExpTxt::AnchoColumna(const ColCns& c) {
       return 1;
     case 2: case 23: case 24:
       return AnchoMascara(c);
-    case 3: {
-      const Masc m(c);
-      return m.lon < kMaxAncho ? m.lon : kMaxAncho;
-    }
+    case 3:
+      return LonMasc(c) < kMaxAncho ? LonMasc(c) : kMaxAncho;
     case 4: case 6:
       return 3;
     case 7:
@@ -113,10 +104,9 @@ int VelExpTxt::AnchoColumna(const ColCns& c) {
 }
 
 int VelExpTxt::AnchoTitulo(const ColCns& c) {
-  const Masc m(c);
-  const int w = NumeroInicial(m.t, m.lon);
+  const int w = AnchoMascara(c);
   if (w != 0) return w;
-  const int r = m.t[0] == '#' ? m.lon + 2 : c.lonCampo + 2;
+  const int r = c.masc[0] == '#' ? LonMasc(c) + 2 : c.lonCampo + 2;
   return r < kMaxAncho ? r : kMaxAncho;
 }
 
@@ -131,7 +121,7 @@ short VelExpTxt::AsignaMem() {
     switch (c.tipoDato) {
       case 3: case 8: case 9: case 10: case 12: case 13: case 14: case 22: case 30: case 32:
       case 34:
-        datos += static_cast<int>(strnlen(c.masc, kLongMasc));
+        datos += LonMasc(c);
         break;
       case 4: case 6:
         datos += 3;
@@ -149,8 +139,7 @@ short VelExpTxt::AsignaMem() {
     // Every value shaped, quoted with its quotes doubled or HTML-escaped,
     // with its cell tags; titles likewise.
     int ancho = AnchoColumna(c);
-    const int lonMasc = static_cast<int>(strnlen(c.masc, kLongMasc));
-    if (lonMasc > ancho) ancho = lonMasc;
+    if (LonMasc(c) > ancho) ancho = LonMasc(c);
     const int w = AnchoTitulo(c) > lonTitulo ? AnchoTitulo(c) : lonTitulo;
     peor += 6 * (ancho > w ? ancho : w) + 32;
   }
@@ -164,11 +153,16 @@ short VelExpTxt::AsignaMem() {
   capLinea_ = lon + 100 * n;
   if (capLinea_ < peor) capLinea_ = peor;
   linea_.reset(new (std::nothrow) char[static_cast<std::size_t>(capLinea_)]());
-  return linea_ != nullptr ? 1 : 0;
+  sinComas_.reset(new (std::nothrow) MascSinComas[n > 0 ? n : 1]);
+  if (linea_ == nullptr || sinComas_ == nullptr) return 0;
+  for (int i = 0; i < n; ++i) sinComas_[i] = MascSinComas(cns_->columnas[i]);
+  return 1;
 }
 
 short VelExpTxt::CreaArchivo() {
   if (AsignaMem() != 1 || nombre_ == nullptr || nombre_[0] == '\0') return 0;
+  // A pattern such as the default "*.*" names no file to create.
+  if (std::strpbrk(nombre_.get(), "*?") != nullptr) return 0;
   const int lon = 50 * lonLinea_;
   arch_.reset(new (std::nothrow) VelDatTxt(nombre_.get(),
                                            static_cast<short>(lon < kMaxRegTxt ? lon : kMaxRegTxt)));
@@ -198,10 +192,11 @@ short VelExpTxt::Inicia() {
   return Salida(linea_.get(), 0);
 }
 
-bool VelExpTxt::FormaValor(const ColCns& c) {
+bool VelExpTxt::FormaValor(int i) {
+  const ColCns& c = cns_->columnas[i];
+  MascSinComas local;
   char* t = trabajo_;
   const char* v = columna_;
-  std::memset(t, 0, kMaxAncho + 1);
   switch (c.tipoDato) {
     case 4:
       std::snprintf(t, kMaxAncho + 1, "%3d", static_cast<unsigned char>(v[0]));
@@ -219,14 +214,14 @@ bool VelExpTxt::FormaValor(const ColCns& c) {
       return false;
     }
     case 8: {
-      const MascSinComas m(c);
+      const MascSinComas& m = SinComas(i, local);
       float f = static_cast<float>(u_numtod(kNumFloat, v));
       PicMasc(m.t, kNumFloat, &f, t);
       Ajusta(t, m.lon);
       return false;
     }
     case 9: case 10: case 12: case 13: case 14: case 22: case 30: case 32: {
-      const MascSinComas m(c);
+      const MascSinComas& m = SinComas(i, local);
       double d = u_numtod(kNumDouble, v);
       PicMasc(m.t, kNumDouble, &d, t);
       Ajusta(t, m.lon);
@@ -235,14 +230,16 @@ bool VelExpTxt::FormaValor(const ColCns& c) {
     default:
       break;
   }
-  std::memcpy(t, v, strnlen(v, kMaxAncho));
+  const std::size_t n = strnlen(v, kMaxAncho);
+  std::memcpy(t, v, n);
+  t[n] = '\0';
   Ajusta(t, AnchoColumna(c));
   return true;
 }
 
-void VelExpTxt::FormaTotal(const ColCns& c, double total) {
-  const MascSinComas m(c);
-  std::memset(trabajo_, 0, kMaxAncho + 1);
+void VelExpTxt::FormaTotal(int i, double total) {
+  MascSinComas local;
+  const MascSinComas& m = SinComas(i, local);
   PicMasc(m.t, kNumDouble, &total, trabajo_);
   Ajusta(trabajo_, m.lon);
 }
@@ -256,12 +253,15 @@ short VelExpTxt::ExpFormatea(void* buf, unsigned pos) {
     const ColCns& c = cns_->columnas[i];
     formato_->Ejecuta(renglon, columna_, static_cast<short>(i), c.tipoDato == 34 ? 1 : 0,
                       obtenReg_->GetTipo(static_cast<short>(i)), cns_);
-    if (FormaValor(c)) {
+    if (FormaValor(i)) {
+      // Each quote character inside the value is written twice.
       l.Pon(comilla_);
-      for (const char* s = trabajo_; *s != '\0'; ++s) {
-        if (*s == comilla_) l.Pon(comilla_);
-        l.Pon(*s);
+      const char* s = trabajo_;
+      for (const char* q; comilla_ != '\0' && (q = std::strchr(s, comilla_)) != nullptr; s = q + 1) {
+        l.Pon(s, static_cast<int>(q - s + 1));
+        l.Pon(comilla_);
       }
+      l.Pon(s);
       l.Pon(comilla_);
     } else {
       l.Pon(trabajo_);
@@ -281,7 +281,7 @@ short VelExpTxt::PostExportacion(char**) {
     const ColCns& c = cns_->columnas[i];
     if (i > 0) l.Pon(' ');
     if (Totales::Totalizable(c) && k < numTot_) {
-      FormaTotal(c, acumulados_[k++]);
+      FormaTotal(i, acumulados_[k++]);
       l.Pon(trabajo_);
       hay = true;
     } else {

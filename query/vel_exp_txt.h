@@ -44,6 +44,7 @@ struct ColCns;
 class VelExpTxt : public VelExp {
  public:
   static constexpr int kLonTrabajo = 600;
+  static constexpr int kLongMascCol = 250;  // a column's mask (ColCns::masc)
 
   // nombre: the output file name (copied; null: none).
   VelExpTxt(VelApp* app, VarCns* cns, VarEstad* vars, const char* nombre, DatosExpor* datos);
@@ -53,7 +54,8 @@ class VelExpTxt : public VelExp {
   short Inicia() override;
   // 2: AsignaMem, then the text file of the output name created with record
   // length 50 x the line length (at most 32767) in VelFil::ModoCompartido;
-  // 1 when both succeed.
+  // 1 when both succeed. A name holding "*" or "?" (a pattern, such as the
+  // default of DatosExpor) is not created: 0.
   short CreaArchivo() override;
   // 7: asks the ObtenReg for the row of the record (Ejecuta with buf and
   // pos; 0 ends the line) and builds the delimited line (see above). The row
@@ -83,12 +85,22 @@ class VelExpTxt : public VelExp {
   static int AnchoMascara(const ColCns& c);
   // Header width w of a column (see above).
   static int AnchoTitulo(const ColCns& c);
-  // Shapes the value of column c held in columna_ into trabajo_ (NUL-
+  // Shapes the value of column i held in columna_ into trabajo_ (NUL-
   // terminated); answers whether it is quoted.
-  bool FormaValor(const ColCns& c);
-  // The running total of a totalled numeric column laid into its mask
+  bool FormaValor(int i);
+  // The running total of totalled numeric column i laid into its mask
   // without commas and padded, into trabajo_.
-  void FormaTotal(const ColCns& c, double total);
+  void FormaTotal(int i, double total);
+
+  // A column's mask without its commas (the masks of the numbers).
+  struct MascSinComas {
+    char t[kLongMascCol + 1] = {};
+    int lon = 0;
+    MascSinComas() = default;
+    explicit MascSinComas(const ColCns& c);
+  };
+  // Column i's mask without commas: made once by AsignaMem, else into local.
+  const MascSinComas& SinComas(int i, MascSinComas& local) const;
 
   // A bounded writer into the line buffer: never writes past its capacity.
   struct Linea {
@@ -110,6 +122,7 @@ class VelExpTxt : public VelExp {
   char trabajo_[kLonTrabajo] = {};
   std::int16_t lonLinea_ = 0;
   int capLinea_ = 0;  // bytes of linea_
+  std::unique_ptr<MascSinComas[]> sinComas_;  // one per column (AsignaMem)
   std::unique_ptr<VelDatTxt> arch_;
   std::FILE* out_ = stdout;
 };
