@@ -144,7 +144,8 @@ bool PdbWriter::OpenTemp() {
     Fail(kTempName);
     return false;
   }
-  std::setvbuf(temp_, nullptr, _IOFBF, kFileBuffer);
+  if (!tempBuf_) tempBuf_ = std::make_unique<char[]>(kFileBuffer);
+  std::setvbuf(temp_, tempBuf_.get(), _IOFBF, kFileBuffer);
   return true;
 }
 
@@ -270,7 +271,8 @@ bool PdbWriter::CreateDatabase() {
     Fail(FileName());
     return false;
   }
-  std::setvbuf(pdb_, nullptr, _IOFBF, kFileBuffer);
+  if (!pdbBuf_) pdbBuf_ = std::make_unique<char[]>(kFileBuffer);
+  std::setvbuf(pdb_, pdbBuf_.get(), _IOFBF, kFileBuffer);
   records_ = lineCount;
   pos_ = 0;
   appInfoOffset_ = 0;
@@ -312,34 +314,40 @@ bool PdbWriter::CopyDataRecords() {
     return false;
   }
   std::int32_t fields = fieldCount < kMaxFields ? fieldCount : kMaxFields;
-  char value[kLineSize];
+  // A data record is laid out whole (prefix, each field's number and text,
+  // suffix) and written at once; its values are never longer than the line.
+  unsigned char rec[sizeof kPrefix + 2 * kMaxFields + kLineSize + sizeof kSuffix];
   for (std::uint32_t j = 0; j < records_ && !failed_; ++j) {
-    BeginRecord(kDescriptionRecords + j, kCatData, j + 5);
-    std::memset(line, 0, sizeof line);
+    recordList_[kDescriptionRecords + j] = {static_cast<std::uint32_t>(pos_), kCatData, j + 5};
     if (!std::fgets(line, static_cast<int>(kLineSize), temp_)) {
       // Fewer lines than counted: the file is not what was written.
       if (!std::ferror(temp_)) errno = EIO;
       Fail(kTempName);
       return false;
     }
+    unsigned char* o = rec;
+    std::memcpy(o, kPrefix, sizeof kPrefix);
+    o += sizeof kPrefix;
     // Field f is the text up to the f-th unframed "|"; a line that ends early
     // gives empty values.
     const char* p = line;
     for (std::int32_t f = 0; f < fields; ++f) {
-      std::size_t n = 0;
+      put_u16be(o, static_cast<std::uint16_t>(f));
+      o += 2;
       while (*p && *p != '|' && *p != '\n') {
         if (*p == kEscape && (p[1] == '|' || p[1] == 'n' || p[1] == kEscape)) {
           ++p;
-          value[n++] = *p == 'n' ? '\n' : *p;
+          *o++ = static_cast<unsigned char>(*p == 'n' ? '\n' : *p);
         } else {
-          value[n++] = *p;
+          *o++ = static_cast<unsigned char>(*p);
         }
         ++p;
       }
       if (*p == '|') ++p;
-      PutField(static_cast<std::uint16_t>(f), std::string_view(value, n));
     }
-    EndRecord();
+    std::memcpy(o, kSuffix, sizeof kSuffix);
+    o += sizeof kSuffix;
+    Put(rec, static_cast<std::size_t>(o - rec));
   }
   std::memset(line, 0, sizeof line);
   return !failed_;
