@@ -45,6 +45,7 @@
 //   data record j  f = 0 .. fieldCount-1: f, value f of line j
 #include "palm/pdb_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -154,16 +155,24 @@ void PdbWriter::AppendValue(std::string_view value) {
   std::int32_t later = fieldCount > lineFields_ + 1 ? fieldCount - lineFields_ - 1 : 0;
   std::size_t reserve = 1 + static_cast<std::size_t>(later) + 1;
   std::size_t limit = kLineSize - 1;  // the last byte stays NUL
-  for (char c : value) {
+  const char* p = value.data();
+  const char* const end = p + value.size();
+  while (p < end) {
+    // A run of plain characters goes in at once, as far as it fits.
+    const char* run = p;
+    while (run < end && *run != '\0' && Framed(*run) == 1) ++run;
+    const std::size_t room = lineLen_ + reserve < limit ? limit - lineLen_ - reserve : 0;
+    const std::size_t n = std::min(static_cast<std::size_t>(run - p), room);
+    std::memcpy(line + lineLen_, p, n);
+    lineLen_ += n;
+    if (p + n < run) break;
+    p = run;
+    if (p == end) break;
+    const char c = *p++;
     if (c == '\0') continue;
-    std::size_t need = Framed(c);
-    if (lineLen_ + need + reserve > limit) break;
-    if (need == 2) {
-      line[lineLen_++] = kEscape;
-      line[lineLen_++] = c == '\n' ? 'n' : c;
-    } else {
-      line[lineLen_++] = c;
-    }
+    if (lineLen_ + 2 + reserve > limit) break;
+    line[lineLen_++] = kEscape;
+    line[lineLen_++] = c == '\n' ? 'n' : c;
   }
   if (lineLen_ + 1 < limit) line[lineLen_++] = '|';
   ++lineFields_;

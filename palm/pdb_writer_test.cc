@@ -211,6 +211,26 @@ TEST_F(PdbWriterTest, LineWithOnlyItsLineFeedGivesEmptyValues) {
   EXPECT_EQ(Slurp("Vacios.pdb"), ExpectedPdb("Vacios", {"A", "B"}, Lengths20({}), {{"", ""}}));
 }
 
+TEST_F(PdbWriterTest, ValueCutAtTheLineEndKeepsWholeCharacters) {
+  // One field: the line keeps room for its "|" and the line feed, so a value
+  // fills at most 1021 bytes; a framed character goes in whole or not at all.
+  const std::string x1019(1019, 'x'), x1020(1020, 'x'), x1018(1018, 'x');
+  struct Caso {
+    std::string value, line;
+  } casos[] = {
+      {x1019 + "|yy", x1019 + "\x1B||\n"},
+      {x1020 + "|yy", x1020 + "|\n"},
+      {x1018 + std::string("\0\0zzzz", 6), x1018 + "zzz|\n"},
+  };
+  for (const Caso& c : casos) {
+    PdbWriter w;
+    w.fieldCount = 1;
+    w.AppendValue(c.value);
+    w.EndLine();
+    EXPECT_EQ(std::string(w.line), c.line) << c.value.size();
+  }
+}
+
 TEST_F(PdbWriterTest, RowNeverOverrunsTheLine) {
   PdbWriter w;
   std::snprintf(w.name, sizeof w.name, "Ancha");
