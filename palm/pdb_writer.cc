@@ -97,9 +97,26 @@ void put_u32be(unsigned char* p, std::uint32_t v) {
 // The line file is the working folder's TempC.tmp.
 std::string TempPath() { return plat::CurrentFolder() + kTempName; }
 
-// Room a value character takes in the line file.
-std::size_t Framed(char c) {
-  return (c == '|' || c == '\n' || c == PdbWriter::kEscape) ? 2 : 1;
+// A byte that is not copied as it stands between a value and the line
+// file: NUL (dropped), and "|", line feed and the escape byte (framed).
+bool Special(char c) { return c == '\0' || c == '|' || c == '\n' || c == PdbWriter::kEscape; }
+
+// The length of the run of ordinary bytes at the start of [p, end). Eight
+// bytes at a time: a byte of w equals b exactly when the same byte of w ^ b
+// is zero, which the usual test for a zero byte finds.
+std::size_t PlainRun(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  auto zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  const char* q = p;
+  for (; end - q >= 8; q += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, q, 8);
+    if (zero(w) | zero(w ^ (kOnes * '|')) | zero(w ^ (kOnes * '\n')) |
+        zero(w ^ (kOnes * static_cast<unsigned char>(PdbWriter::kEscape))))
+      break;
+  }
+  while (q < end && !Special(*q)) ++q;
+  return static_cast<std::size_t>(q - p);
 }
 
 }  // namespace
@@ -159,8 +176,7 @@ void PdbWriter::AppendValue(std::string_view value) {
   const char* const end = p + value.size();
   while (p < end) {
     // A run of plain characters goes in at once, as far as it fits.
-    const char* run = p;
-    while (run < end && *run != '\0' && Framed(*run) == 1) ++run;
+    const char* run = p + PlainRun(p, end);
     const std::size_t room = lineLen_ + reserve < limit ? limit - lineLen_ - reserve : 0;
     const std::size_t n = std::min(static_cast<std::size_t>(run - p), room);
     std::memcpy(line + lineLen_, p, n);
@@ -340,11 +356,18 @@ bool PdbWriter::CopyDataRecords() {
     // Field f is the text up to the f-th unframed "|"; a line that ends early
     // gives empty values.
     const char* p = line;
+    const char* const end = line + strnlen(line, kLineSize);
     for (std::int32_t f = 0; f < fields; ++f) {
       put_u16be(o, static_cast<std::uint16_t>(f));
       o += 2;
-      while (*p && *p != '|' && *p != '\n') {
-        if (*p == kEscape && (p[1] == '|' || p[1] == 'n' || p[1] == kEscape)) {
+      for (;;) {
+        const std::size_t n = PlainRun(p, end);
+        std::memcpy(o, p, n);
+        o += n;
+        p += n;
+        if (p == end || *p == '|' || *p == '\n') break;
+        // The escape byte: with "|", "n" or itself after it, the byte it stands for.
+        if (p[1] == '|' || p[1] == 'n' || p[1] == kEscape) {
           ++p;
           *o++ = static_cast<unsigned char>(*p == 'n' ? '\n' : *p);
         } else {
@@ -352,7 +375,7 @@ bool PdbWriter::CopyDataRecords() {
         }
         ++p;
       }
-      if (*p == '|') ++p;
+      if (p < end && *p == '|') ++p;
     }
     std::memcpy(o, kSuffix, sizeof kSuffix);
     o += sizeof kSuffix;

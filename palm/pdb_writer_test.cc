@@ -180,6 +180,22 @@ TEST_F(PdbWriterTest, ValuesWithBarsAndLineFeedsReachTheDatabaseIntact) {
   EXPECT_EQ(Slurp(file), ExpectedPdb("Marcos", {"X", "Y", "Z"}, Lengths20({"10", "10", "10"}), rows));
 }
 
+TEST_F(PdbWriterTest, FramedBytesAnywhereInLongValuesReachTheDatabaseIntact) {
+  // Values longer than a machine word, with a framed byte (or a pair of
+  // them) at every place: the line file is scanned by words and by bytes.
+  std::vector<std::vector<std::string>> rows;
+  for (const char* b : {"|", "\n", "\x1B", "\x1B|", "\x1Bn"}) {
+    for (std::size_t i = 0; i <= 17; ++i) {
+      std::string v(17, 'a');
+      v.insert(i, b);
+      rows.push_back({v, std::string(9, 'b') + v, "c"});
+    }
+  }
+  PdbWriter w;
+  std::string file = WriteDb(w, "Marcos", {"X", "Y", "Z"}, {"10", "10", "10"}, rows);
+  EXPECT_EQ(Slurp(file), ExpectedPdb("Marcos", {"X", "Y", "Z"}, Lengths20({"10", "10", "10"}), rows));
+}
+
 TEST_F(PdbWriterTest, CleanValuesKeepThePlainLineFile) {
   PdbWriter w;
   w.fieldCount = 2;
