@@ -58,6 +58,7 @@ class CompaniaPrueba : public testing::Test {
     std::filesystem::remove_all(raiz_);
   }
 
+ public:
   // A blank record of n bytes.
   static std::string Registro(std::size_t n) { return std::string(n, ' '); }
   static void Pon(std::string& r, int off, std::string_view texto) {
@@ -77,9 +78,12 @@ class CompaniaPrueba : public testing::Test {
     PonByte(r, off + 1, static_cast<int>(v >> 8));
   }
 
+ protected:
   // Writes data file dat (records 1...n, control record 0) and its indexes.
+  // A record whose key function gives an empty key gets no index entry. The
+  // control record names the last record plus `deMas`.
   void Escribe(short dat, const std::vector<std::string>& registros,
-               const std::vector<Indice>& indices) {
+               const std::vector<Indice>& indices, unsigned deMas = 0) {
     const short lon = BaseLib::Entrada(dat)->longitud;
     VelDat d(Ruta(dat).c_str(), lon);
     ASSERT_EQ(d.Crea(VelFil::ModoCompartido), 0) << dat;
@@ -97,12 +101,13 @@ class CompaniaPrueba : public testing::Test {
       ASSERT_EQ(d.Esc(++n, buf.data()), 0);
       for (std::size_t k = 0; k < indices.size(); ++k) {
         std::string llave = indices[k].llave(buf, n);
+        if (llave.empty()) continue;
         llave.resize(static_cast<std::size_t>(BaseLib::Entrada(indices[k].numero)->longitud), ' ');
         ASSERT_TRUE(xs[k]->Alta(llave.data(), n)) << indices[k].numero << " " << n;
       }
     }
     buf.assign(static_cast<std::size_t>(lon), '\0');
-    PutU32le(reinterpret_cast<unsigned char*>(buf.data()), n);
+    PutU32le(reinterpret_cast<unsigned char*>(buf.data()), n + deMas);
     ASSERT_EQ(d.Esc(0, buf.data()), 0);
     d.Cierra(0);
     for (auto& x : xs) x->Cierra(0);

@@ -19,19 +19,23 @@ int Compara(const char* a, const char* b, int n) {
   return std::memcmp(a, b, static_cast<std::size_t>(n));
 }
 
-bool FechaPuesta(const fech& f) { return f.dia != 0 || f.mes != 0 || f.anio != 0; }
-
-// The index key of a key range bound of the table.
-void LlaveDe(short tabla, char* out, const char* cota, const MyVarEstad& v) {
+// The index key of a key range bound of the table. The entries of one
+// product in the movement and multi-warehouse indexes follow each other by
+// warehouse (and movement number), so the key of an upper bound is followed
+// by bytes 255 (after the warehouse, when one is given): it reaches past
+// every entry of the bound's product instead of stopping at its first one.
+void LlaveDe(short tabla, char* out, const char* cota, const MyVarEstad& v, bool superior) {
+  const unsigned char almacen = v.almacen != 0 || !superior ? v.almacen : 0xFF;
   switch (tabla) {
     case kTablaInventario:
       LlaveInve(out, cota);
       break;
     case kTablaMovimientos:
-      LlaveMovin(out, cota, v.almacen, 0, v.tipoMov);
+      LlaveMovin(out, cota, almacen, 0, v.tipoMov);
+      if (superior) std::memset(out + 17, 0xFF, kLonLlaveMovin - 17);
       break;
     case kTablaMultialmacen:
-      LlaveMult(out, cota, v.almacen);
+      LlaveMult(out, cota, almacen);
       break;
     default:
       LlaveClPv(out, cota);
@@ -65,7 +69,7 @@ void RangoLlaves(short tabla, const MyVarEstad& v, uint32_t& primero, uint32_t& 
   ultimo = regUltimo;
   primero = regPrimero;
   if (Compara(hi, fk, lonHi) < 0 || Compara(lo, lk, lonLo) > 0) return;  // outside the index
-  LlaveDe(tabla, llave, hi, v);
+  LlaveDe(tabla, llave, hi, v, true);
   reg = 0;
   if (indice->Busca(llave, reg)) {
     ultimo = reg;
@@ -76,16 +80,16 @@ void RangoLlaves(short tabla, const MyVarEstad& v, uint32_t& primero, uint32_t& 
     } else {
       for (int i = lonHi - 1; i >= 0 && hi[i] == ' '; --i) hi[i] = kFF;
     }
-    LlaveDe(tabla, llave, hi, v);
+    LlaveDe(tabla, llave, hi, v, true);
     reg = 0;
     indice->Busca(llave, reg);
     if (indice->Mueve(reg, 0)) ultimo = reg;
   }
-  LlaveDe(tabla, llave, lo, v);
+  LlaveDe(tabla, llave, lo, v, false);
   reg = 0;
   if (!indice->Busca(llave, reg) && tabla != kTablaInventario) {
     u_00s(lo, n);
-    LlaveDe(tabla, llave, lo, v);
+    LlaveDe(tabla, llave, lo, v, false);
     reg = 0;
     indice->Busca(llave, reg);
   }

@@ -19,6 +19,10 @@
 //     hi and first the first entry not below lo; when they do not overlap,
 //     the whole index;
 //   - hi below lo: first and last stay as they came in.
+//   In the movement and multi-warehouse indexes the upper key is the bound
+//   followed by the warehouse (bytes 255 when almacen is 0) and bytes 255,
+//   so the last entry is the last of the bound's product over all its
+//   warehouses.
 //   An upper bound that is blank (a lower bound without an upper one) sorts
 //   below every key, so the walk covers the whole index and the record test
 //   applies the lower bound.

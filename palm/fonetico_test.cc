@@ -20,7 +20,8 @@ TEST(Fonetico, WordsOfFourOrMoreLetters) {
   const Case cases[] = {
       {"CASA", "C200"},   {"PLAZA", "P420"},  {"TORRES", "T662"},  {"casa", "C200"},
       {"BARCELONA", "B624"}, {"AEIOU", "A000"}, {"HUEVO", "H100"},  {"  .CASA", "C200"},
-      {"CASA,", "C200"},  {"4X4X", "4220"},
+      {"CASA,", "C200"},  {"4X4X", "4220"},   {"Hidalgo", "H342"}, {"ABBA", "A110"},
+      {"Morales", "M642"}, {"2024abc", "2120"}, {"HHHH", "H000"},  {"SOL", "S400"},
   };
   for (const Case& c : cases) EXPECT_EQ(Codigo(c.palabra), c.codigo) << c.palabra;
 }
@@ -29,6 +30,7 @@ TEST(Fonetico, WordThatEndsBeforeItsCodeHasNone) {
   EXPECT_EQ(Codigo(""), "sin codigo");
   EXPECT_EQ(Codigo("..."), "sin codigo");
   EXPECT_EQ(Codigo("S.A."), "sin codigo");
+  EXPECT_EQ(Codigo("Sa\xFAl"), "sin codigo");  // an accented letter is no letter: it ends the pass
 }
 
 TEST(Fonetico, TextGivesOneCodePerWordLongerThanThreeCharacters) {
@@ -42,6 +44,9 @@ TEST(Fonetico, TextGivesOneCodePerWordLongerThanThreeCharacters) {
   EXPECT_EQ(CodigosTexto("LA CASA DE TORRES", codigos), 2);
   EXPECT_STREQ(codigos[1], "T662");
   EXPECT_EQ(CodigosTexto("\xFF", codigos), 0);
+  EXPECT_EQ(CodigosTexto("  El Sol de la Casa Plaza, S.A.", codigos), 2);
+  EXPECT_STREQ(codigos[0], "C200");
+  EXPECT_STREQ(codigos[1], "P420");
 }
 
 TEST(Fonetico, AtMostTwelveCodes) {

@@ -35,7 +35,6 @@ fech Fecha(const char* r, int off) {
   return f;
 }
 
-bool Puesta(const fech& f) { return f.dia != 0 || f.mes != 0 || f.anio != 0; }
 bool Completa(const fech& f) { return f.dia != 0 && f.mes != 0 && f.anio != 0; }
 
 // a - b in calendar order (year, month, day).
@@ -68,11 +67,34 @@ bool EnRango(const char* campo, const char* lo, int lonLo, const char* hi, int l
 
 }  // namespace
 
-PruebaFiltro::PruebaFiltro(short archivo) : archivo_(archivo) {}
+short ArchivoDeConsulta(short tabla) {
+  switch (tabla) {
+    case kTablaClientes:
+      return kDatClientes;
+    case kTablaProveedores:
+      return kDatProveedores;
+    case kTablaFacturas:
+      return kDatFacturas;
+    case kTablaMovimientos:
+      return kDatMovimientos;
+    case kTablaCompras:
+      return kDatCompras;
+    case kTablaInventario:
+      return kDatInventario;
+    case kTablaMultialmacen:
+      return kDatMultialmacen;
+    default:
+      return tabla;
+  }
+}
+
+PruebaFiltro::PruebaFiltro(short archivo) : archivo_(ArchivoDeConsulta(archivo)) {}
 
 void PruebaFiltro::PonContexto(const MyVarEstad* vars, VelLstVelFil* archivos) {
+  if (vars == vars_ && archivos == archivos_ && vars != nullptr) return;  // the same query
   vars_ = vars;
   archivos_ = archivos;
+  ultimoDoc_ = 0;
   if (vars_ == nullptr) return;
   lonClavD_ = CotaRango(clavD_, vars_->clavD, reg::kLonClave, false);
   lonClavH_ = CotaRango(clavH_, vars_->clavH, reg::kLonClave, true);
@@ -139,9 +161,9 @@ bool PruebaFiltro::ClientesProveedores(const char* r) {
       !g_mascarilla(v.clasif, r + reg::kClPvClasific, reg::kLonClave))
     return false;
   const fech ult = Fecha(r, reg::kClPvFchUlt);
-  if (Puesta(ult)) {
-    if (Puesta(v.fechaD) && ComparaFecha(ult, v.fechaD) < 0) return false;
-    if (Puesta(v.fechaH) && ComparaFecha(ult, v.fechaH) > 0) return false;
+  if (FechaPuesta(ult)) {
+    if (FechaPuesta(v.fechaD) && ComparaFecha(ult, v.fechaD) < 0) return false;
+    if (FechaPuesta(v.fechaH) && ComparaFecha(ult, v.fechaH) > 0) return false;
   }
   if (v.status != 0 && r[reg::kClPvStatus] != v.status) return false;
   return true;
@@ -195,9 +217,12 @@ bool PruebaFiltro::PartidasPasan(const char* r, bool compras) {
     llave_fact(llave, r);
   unsigned cabecera = 0;
   if (!idx->Busca(llave, cabecera) || cabecera == 0) return false;
-  // The last record of the file, from its control record.
-  if (dat->Lee(0, partida_) != 0) return false;
-  const uint32_t ultimo = GetU32le(reinterpret_cast<const unsigned char*>(partida_));
+  // The last record of the file, from its control record (read once).
+  if (ultimoDoc_ == 0) {
+    if (dat->Lee(0, partida_) != 0) return false;
+    ultimoDoc_ = GetU32le(reinterpret_cast<const unsigned char*>(partida_));
+  }
+  const uint32_t ultimo = ultimoDoc_;
   const unsigned char* np =
       reinterpret_cast<const unsigned char*>(r + (compras ? reg::kCompNumPart : reg::kFactNumPart));
   const unsigned numPart = np[0] | (np[1] << 8);
@@ -242,10 +267,10 @@ bool PruebaFiltro::Inventario(const char* r) {
   }
   const fech compra = Fecha(r, reg::kInvFchUltcom);
   const fech venta = Fecha(r, reg::kInvFchUltvta);
-  if (Puesta(v.fechaD) && (!Puesta(compra) || ComparaFecha(compra, v.fechaD) < 0)) return false;
-  if (Puesta(v.fechaH) && (!Puesta(compra) || ComparaFecha(compra, v.fechaH) > 0)) return false;
-  if (Puesta(v.fecha2D) && (!Puesta(venta) || ComparaFecha(venta, v.fecha2D) < 0)) return false;
-  if (Puesta(v.fecha2H) && (!Puesta(venta) || ComparaFecha(venta, v.fecha2H) > 0)) return false;
+  if (FechaPuesta(v.fechaD) && (!FechaPuesta(compra) || ComparaFecha(compra, v.fechaD) < 0)) return false;
+  if (FechaPuesta(v.fechaH) && (!FechaPuesta(compra) || ComparaFecha(compra, v.fechaH) > 0)) return false;
+  if (FechaPuesta(v.fecha2D) && (!FechaPuesta(venta) || ComparaFecha(venta, v.fecha2D) < 0)) return false;
+  if (FechaPuesta(v.fecha2H) && (!FechaPuesta(venta) || ComparaFecha(venta, v.fecha2H) > 0)) return false;
   return true;
 }
 
@@ -257,9 +282,9 @@ bool PruebaFiltro::Movimientos(const char* r) {
   if (TieneTexto(v.docuD, reg::kLonRefer) && !Iguales(r + reg::kMinvRefer, v.docuD, reg::kLonRefer))
     return false;
   const fech f = Fecha(r, reg::kMinvFecha);
-  if (Puesta(f)) {
-    if (Puesta(v.fechaD) && ComparaFecha(f, v.fechaD) < 0) return false;
-    if (Puesta(v.fechaH) && ComparaFecha(f, v.fechaH) > 0) return false;
+  if (FechaPuesta(f)) {
+    if (FechaPuesta(v.fechaD) && ComparaFecha(f, v.fechaD) < 0) return false;
+    if (FechaPuesta(v.fechaH) && ComparaFecha(f, v.fechaH) > 0) return false;
   }
   const uint8_t almacen = static_cast<uint8_t>(r[reg::kMinvAlmacen]);
   if (v.almacen != 0 && v.almacen != almacen) return false;

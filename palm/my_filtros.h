@@ -52,13 +52,24 @@ class MyVarEstad;
 class VelFil;
 class VelLstVelFil;
 
+// The data file of a query type (21200 -> 22, ...); any other number is
+// taken as a data file number.
+short ArchivoDeConsulta(short tabla);
+
+// The test for one data file, with the filter and the files given
+// explicitly; the exporter's filter object (MyFiltros) runs it on the record
+// of its FiltroParam.
 class PruebaFiltro {
  public:
   static constexpr int kLonRegistro = 1016;
 
+  // archivo: the data file of the query (or its query type).
   explicit PruebaFiltro(short archivo);
 
   // The filter and the company's open files of the query (both borrowed).
+  // The filter is taken as it is now and stays unchanged during the walk;
+  // giving the same two again (as the exporter does for every record) costs
+  // nothing.
   // Files a criterion needs but the list lacks make that criterion fail
   // (linked records) or pass (the concept of a movement).
   void PonContexto(const MyVarEstad* vars, VelLstVelFil* archivos);
@@ -95,6 +106,7 @@ class PruebaFiltro {
   char prodD_[17] = {};
   char prodH_[17] = {};
   int lonClavD_ = 0, lonClavH_ = 0, lonProdD_ = 0, lonProdH_ = 0;
+  uint32_t ultimoDoc_ = 0;  // last record of the document file, 0 until read
   char ligado_[kLonRegistro] = {};
   char partida_[kLonRegistro] = {};
 };

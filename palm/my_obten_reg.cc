@@ -21,50 +21,30 @@ constexpr short kClientes = 22, kProveedores = 23, kVentas = 24, kInventario = 2
 constexpr short kMovimientos = 28, kCompras = 29, kVendedores = 30, kMultialmacen = 31;
 constexpr short kIdxClientes = 0, kIdxProveedores = 1, kIdxInventario = 5, kIdxVendedores = 8;
 
-// Fields that lead to linked records and are not read by the filters.
-constexpr int kFactCveVend = 16;     // FACT cve_vend, 5
-constexpr int kInvProveedor = 87;    // INVE Proveedor1, 5
-
 // The bytes of a row the assembly starts from clear, and the bytes of the
 // salesman buffer a customer row clears.
 constexpr int kLimpiaRenglon = 100;
 constexpr int kLimpiaVendedor = 300;
 
-constexpr int kMaxLigas = 32;
-
 }  // namespace
 
-bool LigasDocumento::EsMarcaLiga(std::int16_t archivo, const char* formula) {
+// The link markers of the document queries: their columns are not compiled.
+constexpr const char* kMarcasLiga[] = {"<Fac-Liga_Inv>", "<Fac_Liga_Inv>", "<Comp-Liga_Inv>",
+                                       "<Comp_Liga_Inv>", nullptr};
+
+bool MyObtenReg::EsMarcaLiga(std::int16_t archivo, const char* formula) {
   if (formula == nullptr) return false;
-  if (archivo == kVentas)
-    return std::strcmp(formula, "<Fac-Liga_Inv>") == 0 || std::strcmp(formula, "<Fac_Liga_Inv>") == 0;
-  if (archivo == kCompras)
-    return std::strcmp(formula, "<Comp-Liga_Inv>") == 0 ||
-           std::strcmp(formula, "<Comp_Liga_Inv>") == 0;
-  return false;
-}
-
-LigasDocumento::LigasDocumento(VarCns* cns) : cnsLigas_(cns) {
-  if (cns == nullptr) return;
-  static char vacia[] = "";
-  for (int i = 0; i < cns->numCols && i < kMaxLigas; ++i) {
-    ColCns& c = cns->columnas[i];
-    if (!EsMarcaLiga(cns->archivo, c.formula)) continue;
-    ligas_ |= 1u << i;
-    ocultas_[i] = c.formula;
-    c.formula = vacia;
-  }
-}
-
-void LigasDocumento::Restaura() {
-  for (int i = 0; i < kMaxLigas; ++i)
-    if (EsLiga(i)) cnsLigas_->columnas[i].formula = ocultas_[i];
+  const int primera = archivo == kVentas ? 0 : archivo == kCompras ? 2 : -1;
+  return primera >= 0 && (std::strcmp(formula, kMarcasLiga[primera]) == 0 ||
+                          std::strcmp(formula, kMarcasLiga[primera + 1]) == 0);
 }
 
 MyObtenReg::MyObtenReg(VarCns* cns, std::uint32_t pri, std::uint32_t ult, VelLstVelFil* lst,
                        VarEstad* vars)
-    : LigasDocumento(cns), ObtenReg(cns, pri, ult, 0, lst, vars, 1) {
-  Restaura();
+    : ObtenReg(cns, pri, ult, 0, lst, vars, 1, kMarcasLiga) {
+  if (cns_ == nullptr) return;
+  for (int i = 0; i < cns_->numCols && i < 32; ++i)
+    if (EsMarcaLiga(cns_->archivo, cns_->columnas[i].formula)) ligas_ |= 1u << i;
 }
 
 void MyObtenReg::LeeLigado(short idx, short dat, const char* llave, int limpia) {
@@ -96,13 +76,13 @@ void MyObtenReg::LeeLigas(char* r) {
         LeeLigado(kIdxClientes, kClientes, llave, kLonRegistro);
       }
       if (UsaTabla(2)) {
-        LlaveVend(llave, r + kFactCveVend);
+        LlaveVend(llave, r + reg::kFactCveVend);
         LeeLigado(kIdxVendedores, kVendedores, llave, kLonRegistro);
       }
       break;
     case kInventario:
       if (UsaTabla(1)) {
-        LlaveClPv(llave, r + kInvProveedor);
+        LlaveClPv(llave, r + reg::kInvProveedor1);
         LeeLigado(kIdxProveedores, kProveedores, llave, kLonRegistro);
       }
       break;
@@ -136,25 +116,31 @@ void MyObtenReg::LeeLigas(char* r) {
   }
 }
 
-void MyObtenReg::ColumnasDocumento(char* renglon, const char* registro) {
+bool MyObtenReg::ArmaDocumento(char* renglon, const char* registro) {
   const bool compras = cns_->archivo == kCompras;
-  for (short i = 0; i < cns_->numCols; ++i) {
+  bool ok = true;
+  int off = 0;
+  for (int i = 0; i < cns_->numCols; ++i) {
     const ColCns& c = cns_->columnas[i];
-    short off = 0;
-    char* slot = DaCampo(i, renglon, off);
-    if (slot == nullptr || GetTipo(i) != 1) continue;
-    const auto lon = static_cast<std::size_t>(c.lonCampo);
-    if (EsLiga(i)) {
-      std::memset(slot, 0, lon);
-      if (lon > 0) slot[0] = ' ';
-    } else if (c.tipoDato == 34) {
+    char* slot = renglon + off;
+    // A link marker is not compiled: its slot is cleared as a text.
+    ok = EscribeColumna(i, slot) && ok;
+    if ((ligas_ >> i) & 1u) {
+      if (c.lonCampo > 0) slot[0] = ' ';
+    } else if (c.tipoDato == 34 && GetTipo(static_cast<short>(i)) == 1) {
       char texto[kLonTextoStatus];
       TextoStatus(registro, compras, texto);
+      const auto lon = static_cast<std::size_t>(c.lonCampo);
       const std::size_t n = lon < kLonTextoStatus - 1 ? lon : kLonTextoStatus - 1;
       std::memcpy(slot, texto, n);
       std::memset(slot + n, 0, lon - n);
     }
+    // The slot of a numeric column was widened by EscribeColumna.
+    const int lon = cns_->columnas[i].lonCampo;
+    slot[lon] = static_cast<char>(kFinCampo);
+    off += lon + 1;
   }
+  return ok;
 }
 
 short MyObtenReg::Ejecuta(char* renglon, unsigned& pos) {
@@ -172,8 +158,8 @@ short MyObtenReg::Ejecuta(char* renglon, unsigned& pos) {
   status_ = 1;
   LeeLigas(registro);
 
-  const bool armado = ArmaRegistro(renglon) != 0;
-  if (cns_->archivo == kVentas || cns_->archivo == kCompras) ColumnasDocumento(renglon, registro);
+  const bool documento = cns_->archivo == kVentas || cns_->archivo == kCompras;
+  const bool armado = documento ? ArmaDocumento(renglon, registro) : ArmaRegistro(renglon) != 0;
   act_ = pos;
   return ok && armado ? 1 : 0;
 }

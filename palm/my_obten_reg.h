@@ -27,27 +27,7 @@
 
 class CaminoGex;
 
-// The columns of a query whose formula is the link marker of its table, and
-// their formulas hidden while the formulas are compiled.
-class LigasDocumento {
- public:
-  // Hides the link-marker formulas of cns (a sales or purchase query).
-  explicit LigasDocumento(VarCns* cns);
-  // Gives the hidden formulas back.
-  void Restaura();
-  bool EsLiga(int i) const { return i >= 0 && i < 32 && (ligas_ & (1u << i)) != 0; }
-
-  // Whether formula is the link marker of the documents of data file archivo
-  // (24 sales, 29 purchases), in either spelling.
-  static bool EsMarcaLiga(std::int16_t archivo, const char* formula);
-
- private:
-  VarCns* cnsLigas_;
-  std::uint32_t ligas_ = 0;
-  char* ocultas_[32] = {};
-};
-
-class MyObtenReg : private LigasDocumento, public ObtenReg {
+class MyObtenReg : public ObtenReg {
  public:
   MyObtenReg(VarCns* cns, std::uint32_t pri, std::uint32_t ult, VelLstVelFil* lst,
              VarEstad* vars);
@@ -57,6 +37,10 @@ class MyObtenReg : private LigasDocumento, public ObtenReg {
   // outside the name list) or an evaluation failed.
   short Ejecuta(char* renglon, unsigned& pos) override;
   using ObtenReg::Ejecuta;
+
+  // Whether formula is the link marker of the documents of data file archivo
+  // (24 sales, 29 purchases), in either spelling.
+  static bool EsMarcaLiga(std::int16_t archivo, const char* formula);
 
   // The exporter's walk: whether and how it walks the name list.
   void PonCamino(CaminoGex* camino) { camino_ = camino; }
@@ -68,8 +52,11 @@ class MyObtenReg : private LigasDocumento, public ObtenReg {
   // clears limpia bytes of the buffer when it is not found.
   void LeeLigado(short idx, short dat, const char* llave, int limpia);
   void LeeLigas(char* registro);
-  // The status texts and link-marker blanks of a document row.
-  void ColumnasDocumento(char* renglon, const char* registro);
+  // The row of a sales or purchase document: link markers blank, status
+  // texts, every other column as ArmaRegistro writes it. False when an
+  // evaluation failed.
+  bool ArmaDocumento(char* renglon, const char* registro);
 
   CaminoGex* camino_ = nullptr;
+  std::uint32_t ligas_ = 0;  // bit i: column i is a link marker
 };

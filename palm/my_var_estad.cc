@@ -36,8 +36,6 @@ bool NoEs(const char* campo, char c, int n) {
   return false;
 }
 
-bool FechaPuesta(const fech& f) { return f.dia != 0 || f.mes != 0 || f.anio != 0; }
-
 }  // namespace
 
 MyVarEstad::MyVarEstad(short tabla) : VarEstad(tabla) { MyVarEstad::InitVars(nullptr, tabla); }

@@ -109,6 +109,10 @@ class MyVarEstad : public VarEstad {
   void CopiaCampos(const MyVarEstad& f);
 };
 
+// Whether a date is set (not all zero): an unset filter date applies no
+// criterion.
+inline bool FechaPuesta(const fech& f) { return f.dia != 0 || f.mes != 0 || f.anio != 0; }
+
 // A filter date: exactly six characters ddmmyy (year below 30: 2000-2029,
 // otherwise 1930-1999), month 1-13 or 99, day within the month. True and f
 // set when valid; f untouched otherwise.

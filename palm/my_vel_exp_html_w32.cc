@@ -20,7 +20,9 @@
 namespace {
 
 constexpr short kVentas = 24, kCompras = 29;
-constexpr int kLonCabecera = 600;  // work buffer of the control record
+// Work buffer of the control record: 600 bytes, or the record length when
+// it is longer.
+constexpr int kLonCabecera = 600;
 
 struct Titulo {
   char tipo;
@@ -177,8 +179,9 @@ short MyVelExpHtmlW32::ExpExportacion(char**) {
   }
   std::uint32_t total = 1;
   if (datos_ != nullptr) {
-    std::unique_ptr<char[]> cabecera(new (std::nothrow) char[kLonCabecera]());
-    if (cabecera != nullptr && datos_->LongReg() <= kLonCabecera && datos_->Lee(0, cabecera.get()) == 0) {
+    const int lon = datos_->LongReg() > kLonCabecera ? datos_->LongReg() : kLonCabecera;
+    std::unique_ptr<char[]> cabecera(new (std::nothrow) char[static_cast<std::size_t>(lon)]());
+    if (cabecera != nullptr && datos_->Lee(0, cabecera.get()) == 0) {
       std::uint32_t ultimo = 0;
       std::memcpy(&ultimo, cabecera.get(), sizeof ultimo);
       if (ultimo != 0) total = ultimo;

@@ -6,7 +6,7 @@
 // HotSync of the Palm user.
 //
 // The export (ExpExportacion), in order:
-//   1. AsignaMem; a failure writes "Exportación de archivos %s " with
+//   1. AsignaMem; a failure writes "Exportaci\xF3n de archivos %s " with
 //      " Error al crear el archivo destino" to standard output: no database.
 //   2. The row total: the last record number of the data file's control
 //      record (1 when it holds 0 or cannot be read), or the name list's count.
@@ -68,6 +68,7 @@ class MyVelExpHtmlW32 : public ExportadorGex<VelExpHtml> {
   std::unique_ptr<double[]> totales_;      // one per column, during ExpExportacion
 };
 
-// The caption of the HTML heading of a query on data file archivo; tipo is
-// the document type of the filter (sales and purchases).
+// The caption of the HTML heading of a query on data file archivo. For sales
+// (24) and purchases (29) it is the part after "Consulta de ", by the
+// filter's document type tipo, and empty for a type without one.
 const char* TituloConsulta(std::int16_t archivo, char tipo);

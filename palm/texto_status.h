@@ -31,6 +31,8 @@
 #pragma once
 #include <cstddef>
 
+#include "palm/registros_gex.h"
+
 // Bytes of a status text and its NUL.
 constexpr std::size_t kLonTextoStatus = 10;
 
@@ -42,8 +44,8 @@ struct PosStatus {
   int conversion;
 };
 constexpr int kLonConversion = 9;
-constexpr PosStatus kPosStatusFact{1, 15, 127, 168};
-constexpr PosStatus kPosStatusComp{1, 22, 123, 134};
+constexpr PosStatus kPosStatusFact{reg::kFactTipDoc, reg::kFactStatus, reg::kFactBloq, 168};
+constexpr PosStatus kPosStatusComp{reg::kCompTipDoc, reg::kCompStatus, reg::kCompBloq, 134};
 
 // The status text of the document header record registro (at least 177
 // bytes) into texto (kLonTextoStatus bytes); compras: a COMP record, else a

@@ -68,20 +68,29 @@ bool EnBlanco(const char* formula) {
   return std::strspn(formula, " ") == n;
 }
 
+// Whether the formula is one of the list (closed by null).
+bool Excluida(const char* formula, const char* const* lista) {
+  for (; lista != nullptr && *lista != nullptr; ++lista) {
+    if (std::strcmp(formula, *lista) == 0) return true;
+  }
+  return false;
+}
+
 // The six variables of a query run, indexes 0-5.
 constexpr InfTablaVars kVarsConsulta = {6, {0, 1, 2, 3, 4, 5}};
 
 }  // namespace
 
 ObtenReg::ObtenReg(VarCns* cns, std::uint32_t pri, std::uint32_t ult, std::uint32_t fin,
-                   VelLstVelFil* lst, VarEstad* vars, std::uint8_t compila)
+                   VelLstVelFil* lst, VarEstad* vars, std::uint8_t compila,
+                   const char* const* noCompilar)
     : lstArch_(lst), cnsOrig_(cns), pri_(pri), ult_(ult), act_(pri), fin_(fin), vars_(vars) {
   if (cns == nullptr || !CabeRenglon(*cns) || !CopiaConsulta(*cns)) return;
   if (cns_->indice >= 0 && lst != nullptr) {
     idx_ = dynamic_cast<VelIdx*>(lst->SacaLst(static_cast<unsigned short>(cns_->indice)));
   }
   bool ok = true;
-  if (compila == 1) ok = LeeTablas(cns_->id) && VerifFormula();
+  if (compila == 1) ok = LeeTablas(cns_->id) && VerifFormula(noCompilar);
   sucess_ = ok && AsignaRegistros() ? 1 : 0;
 }
 
@@ -162,13 +171,13 @@ bool ObtenReg::LeeTablas(std::int16_t tipo) {
   return ok;
 }
 
-bool ObtenReg::VerifFormula() {
+bool ObtenReg::VerifFormula(const char* const* noCompilar) {
   // The chain of lines, one per column with a formula.
   std::vector<std::string> textos;
   std::vector<int> columnas;
   for (int i = 0; i < cns_->numCols; ++i) {
     const char* f = cns_->columnas[i].formula;
-    if (EnBlanco(f)) continue;
+    if (EnBlanco(f) || Excluida(f, noCompilar)) continue;
     textos.push_back(std::string("eva ") + f);
     columnas.push_back(i);
   }

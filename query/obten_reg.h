@@ -23,6 +23,13 @@
 //
 // Result class of a type code (QueTipo): 0 number for 0, 5-14, 22, 30, 32;
 // 2 for 3 and 4; 1 text for every other code.
+//
+// A program's Ejecuta(renglon, pos) typically puts the main record into
+// Registro(Posicion(archivo)) (copied from renglon, or read from its own data
+// file), reads the linked records the formulas need (UsaTabla(1), UsaTabla(2))
+// into their slots, sets status_ (the exporter adds the row to its totals only
+// while it is nonzero) and answers ArmaRegistro(renglon); a row it builds
+// itself in part uses EscribeColumna for the standard columns.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -79,7 +86,8 @@ class ObtenReg {
   // 1. A query whose row could not fit kLonRenglon (CabeRenglon) or whose
   // buffers cannot be allocated leaves GetSucess 0 either way.
   ObtenReg(VarCns* cns, std::uint32_t pri, std::uint32_t ult, std::uint32_t fin,
-           VelLstVelFil* lst, VarEstad* vars, std::uint8_t compila);
+           VelLstVelFil* lst, VarEstad* vars, std::uint8_t compila)
+      : ObtenReg(cns, pri, ult, fin, lst, vars, compila, nullptr) {}
   ObtenReg(const ObtenReg&) = delete;
   ObtenReg& operator=(const ObtenReg&) = delete;
 
@@ -142,12 +150,26 @@ class ObtenReg {
   std::int16_t GetNumTablas() const { return numTablas_; }
 
  protected:
+  // As the public constructor; columns whose formula text is exactly one of
+  // noCompilar (a list closed by null) are not compiled, like blank ones: a
+  // derived class writes their values itself (gexpalm's link markers of the
+  // document queries, whose hyphen spelling names no field).
+  ObtenReg(VarCns* cns, std::uint32_t pri, std::uint32_t ult, std::uint32_t fin,
+           VelLstVelFil* lst, VarEstad* vars, std::uint8_t compila,
+           const char* const* noCompilar);
+
+  // Evaluates column i and writes its value into its slot (the row layout
+  // above; the 0xFF after it is the caller's); for derived classes that build
+  // some columns of a row themselves. False when the evaluation failed.
+  bool EscribeColumna(int i, char* slot);
+
   // Reads the data dictionary tables of the query type; false on any
   // failure (missing type, unreadable description, more than kMaxTablas).
   bool LeeTablas(std::int16_t tipo);
   // Compiles the formulas (one line "eva <formula>" per column whose formula
-  // is not blank); false when none qualifies or an error was recorded.
-  bool VerifFormula();
+  // is not blank nor in noCompilar); false when none qualifies or an error
+  // was recorded.
+  bool VerifFormula(const char* const* noCompilar);
 
   std::unique_ptr<tabla[]> tablas_;
   std::int16_t numTablas_ = 0;
@@ -181,8 +203,6 @@ class ObtenReg {
   bool AsignaRegistros();
   // Reads record pos of the data file into the record buffer.
   bool LeeDatos(unsigned pos);
-  // Writes the value of column i into its slot.
-  bool EscribeColumna(int i, char* slot);
 
   std::unique_ptr<char[]> bloque_;  // the memory of both buffer arrays
   char texto_[kLonResultado] = {};

@@ -1,7 +1,6 @@
 // The delimited text exporter (see vel_exp_txt.h).
 #include "query/vel_exp_txt.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -56,7 +55,7 @@ const VelExpTxt::MascSinComas& VelExpTxt::SinComas(int i, MascSinComas& local) c
 }
 
 void VelExpTxt::Linea::Pon(const char* s, int len) {
-  if (len <= 0) return;
+  if (len <= 0 || p == nullptr) return;
   const int libre = cap - 1 - n;
   const int k = len < libre ? len : (libre > 0 ? libre : 0);
   std::memcpy(p + n, s, static_cast<std::size_t>(k));

@@ -111,9 +111,12 @@ class VelExpTxt : public VelExp {
     void Pon(const char* s);
     void Pon(char c) { Pon(&c, 1); }
     void Blancos(int k);
-    void Fin() { p[n < cap ? n : cap - 1] = '\0'; }
+    void Fin() {
+      if (p != nullptr && cap > 0) p[n < cap ? n : cap - 1] = '\0';
+    }
   };
-  Linea NuevaLinea() const { return Linea{linea_.get(), capLinea_}; }
+  // The line buffer (nothing is written before AsignaMem made it).
+  Linea NuevaLinea() const { return Linea{linea_.get(), linea_ != nullptr ? capLinea_ : 0}; }
 
   std::unique_ptr<char[]> nombre_;
   char comilla_ = '"';

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -464,6 +465,48 @@ TEST_F(GexgenCompany, TheRunConfigurationNamesQueriesThatLoad) {
   EXPECT_EQ(tipos, (std::set<short>{21200, 21201, 21203, 21205, 21207, 21209, 21215}));
   GetPrivateProfileString("Informacion", "Cons", "", v, sizeof v, Datos("CONSUL01.C03").c_str());
   EXPECT_STREQ(v, "9");
+}
+
+// Every field a sample formula names is offered by the query's table or by a
+// table the row assembly links to it (labels compare without letter case);
+// the one exception is the link marker of documents in its hyphen spelling.
+TEST_F(GexgenCompany, FormulasNameOfferedFieldsOfTheQueryAndItsLinkedTables) {
+  const std::map<short, std::vector<std::uint16_t>> tablas = {
+      {21200, {21200, 21210}},        {21201, {21201}},        {21203, {21203, 21200, 21210}},
+      {21205, {21205, 21209, 21200, 21201}}, {21207, {21207, 21201}}, {21209, {21209, 21201}},
+      {21215, {21215, 21209}}};
+  auto minusculas = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  for (int i = 1; i <= 9; ++i) {
+    const std::string def = Datos("GEX0100" + std::to_string(i) + ".C03");
+    char v[400];
+    GetPrivateProfileString("Consulta", "Id", "", v, sizeof v, def.c_str());
+    const auto it = tablas.find(static_cast<short>(std::atoi(v)));
+    ASSERT_NE(it, tablas.end()) << def;
+    std::set<std::string> etiquetas;
+    for (std::uint16_t id : it->second) {
+      const plat::Resource* r = plat::FindIn(plat::ProgramModule(), plat::kRcData, id);
+      DescTabla t;
+      ASSERT_TRUE(r && LeeDescTabla(r->data, t));
+      for (const DescCampo& c : t.campos)
+        if (c.Ofrecido()) etiquetas.insert(minusculas(std::string(c.etiqueta)));
+    }
+    GetPrivateProfileString("Consulta", "NumCols", "", v, sizeof v, def.c_str());
+    const int cols = std::atoi(v);
+    ASSERT_GT(cols, 0);
+    for (int c = 1; c <= cols; ++c) {
+      GetPrivateProfileString(("Columna" + std::to_string(c)).c_str(), "Formula", "", v, sizeof v, def.c_str());
+      const std::string f = v;
+      for (std::size_t a = f.find('<'); a != std::string::npos; a = f.find('<', a + 1)) {
+        const std::size_t b = f.find('>', a);
+        ASSERT_NE(b, std::string::npos) << f;
+        const std::string e = f.substr(a, b - a + 1);
+        EXPECT_TRUE(etiquetas.count(minusculas(e)) || e == "<Fac-Liga_Inv>") << def << ": " << f;
+      }
+    }
+  }
 }
 
 TEST_F(GexgenCompany, IniFilesAreWindows1252WithCrlf) {

@@ -278,12 +278,14 @@ TEST_F(QueryRunE2E, InventoryRowsAreTheFilteredProductsInKeyOrder) {
     std::int16_t surt = Numero<std::int16_t>(r, inve["Tiem_surt"]);
     float iva = Numero<float>(r, inve["Impuesto1"]);
     double costo = Numero<double>(r, inve["Costo_prom"]);
+    double precio = Numero<double>(r, inve["precio1"]);
     existencia += exist;
     valor += exist * costo;
     esperado.push_back({Recorta(Texto(r, inve["Clv_art"])), Recorta(Texto(r, inve["Descr"], 30)),
                         Recorta(Texto(r, inve["Lin_prod"])), tipo, Recorta(Mascara("####", kNumI16, &surt)),
                         Mascara("##0.00", kNumFloat, &iva), Doble("###,##0.00", exist),
-                        Doble("###,###,##0.00", costo), Doble("###,###,##0.00", exist * costo),
+                        Doble("###,###,##0.00", costo), Doble("###,###,##0.00", precio),
+                        Doble("###,###,##0.00", exist * costo),
                         Fecha(r, inve["Fch_ultcom"]), NombreDe(proveedores, Texto(r, inve["Proveedor1"]), 20)});
   }
   ASSERT_FALSE(esperado.empty());
@@ -292,12 +294,15 @@ TEST_F(QueryRunE2E, InventoryRowsAreTheFilteredProductsInKeyOrder) {
   for (std::size_t j = 0; j < esperado.size(); ++j) EXPECT_EQ(lineas[j], esperado[j]) << "row " << j;
   const Fila& separador = lineas[esperado.size()];
   const Fila& totales = lineas[esperado.size() + 1];
-  // A totalled float column shows blanks under its total.
+  // A totalled float column shows blanks under its total; a totalled
+  // column of type 10 dashes, and blanks for its total.
   EXPECT_EQ(separador[5], "                ");
   EXPECT_EQ(totales[5], "        ");
+  EXPECT_EQ(separador[8], "----------------");
+  EXPECT_EQ(totales[8], "        ");
   EXPECT_EQ(separador[6], "----------------");
   EXPECT_EQ(totales[6], Doble("###,##0.00", existencia));
-  EXPECT_EQ(totales[8], Doble("###,###,##0.00", valor));
+  EXPECT_EQ(totales[9], Doble("###,###,##0.00", valor));
 }
 
 // Invoices of 2025 in date order (the documents-by-date index), every state;
@@ -355,6 +360,23 @@ TEST_F(QueryRunE2E, SalesRowsAreTheInvoicesOfTheYearInDateOrder) {
   EXPECT_EQ(totales[5], Doble("###,###,##0.00", subtotal));
   EXPECT_EQ(totales[6], Doble("###,###,##0.00", iva));
   EXPECT_EQ(totales[7], Doble("###,###,##0.00", total));
+}
+
+// The movements of concepts 01 and 51 (Conceptos "01,51,"): the exits
+// (kinds above 50) show their quantity and cost with the opposite sign.
+TEST_F(QueryRunE2E, MovementsOfExitKindsShowNegativeQuantities) {
+  std::vector<Fila> lineas = Lineas("Entradas y ventas del almac\xE9n 1");
+  ASSERT_GT(lineas.size(), 2u);
+  int salidas = 0;
+  for (std::size_t j = 0; j + 2 < lineas.size(); ++j) {
+    const Fila& f = lineas[j];
+    ASSERT_EQ(f.size(), 8u);
+    EXPECT_TRUE(f[2] == "1" || f[2] == "51") << f[2];
+    const bool negativa = Recorta(f[6])[0] == '-';
+    EXPECT_EQ(negativa, f[2] == "51") << "row " << j << ": " << f[6];
+    salidas += negativa;
+  }
+  EXPECT_GT(salidas, 0);
 }
 
 }  // namespace

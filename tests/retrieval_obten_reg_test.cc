@@ -214,6 +214,29 @@ TEST_F(ObtenRegTest, ColumnWithoutFormulaIsEmptyAndTheOthersKeepTheirOwnFormulas
   EXPECT_EQ(std::string(f.row, 15), std::string("RUIZ\xFF\0\0\0\xFF" "C0007\xFF", 15));
 }
 
+// A retrieval object that leaves a marker column to itself.
+class ObtenRegMarca : public ObtenReg {
+ public:
+  static constexpr const char* kMarcas[] = {"<Clie-Marca>", nullptr};
+  explicit ObtenRegMarca(VarCns* cns) : ObtenReg(cns, 1, 0, 0, nullptr, nullptr, 1, kMarcas) {}
+  bool Columna(int i, char* slot) { return EscribeColumna(i, slot); }
+};
+
+TEST_F(ObtenRegTest, ColumnsLeftToTheDerivedClassAreNotCompiled) {
+  Consulta cns({{"Clave", "<Clie-Clave>", 2, 5}, {"Marca", "<Clie-Marca>", 2, 3}});
+  ObtenReg comun(&cns, 1, 0, 0, nullptr, nullptr, 1);
+  EXPECT_EQ(comun.GetSucess(), 0);  // "<Clie-Marca>" names no field
+  ObtenRegMarca o(&cns);
+  ASSERT_EQ(o.GetSucess(), 1) << o.DaError();
+  std::memcpy(o.Registro(Posicion(kClie)), "C0009", 5);
+  char slot[8];
+  std::memset(slot, 'z', sizeof slot);
+  EXPECT_TRUE(o.Columna(1, slot));
+  EXPECT_EQ(std::string(slot, 3), std::string(3, '\0'));
+  EXPECT_TRUE(o.Columna(0, slot));
+  EXPECT_EQ(std::string(slot, 5), "C0009");
+}
+
 // A retrieval object that walks the customer file without index.
 class ObtenRegDatos : public ObtenReg {
  public:

@@ -4,7 +4,10 @@
 # and where it was queued for HotSync.
 set -euo pipefail
 build=${1:-build}
-bin="$PWD/$build/bin"
+case "$build" in
+  /*) bin="$build/bin" ;;
+  *) bin="$PWD/$build/bin" ;;
+esac
 if [ ! -x "$bin/gexgen" ]; then
   echo "demo: the sample company generator (gexgen) is not built yet; nothing to show." >&2
   exit 0
@@ -34,7 +37,7 @@ for pdb in "${pdbs[@]}"; do
   if [ -x "$bin/pdbdump" ]; then
     # The table of rows: the labels line (the first with a column separator),
     # its rule and the first rows.
-    "$bin/pdbdump" "$pdb" | sed -n '/ | /,$p' | head -n 10
+    "$bin/pdbdump" "$pdb" | sed -n '/ | /,$p' | head -n 10 || true  # head ends the pipe early
   fi
 done
 viewer=$(find demo/Palm -type f -iname velkodb.prc -ipath '*/install/*' | head -n 1)

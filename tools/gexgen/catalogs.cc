@@ -7,7 +7,7 @@
 
 #include "base/base_lib.h"
 #include "tools/gexgen/company.h"
-#include "tools/gexgen/phonetic_code.h"
+#include "palm/fonetico.h"
 #include "tools/gexgen/record_layout.h"
 #include "tools/gexgen/sample_text.h"
 
@@ -48,11 +48,11 @@ std::vector<char> Registro(short n) { return std::vector<char>(static_cast<std::
 // Adds the mask index keys of a record: each distinct phonetic code of text,
 // followed by the record number in 7 digits.
 void AltaMascaras(Company& c, short ind, std::string_view texto, unsigned reg) {
-  char codigos[kMaxCodigos][kLongCodigo + 1];
-  const int n = CodigosTexto(texto.data(), static_cast<int>(texto.size()), codigos);
+  char codigos[kMaxCodigos][kLonCodigo + 1];
+  const int n = CodigosTexto(texto, codigos);
   for (int k = 0; k < n; ++k) {
     bool repetido = false;
-    for (int j = 0; j < k && !repetido; ++j) repetido = std::memcmp(codigos[j], codigos[k], kLongCodigo) == 0;
+    for (int j = 0; j < k && !repetido; ++j) repetido = std::memcmp(codigos[j], codigos[k], kLonCodigo) == 0;
     if (repetido) continue;
     char clave[24];
     std::snprintf(clave, sizeof clave, "%.4s%07u", codigos[k], reg);

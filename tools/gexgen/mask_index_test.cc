@@ -14,7 +14,7 @@
 #include "platform/test_dir.h"
 #include "resources/program_resources.h"
 #include "tools/gexgen/company.h"
-#include "tools/gexgen/phonetic_code.h"
+#include "palm/fonetico.h"
 #include "tools/gexgen/record_layout.h"
 
 namespace gexgen {
@@ -73,8 +73,8 @@ TEST_F(MaskIndex, HoldsTheDistinctCodesOfEveryNameWithItsRecordNumber) {
     for (unsigned r = 1; r <= n; ++r) {
       ASSERT_EQ(dat->Lee(r, rec.data()), 0);
       const std::string_view texto = GetTexto(rec.data(), campo);
-      char codigos[kMaxCodigos][kLongCodigo + 1];
-      const int k = CodigosTexto(texto.data(), static_cast<int>(texto.size()), codigos);
+      char codigos[kMaxCodigos][kLonCodigo + 1];
+      const int k = CodigosTexto(texto, codigos);
       const std::set<std::string> esperados(codigos, codigos + k);
       EXPECT_EQ(enIndice[r], esperados) << x.archivo << ":" << r << " " << texto;
     }

@@ -65,6 +65,8 @@ constexpr Columna kColsProveedores[] = {
     {"Clave", "<Prov-Clave>", "5", 20, 2, 5, false, "der"},
     {"Proveedor", "<Prov-Nombre>", "40", 120, 2, 60, false, "izq"},
     {"Poblaci\xF3n", "<Prov-Poblacion>", "30", 80, 2, 30, false, "izq"},
+    {"RFC", "<Prov-RFC>", "15", 50, 23, 15, false, "izq"},
+    {"C.P.", "<Prov-Codigo_Postal>", "5", 20, 5, 5, false, "cent"},
     {"Compras del a\xF1o", "<Prov-Compras_Anuales>", kImporte, 60, 9, 8, true, "der"},
     {"Saldo", "<Prov-Saldo>", kImporte, 60, 9, 8, true, "der"},
 };
@@ -103,6 +105,8 @@ constexpr Columna kColsCotizaciones[] = {
     {"Cotizaci\xF3n", "<Fac-Documento>", "7", 30, 2, 7, false, "der"},
     {"Cliente", "<Clie-Nombre>", "30", 100, 2, 60, false, "izq"},
     {"Fecha", "<Fac-Fecha_docto>", "aa/mm/dd", 40, 3, 8, false, "cent"},
+    // The link marker in its other spelling, which names no field.
+    {"Inv.", "<Fac-Liga_Inv>", "1", 10, 2, 1, false, "izq"},
     {"Importe", "<Fac-Subtotal>", kImporte, 60, 9, 8, true, "der"},
     {"Estado", "<Fac-Status>", kStatusDoc, 40, 34, 9, false, "izq"},
 };
@@ -146,6 +150,7 @@ constexpr Columna kColsInventario[] = {
     {"IVA %", "<Inv-Impuesto_1>", "##0.00", 30, 8, 8, true, "der"},
     {"Existencia", "<Inv-Existencias>", "###,##0.00", 40, 9, 8, true, "der"},
     {"Costo prom.", "<Inv-Costo_promedio>", kImporte, 60, 9, 8, false, "der"},
+    {"Precio", "<Inv-Precio_publico>", kImporte, 60, 10, 8, true, "der"},
     {"Valor", "<Inv-Existencias>*<Inv-Costo_promedio>", kImporte, 60, 9, 8, true, "der"},
     {"\xDAlt. compra", "<Inv-Fecha_ult_compra>", kFecha, 40, 3, 8, false, "cent"},
     {"Proveedor", "<Prov-Nombre>", "20", 60, 2, 60, false, "izq"},
@@ -160,6 +165,7 @@ constexpr Columna kColsMultialmacen[] = {
     {"Existencia", "<Mult-Existencias>", "###,##0.00", 40, 9, 8, true, "der"},
     {"M\xEDnimo", "<Mult-Stock_Min>", "###,##0", 30, 9, 8, false, "der"},
     {"M\xE1ximo", "<Mult-Stock_Max>", "###,##0", 30, 9, 8, false, "der"},
+    {"Inv. f\xEDsico", "<Mult-Inv_Fisico>", "###,##0.00", 40, 12, 8, true, "der"},
 };
 constexpr Filtro kFilMultialmacen[] = {{"Almacen", "2"}, {"Existencias", "N"}};
 

@@ -2,7 +2,6 @@
 // seed gives the same company on every machine and every library version.
 #pragma once
 #include <cstdint>
-#include <span>
 
 namespace gexgen {
 
@@ -26,8 +25,6 @@ class Azar {
   double Importe(double lo, double hi) {
     return static_cast<double>(Entre(static_cast<long>(lo * 100), static_cast<long>(hi * 100))) / 100.0;
   }
-  template <class T>
-  const T& De(std::span<const T> lista) { return lista[static_cast<std::size_t>(Hasta(static_cast<long>(lista.size())))]; }
 
  private:
   std::uint64_t estado_;

@@ -54,9 +54,10 @@ void Falla(const char* fmt, ...) {
 
 RecordLayout::RecordLayout(std::uint16_t idDesc) : id_(idDesc) {
   if (!LeeDescTabla(Recurso(idDesc), tabla_)) Falla("gexgen: descripci\xF3n %u ilegible", idDesc);
+  std::uint16_t off = 0;
   for (const DescCampo& c : tabla_.campos) {
-    offsets_.push_back(static_cast<std::uint16_t>(longitud_));
-    if (c.Almacenado()) longitud_ += c.longitud;
+    offsets_.push_back(off);
+    if (c.Almacenado()) off = static_cast<std::uint16_t>(off + c.longitud);
   }
 }
 
@@ -140,14 +141,6 @@ void PutFecha(char* rec, Campo c, fech f) {
 }
 
 std::string_view GetTexto(const char* rec, Campo c) { return {rec + c.off, c.lon}; }
-
-long GetEntero(const char* rec, Campo c) {
-  unsigned long u = 0;
-  for (int i = 0; i < c.lon; ++i) u |= static_cast<unsigned long>(static_cast<unsigned char>(rec[c.off + i])) << (8 * i);
-  const int bits = 8 * c.lon;
-  if (c.tipo != 4 && c.tipo != 5 && c.tipo != 35 && bits < 64 && (u >> (bits - 1)) & 1) u |= ~0UL << bits;
-  return static_cast<long>(u);
-}
 
 double GetReal(const char* rec, Campo c) {
   if (c.lon == 4) {

@@ -40,16 +40,11 @@ class RecordLayout {
 
   // The field called name (its description name, such as "CClie").
   Campo Buscar(std::string_view name) const;
-  // Bytes of the stored fields, which is the record length of the data file
-  // (lines tables are shorter than their file's records).
-  int Longitud() const { return longitud_; }
-  std::uint16_t Id() const { return id_; }
   // A new record of lon bytes: zero bytes, with every text field blank.
   void Limpia(char* rec, int lon) const;
 
  private:
   std::uint16_t id_;
-  int longitud_ = 0;
   DescTabla tabla_;
   std::vector<std::uint16_t> offsets_;
 };
@@ -76,9 +71,8 @@ void PutEntero(char* rec, Campo c, long v);
 void PutReal(char* rec, Campo c, double v);
 void PutFecha(char* rec, Campo c, fech f);
 
-// Reading back (tests, the control record).
+// Reading back what a record holds (a document taken over, a name).
 std::string_view GetTexto(const char* rec, Campo c);
-long GetEntero(const char* rec, Campo c);
 double GetReal(const char* rec, Campo c);
 
 // Stops the program with a message on standard error (a fault of the
