@@ -27,6 +27,10 @@ uint32_t g_buffNode = 0;
 
 void ForgetBuff() { g_buffOwner = nullptr; }
 
+// Node writes of every index object of the process: a change of it makes
+// every object drop the inner nodes it keeps.
+uint64_t g_writes = 0;
+
 constexpr ModoOpen kBitCrear = 0x100;
 
 const unsigned char* U(const char* p) { return reinterpret_cast<const unsigned char*>(p); }
@@ -58,10 +62,12 @@ short VelIdx::Abre(ModoOpen mode) {
     return status;
   }
   ForgetBuff();
+  kept_.reset();
   nodosArchivo_ = 0;
   short st = VelFil::Abre(mode);
   if (st != 0 || handle == 0) return st;
   if (mode & kBitCrear) {
+    ++g_writes;
     std::memset(X_buff, 0, idx::kNodeSize);
     idx::EncodeHeader(X_buff, idx::Header{});
     if (Esc(0, X_buff) != 0) return Cierra(status ? status : 1);
@@ -110,7 +116,41 @@ bool VelIdx::ReadNode(uint32_t n) {
   return true;
 }
 
+void VelIdx::CheckKeptNodes() {
+  if (kept_ && (keptWrites_ != g_writes || keptRoot_ != raiz || keptLast_ != ultimo)) {
+    for (int i = 0; i < kKeptNodes; ++i) kept_[i].node = 0;
+  }
+  keptWrites_ = g_writes;
+  keptRoot_ = raiz;
+  keptLast_ = ultimo;
+}
+
+bool VelIdx::ReadSearchNode(uint32_t n, bool* kept) {
+  *kept = false;
+  if (kept_ && n != 0 && n <= ultimo) {
+    const KeptNode& g = kept_[n % kKeptNodes];
+    if (g.node == n) {
+      std::memcpy(X_buff, g.b, idx::kNodeSize);
+      g_buffOwner = this;
+      g_buffNode = n;
+      *kept = true;
+      return true;
+    }
+  }
+  if (!ReadNode(n)) return false;
+  if (Buff().Child(0) != 0) {  // an inner node (leaves are read every time)
+    if (!kept_) kept_.reset(new (std::nothrow) KeptNode[kKeptNodes]);
+    if (kept_) {
+      KeptNode& g = kept_[n % kKeptNodes];
+      g.node = n;
+      std::memcpy(g.b, X_buff, idx::kNodeSize);
+    }
+  }
+  return true;
+}
+
 bool VelIdx::WriteNode(uint32_t n, unsigned char* buf) {
+  ++g_writes;
   if (buf == X_buff || g_buffNode == n) ForgetBuff();
   if (Esc(n, buf) != 0) return false;
   if (buf == X_buff && n != 0) {
@@ -150,12 +190,14 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
   const int k = longCve;
   int matchLevel = -1;
   int candLevel = -1;
+  bool kept[idx::kMaxLevels] = {};
+  CheckKeptNodes();
   reg = 0;
   Prof = -1;
   uint32_t n = raiz;
   if (raiz > ultimo) n = UINT32_MAX;  // an impossible root fails the first read
   while (n != 0) {
-    if (++Prof >= idx::kMaxLevels || !ReadNode(n)) {
+    if (++Prof >= idx::kMaxLevels || !ReadSearchNode(n, &kept[Prof])) {
       nivel = -1;
       profundidad_ = 0;
       reg = 0;
@@ -182,6 +224,20 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
     n = b.Child(i - 1);
   }
   profundidad_ = Prof + 1;
+  // Another workstation may have cleared the record of the entry found in an
+  // inner node kept from before: it is read again.
+  const int found = matchLevel >= 0 ? matchLevel : candLevel;
+  if (Red && found >= 0 && kept[found]) {
+    const int i = static_cast<int>(posiciones[found]);
+    if (!ReadNode(nodos[found]) || i > b.Count() || b.Cmp(U(X_aixx), i) != 0) {
+      // The node is not what was kept (a split of the other workstation not
+      // yet in the header): the search again, all from the file.
+      kept_.reset();
+      return Search(key, reg);
+    }
+    reg = b.Reg(i);
+    std::memcpy(X_aixx, b.Entry(i), static_cast<size_t>(idx::EntrySize(k)));
+  }
   if (matchLevel >= 0) {
     nivel = static_cast<short>(matchLevel);
     return 1;

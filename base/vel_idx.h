@@ -47,6 +47,7 @@
 // in X_buff.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "base/vel_fil.h"
 #include "base/vel_idx_node.h"
@@ -109,6 +110,13 @@ class VelIdx : public VelFil {
   bool WriteNode(uint32_t n, unsigned char* buf);
   void SetCurrentKey(const unsigned char* key, int len);
 
+  // Reads node n for a search: an inner node kept from an earlier search
+  // when the tree cannot have changed since (kept tells), else ReadNode.
+  bool ReadSearchNode(uint32_t n, bool* kept);
+  // Drops the kept inner nodes when any index was written in this process,
+  // or (Red) when the header shows another root or last node.
+  void CheckKeptNodes();
+
   idx::Node Buff() const { return idx::Node(X_buff, longCve); }
 
   char cveGrabada[VelFil::kMaxCve] = {};  // copied from the current key by GrabaStatus
@@ -125,6 +133,19 @@ class VelIdx : public VelFil {
   uint64_t nodosArchivo_ = 0;                 // whole nodes in the file, header included
   uint64_t pasos_ = 0;                        // entries stepped since the walk started
   short dirPasos_ = -1;
+  // Inner nodes kept for searches, node n in slot n % kKeptNodes. Their keys
+  // and children change only when a node is split, which always adds a node
+  // (the header's last node grows); record numbers may be cleared in place,
+  // so with Red the entry a search ends on is read again.
+  static constexpr int kKeptNodes = 128;
+  struct KeptNode {
+    uint32_t node = 0;  // 0: empty slot
+    unsigned char b[idx::kNodeSize];
+  };
+  std::unique_ptr<KeptNode[]> kept_;
+  uint64_t keptWrites_ = 0;  // index writes of the process when they were checked
+  uint32_t keptRoot_ = 0;
+  uint32_t keptLast_ = 0;
 };
 
 class VelIdxDup : public VelIdx {

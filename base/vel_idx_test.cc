@@ -424,6 +424,26 @@ TEST_F(IdxTest, WalkSeesDeletionByAnotherObject) {
   EXPECT_EQ(r, 3u);
 }
 
+TEST_F(IdxTest, SearchOnASharedDriveSeesAnEntryOfAnInnerNodeClearedByAnotherWorkstation) {
+  // Searches keep the inner nodes they read; the record of the entry a
+  // search ends on is still the file's.
+  RedGuard g(1);
+  auto x = Create(6);
+  for (int i = 1; i <= 500; ++i) ASSERT_TRUE(x->Alta(NumKey(i, 6).c_str(), unsigned(i)));
+  const std::vector<unsigned char> bytes = FileBytes(Path());
+  const uint32_t root = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16;
+  const long entry = long(root) * 1024 + 5;  // first entry of the root, an inner node
+  ASSERT_NE(bytes[1 + root * 1024], 0) << "the root has children";
+  const std::string key(bytes.begin() + entry, bytes.begin() + entry + 6);
+  const long n = std::stol(key);
+  unsigned r = 0;
+  ASSERT_TRUE(x->Busca(key.c_str(), r));
+  EXPECT_EQ(r, unsigned(n));
+  PatchFile(Path(), entry + 6, U32(0));  // Baja written by another workstation
+  EXPECT_FALSE(x->Busca(key.c_str(), r)) << "the entry is a deleted one";
+  EXPECT_EQ(r, unsigned(n + 1)) << "the next live entry";
+}
+
 TEST_F(IdxTest, WalkGoesOnAfterTheLibraryClosedTheIndex) {
   auto x = Create(4);
   for (int i = 1; i <= 200; ++i) ASSERT_TRUE(x->Alta(NumKey(i, 4).c_str(), unsigned(i)));
