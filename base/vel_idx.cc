@@ -519,6 +519,12 @@ short VelIdx::Baja(const char* key, unsigned reg) {
 }
 
 short VelIdx::RestPos() {
+  bool onEntry;
+  return RestoreSaved(&onEntry);
+}
+
+short VelIdx::RestoreSaved(bool* onEntry) {
+  *onEntry = false;
   // Another object may have grown the tree since this one last read it.
   nivel = -1;
   if (!ReadHeader()) {
@@ -530,9 +536,28 @@ short VelIdx::RestPos() {
     return status;
   }
   unsigned r = 0;
-  const short found = Busca(cveGrabada, r);
-  status = (found || r != 0) ? 0 : 1;
+  if (Busca(cveGrabada, r) || r != 0) {
+    *onEntry = true;
+    status = 0;
+    return status;
+  }
+  // No live entry at or after the saved key: the position was at the end, or
+  // its entry and all after it were deleted since.
+  status = PastTheLast() ? 0 : 1;
   return status;
+}
+
+bool VelIdx::PastTheLast() {
+  nivel = -1;
+  if (raiz == 0) return true;
+  if (!ReadNode(raiz)) return false;
+  const int n = Buff().Count();
+  nodos[0] = raiz;
+  cuentas_[0] = n;
+  posiciones[0] = static_cast<uint32_t>(n + 1);
+  nivel = 0;
+  pasos_ = 0;
+  return true;
 }
 
 VelIdxDup::VelIdxDup(const char* name, short k) : VelIdx(name, k) {}
@@ -544,14 +569,17 @@ short VelIdxDup::RestPos() {
   const bool hadKey = hayCveGrabada;
   char cve[VelFil::kMaxCve];
   std::memcpy(cve, cveGrabada, sizeof cve);
-  if (VelIdx::RestPos() != 0 || !hadKey) return status;
+  bool onEntry;
+  if (RestoreSaved(&onEntry) != 0 || !hadKey || !onEntry) return status;
   const int k = longCve;
   unsigned r = idx::GetU32(U(X_aixx) + k);
   while (r != want) {
-    if (!Step(r, true) || std::memcmp(X_aixx, cve, static_cast<size_t>(k)) != 0) {
-      status = 1;
+    if (!Step(r, true)) {
+      status = PastTheLast() ? 0 : 1;
       return status;
     }
+    // The saved entry is gone: the position stays on the entry after its key.
+    if (std::memcmp(X_aixx, cve, static_cast<size_t>(k)) != 0) break;
   }
   SetCurrentKey(U(X_aixx), k);
   return status;

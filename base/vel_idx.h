@@ -68,9 +68,11 @@ class VelIdx : public VelFil {
   // Opens as VelFil does (Abre() comes here too), writing a new header when
   // mode holds the create bit, then reads the header.
   short Abre(ModoOpen mode) override;
-  // Searches the saved key again (after another object changed the file):
-  // status 0 when it is found, when a following entry is found, or when no
-  // key was saved; 1 otherwise.
+  // Searches the saved key again (after another object changed the file) and
+  // leaves the position on it, or on the live entry that follows it, or past
+  // the last entry when none follows (a walk forward then ends, a walk back
+  // goes on from the last entry). Status 0, or 1 when the header or the root
+  // cannot be read.
   short RestPos() override;
 
   // Copies k bytes (or n bytes when n >= 0) from src to dst.
@@ -109,6 +111,11 @@ class VelIdx : public VelFil {
   bool ReadNode(uint32_t n);
   bool WriteNode(uint32_t n, unsigned char* buf);
   void SetCurrentKey(const unsigned char* key, int len);
+  // RestPos of the saved key; *onEntry tells whether the position is on a live
+  // entry rather than past the last one.
+  short RestoreSaved(bool* onEntry);
+  // Leaves the position past the last entry; false when the root cannot be read.
+  bool PastTheLast();
 
   // Reads node n for a search: an inner node kept from an earlier search
   // when the tree cannot have changed since (kept tells), else ReadNode.
@@ -155,6 +162,7 @@ class VelIdxDup : public VelIdx {
 
   short TipoFile() override;                // 3
   // As VelIdx, then walks the entries with the saved key until the one with
-  // the saved record number; status 1 when the walk ends first.
+  // the saved record number; when that entry is gone, the position stays on
+  // the entry that follows the saved key's entries (or past the last).
   short RestPos() override;
 };
