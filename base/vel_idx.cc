@@ -62,7 +62,7 @@ short VelIdx::Abre(ModoOpen mode) {
     return status;
   }
   ForgetBuff();
-  kept_.reset();
+  ++keptGen_;
   nodosArchivo_ = 0;
   short st = VelFil::Abre(mode);
   if (st != 0 || handle == 0) return st;
@@ -117,19 +117,17 @@ bool VelIdx::ReadNode(uint32_t n) {
 }
 
 void VelIdx::CheckKeptNodes() {
-  if (kept_ && (keptWrites_ != g_writes || keptRoot_ != raiz || keptLast_ != ultimo)) {
-    for (int i = 0; i < kKeptNodes; ++i) kept_[i].node = 0;
-  }
+  if (keptWrites_ != g_writes || keptRoot_ != raiz || keptLast_ != ultimo) ++keptGen_;
   keptWrites_ = g_writes;
   keptRoot_ = raiz;
   keptLast_ = ultimo;
 }
 
-bool VelIdx::ReadSearchNode(uint32_t n, bool* kept) {
+bool VelIdx::ReadSearchNode(uint32_t n, int level, bool* kept) {
   *kept = false;
   if (kept_ && n != 0 && n <= ultimo) {
     const KeptNode& g = kept_[n % kKeptNodes];
-    if (g.node == n) {
+    if (g.node == n && g.gen == keptGen_) {
       std::memcpy(X_buff, g.b, idx::kNodeSize);
       g_buffOwner = this;
       g_buffNode = n;
@@ -140,10 +138,12 @@ bool VelIdx::ReadSearchNode(uint32_t n, bool* kept) {
   if (!ReadNode(n)) return false;
   if (Buff().Child(0) != 0) {  // an inner node (leaves are read every time)
     if (!kept_) kept_.reset(new (std::nothrow) KeptNode[kKeptNodes]);
-    if (kept_) {
-      KeptNode& g = kept_[n % kKeptNodes];
-      g.node = n;
-      std::memcpy(g.b, X_buff, idx::kNodeSize);
+    KeptNode* g = kept_ ? &kept_[n % kKeptNodes] : nullptr;
+    if (g && (g->gen != keptGen_ || g->level >= level)) {
+      g->node = n;
+      g->level = level;
+      g->gen = keptGen_;
+      std::memcpy(g->b, X_buff, idx::kNodeSize);
     }
   }
   return true;
@@ -197,7 +197,7 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
   uint32_t n = raiz;
   if (raiz > ultimo) n = UINT32_MAX;  // an impossible root fails the first read
   while (n != 0) {
-    if (++Prof >= idx::kMaxLevels || !ReadSearchNode(n, &kept[Prof])) {
+    if (++Prof >= idx::kMaxLevels || !ReadSearchNode(n, Prof, &kept[Prof])) {
       nivel = -1;
       profundidad_ = 0;
       reg = 0;
@@ -232,7 +232,7 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
     if (!ReadNode(nodos[found]) || i > b.Count() || b.Cmp(U(X_aixx), i) != 0) {
       // The node is not what was kept (a split of the other workstation not
       // yet in the header): the search again, all from the file.
-      kept_.reset();
+      ++keptGen_;
       return Search(key, reg);
     }
     reg = b.Reg(i);

@@ -119,7 +119,7 @@ class VelIdx : public VelFil {
 
   // Reads node n for a search: an inner node kept from an earlier search
   // when the tree cannot have changed since (kept tells), else ReadNode.
-  bool ReadSearchNode(uint32_t n, bool* kept);
+  bool ReadSearchNode(uint32_t n, int level, bool* kept);
   // Drops the kept inner nodes when any index was written in this process,
   // or (Red) when the header shows another root or last node.
   void CheckKeptNodes();
@@ -144,12 +144,16 @@ class VelIdx : public VelFil {
   // and children change only when a node is split, which always adds a node
   // (the header's last node grows); record numbers may be cleared in place,
   // so with Red the entry a search ends on is read again.
-  static constexpr int kKeptNodes = 128;
+  // A node near the root, used by more searches, is not replaced by a deeper one.
+  static constexpr int kKeptNodes = 256;
   struct KeptNode {
     uint32_t node = 0;  // 0: empty slot
+    int level = 0;      // its depth on the search path
+    uint64_t gen = 0;   // kept while keptGen_ has this value
     unsigned char b[idx::kNodeSize];
   };
   std::unique_ptr<KeptNode[]> kept_;
+  uint64_t keptGen_ = 1;     // raised to drop every kept node at once
   uint64_t keptWrites_ = 0;  // index writes of the process when they were checked
   uint32_t keptRoot_ = 0;
   uint32_t keptLast_ = 0;
