@@ -70,15 +70,10 @@ struct EntradaLeida {
 // The smallest entry: three empty texts and six 16-bit values.
 constexpr std::size_t kMinEntrada = 3 + 12;
 
-char* Dup(std::string_view s) {
-  const std::string copia(s);
-  return VelStrDup(copia.c_str());
-}
-
 // nombre followed by "ee", or nombre itself when it holds a point.
 char* NombreBase(const char* nombre, bool siempreEe) {
   if (!siempreEe && std::strchr(nombre, '.')) return VelStrDup(nombre);
-  return Dup(std::string(nombre) + "ee");
+  return VelStrDup(std::string(nombre) + "ee");
 }
 
 void LiberaDiccionario() {
@@ -105,7 +100,7 @@ bool BaseLib::LoadFileDescription(short id) {
 bool BaseLib::CargaDiccionario(std::span<const std::uint8_t> data) {
   LectorRc in(data);
   std::uint16_t n;
-  if (!in.U16(n) || n > 0x7FFF || n > in.Restantes() / kMinEntrada) return false;
+  if (!in.Cuenta(kMinEntrada, n) || n > 0x7FFF) return false;
   std::vector<EntradaLeida> leidas(n);
   for (EntradaLeida& e : leidas) {
     in.Text(e.nombre);
@@ -117,7 +112,7 @@ bool BaseLib::CargaDiccionario(std::span<const std::uint8_t> data) {
     in.U16(e.campos);
     in.U16(e.control);
     in.U16(e.tercero);
-    if (!in.Ok() || e.nombre.size() >= kLongNombreSys) return false;
+    if (!in.Ok() || e.nombre.size() >= kLongNombreSys || e.longitud > 0x7FFF) return false;
   }
 
   LiberaDiccionario();
@@ -134,8 +129,8 @@ bool BaseLib::CargaDiccionario(std::span<const std::uint8_t> data) {
     e.longitud = static_cast<short>(l.longitud);
     e.relacion = static_cast<signed char>(l.relacion & 0xFF);
     e.tipo = static_cast<unsigned char>(l.tipo & 0xFF);
-    e.descripcion = Dup(l.descripcion);
-    e.llave = Dup(l.llave);
+    e.descripcion = VelStrDup(l.descripcion);
+    e.llave = VelStrDup(l.llave);
     e.idCampos = static_cast<short>(l.campos);
     e.idControl = static_cast<short>(l.control);
     e.idTercero = static_cast<short>(l.tercero);
@@ -152,7 +147,7 @@ bool BaseLib::LoadFilePosition(short id) {
 bool BaseLib::CargaPosiciones(std::span<const std::uint8_t> data) {
   LectorRc in(data);
   std::uint16_t n;
-  if (!in.U16(n) || n > 0x7FFF || n > in.Restantes() / 4) return false;
+  if (!in.Cuenta(4, n) || n > 0x7FFF) return false;
   auto pares = std::make_unique<POSARCH[]>(n);
   for (std::uint16_t i = 0; i < n; ++i) {
     in.S16(pares[i].archivo);

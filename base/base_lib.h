@@ -136,7 +136,9 @@ class BaseLib {
   // ---- The dictionary ----
   // Loads the dictionary from the program's resource id (found through the
   // application object). False, with nothing loaded, when the resource is
-  // missing or malformed; a previous dictionary is unloaded first.
+  // missing or malformed (a text past the end, a name longer than its field,
+  // a length above 32767), and a dictionary loaded before stays; on success
+  // it replaces the one loaded before.
   static bool LoadFileDescription(short id);
   // The same from the resource bytes.
   static bool CargaDiccionario(std::span<const std::uint8_t> data);

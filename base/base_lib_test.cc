@@ -89,6 +89,18 @@ TEST_F(BaseLibTest, NameLongerThanItsFieldIsALoadFailure) {
   EXPECT_FALSE(BaseLib::CargaDiccionario(Bytes(gexres::kEncoded<kLongDict>)));
 }
 
+// A record or key length is a signed 16-bit number wherever it is used (a
+// file object's LongReg); one that would turn negative there is no length.
+TEST_F(BaseLibTest, LengthOutsideTheSignedSixteenBitRangeIsALoadFailure) {
+  static constexpr DictionaryEntry kHuge[] = {{"CLIE", 0x8000, 0, 0, "", "", "", 0, 0}};
+  static constexpr gexres::Dictionary kHugeDict{kHuge};
+  EXPECT_FALSE(BaseLib::CargaDiccionario(Bytes(gexres::kEncoded<kHugeDict>)));
+  static constexpr DictionaryEntry kLargest[] = {{"CLIE", 0x7FFF, 0, 0, "", "", "", 0, 0}};
+  static constexpr gexres::Dictionary kLargestDict{kLargest};
+  ASSERT_TRUE(BaseLib::CargaDiccionario(Bytes(gexres::kEncoded<kLargestDict>)));
+  EXPECT_EQ(BaseLib::arch_sys[0].longitud, 0x7FFF);
+}
+
 TEST_F(BaseLibTest, EntriesAreLoadedAsTheResourceGivesThem) {
   ASSERT_TRUE(BaseLib::CargaDiccionario(Bytes(gexres::kEncoded<kSmall>)));
   const ARCHIVOS_SYS& d = BaseLib::arch_sys[1];

@@ -204,6 +204,27 @@ TEST_F(GActualizaTest, ControlRecordIsNeverChangedAsData) {
 }
 
 // Four processes add 2,000 records each to one file and index.
+// The user profiles (USUARIOW) hold 1045-byte records: the control record and
+// the record read back for the comparison are longer than a kilobyte.
+TEST(GActualizaLongRecordTest, RecordsLongerThanAKilobyteAreAddedAndChanged) {
+  constexpr short kLargo = 1045;
+  TestDir dir;
+  VelDat dat((dir / "usuariow.d01").c_str(), kLargo);
+  ASSERT_EQ(dat.Crea(VelFil::ModoCompartido), 0);
+  std::string rec(kLargo, 'u');
+  rec.back() = 'z';
+  ASSERT_EQ(g_actualiza(&dat, nullptr, 0, rec.data(), rec.data(), 5, 1, 0, nullptr), 1u);
+  const std::string first = rec;
+  rec[kLargo - 2] = 'y';
+  EXPECT_EQ(g_actualiza(&dat, nullptr, 1, rec.data(), rec.data(), 5, 4, 0, first.c_str()), 1u);
+  std::string back(kLargo, '\0');
+  ASSERT_EQ(dat.Lee(1, back.data()), 0);
+  EXPECT_EQ(back, rec);
+  std::string late = first;  // changed since it was read: the tail differs
+  EXPECT_EQ(g_actualiza(&dat, nullptr, 1, late.data(), late.data(), 5, 4, 0, first.c_str()), 0u);
+  dat.Cierra(0);
+}
+
 TEST(GActualizaStressTest, ConcurrentAdditionsAreSerialisedByRecordZero) {
   constexpr int kProcs = 4, kEach = 2000;
   TestDir dir;

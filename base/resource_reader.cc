@@ -28,3 +28,12 @@ bool LectorRc::Text(std::string_view& s) {
   pos_ += len + 1;
   return true;
 }
+
+bool LectorRc::Cuenta(std::size_t minimo, std::uint16_t& n) {
+  if (!U16(n)) return false;
+  if (minimo > 0 && n > Restantes() / minimo) {
+    n = 0;
+    return ok_ = false;
+  }
+  return true;
+}

@@ -18,6 +18,10 @@ class LectorRc {
   // The bytes up to the next NUL, which must lie inside the data; the view
   // points into the data. False (and s empty) when no NUL is left.
   bool Text(std::string_view& s);
+  // A count of entries that take at least `minimo` bytes each: false (and
+  // n = 0) when it is past the end or more entries than the rest can hold, so
+  // nothing is reserved for a count that cannot be true.
+  bool Cuenta(std::size_t minimo, std::uint16_t& n);
 
   // True while no read has failed.
   bool Ok() const { return ok_; }

@@ -17,12 +17,6 @@ bool LeeDescCampo(LectorRc& in, DescCampo& out) {
 
 namespace {
 
-// A count of entries that each take at least `minimo` bytes: more entries than
-// the rest of the resource can hold is a failure before anything is reserved.
-bool LeeCuenta(LectorRc& in, std::size_t minimo, std::uint16_t& n) {
-  return in.U16(n) && n <= in.Restantes() / minimo;
-}
-
 // A field entry takes at least two NULs and six 16-bit values.
 constexpr std::size_t kMinCampo = 2 + 12;
 
@@ -56,13 +50,13 @@ bool LeeDescTabla(std::span<const std::uint8_t> data, DescTabla& out) {
 bool LeeDescControl(std::span<const std::uint8_t> data, std::vector<DescCampo>& out) {
   LectorRc in(data);
   std::uint16_t n;
-  return LeeCuenta(in, kMinCampo, n) && LeeCampos(in, n, out);
+  return in.Cuenta(kMinCampo, n) && LeeCampos(in, n, out);
 }
 
 bool LeeDescCompuesta(std::span<const std::uint8_t> data, std::vector<std::uint16_t>& out) {
   LectorRc in(data);
   std::uint16_t n;
-  if (!LeeCuenta(in, 2, n)) return false;
+  if (!in.Cuenta(2, n)) return false;
   out.assign(n, 0);
   for (auto& id : out) in.U16(id);
   return in.Ok();
@@ -71,7 +65,7 @@ bool LeeDescCompuesta(std::span<const std::uint8_t> data, std::vector<std::uint1
 bool LeeListaTablas(std::span<const std::uint8_t> data, std::vector<TablaListada>& out) {
   LectorRc in(data);
   std::uint16_t n;
-  if (!LeeCuenta(in, 3, n)) return false;
+  if (!in.Cuenta(3, n)) return false;
   out.clear();
   out.reserve(n);
   for (std::uint16_t i = 0; i < n; ++i) {

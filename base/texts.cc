@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 int16_t u_blancos(char* texto, int16_t n) {
   if (!texto || n < 0) return 1;
@@ -29,11 +30,13 @@ char* u_bcos_izq(char* texto) {
   return texto;
 }
 
-char* VelStrDup(const char* texto) {
-  if (!texto) return nullptr;
-  std::size_t largo = std::strlen(texto);
-  char* copia = new char[largo + 1];
-  std::memcpy(copia, texto, largo + 1);
+char* VelStrDup(const char* texto) { return texto ? VelStrDup(std::string_view(texto)) : nullptr; }
+
+char* VelStrDup(std::string_view texto) {
+  char* copia = new (std::nothrow) char[texto.size() + 1];
+  if (!copia) return nullptr;
+  if (!texto.empty()) std::memcpy(copia, texto.data(), texto.size());
+  copia[texto.size()] = '\0';
   return copia;
 }
 

@@ -1,50 +1,13 @@
 // The application object and its resource lookup.
 #include "base/vel_app.h"
 
-#include <cstring>
-#include <new>
-
 #include "base/base_lib.h"
+#include "base/resource_reader.h"
+#include "base/texts.h"
 
 namespace {
 
 VelApp* g_app = nullptr;
-
-char* Copia(const char* s, std::size_t n) {
-  char* c = new (std::nothrow) char[n + 1];
-  if (c) {
-    std::memcpy(c, s, n);
-    c[n] = '\0';
-  }
-  return c;
-}
-char* Copia(const char* s) { return s ? Copia(s, std::strlen(s)) : nullptr; }
-
-// Reads the resource field by field within its size.
-class Lector {
- public:
-  Lector(const std::uint8_t* p, std::size_t n) : p_(p), n_(n) {}
-  // A NUL-terminated text; false when it runs past the end.
-  bool Texto(const char** s, std::size_t* len) {
-    const void* z = std::memchr(p_ + at_, 0, n_ - at_);
-    if (!z) return false;
-    *s = reinterpret_cast<const char*>(p_ + at_);
-    *len = static_cast<std::size_t>(static_cast<const std::uint8_t*>(z) - (p_ + at_));
-    at_ += *len + 1;
-    return true;
-  }
-  bool U16(short* v) {
-    if (n_ - at_ < 2) return false;
-    *v = static_cast<short>(p_[at_] | p_[at_ + 1] << 8);
-    at_ += 2;
-    return true;
-  }
-
- private:
-  const std::uint8_t* p_;
-  std::size_t n_;
-  std::size_t at_ = 0;
-};
 
 }  // namespace
 
@@ -52,8 +15,8 @@ VelApp::VelApp(const char*, const plat::ResourceModule* instance, const plat::Re
                const char* cmdLine, int)
     : instance_(instance ? instance : plat::ProgramModule()) {
   if (!g_app) g_app = this;
-  cmdLine_ = Copia(cmdLine);
-  filHlp_ = Copia("progman.hlp");
+  cmdLine_ = VelStrDup(cmdLine);
+  filHlp_ = VelStrDup("progman.hlp");
 }
 
 VelApp::~VelApp() {
@@ -79,15 +42,13 @@ short VelApp::Run() {
 void VelApp::InitInstance() {
   const plat::Resource* res = LoadResource(FindResourceA(kRecursoApp));
   if (!res) return;
-  Lector r(LockResource(res), SizeofResource(res));
-  const char* s;
-  std::size_t n;
-  if (!r.Texto(&s, &n)) return;
+  LectorRc r({LockResource(res), SizeofResource(res)});
+  std::string_view s;
+  if (!r.Text(s)) return;
   delete[] titulo_;
-  titulo_ = Copia(s, n);
-  if (!r.U16(&idApp_.parte1) || !r.Texto(&s, &n) || !r.U16(&idApp_.parte2) || !r.Texto(&s, &n))
-    return;
-  char* hlp = Copia(s, n);
+  titulo_ = VelStrDup(s);
+  if (!r.S16(idApp_.parte1) || !r.Text(s) || !r.S16(idApp_.parte2) || !r.Text(s)) return;
+  char* hlp = VelStrDup(s);
   if (hlp) {
     delete[] filHlp_;
     filHlp_ = hlp;
@@ -100,7 +61,7 @@ void VelApp::InitUsr() {}
 void VelApp::InitFilSys() {}
 
 void VelApp::SetFilHlp(const char* name) {
-  char* c = Copia(name);
+  char* c = VelStrDup(name);
   if (!c && name) return;
   delete[] filHlp_;
   filHlp_ = c;

@@ -3,9 +3,9 @@
 #include "base/vel_fil.h"
 
 #include <cstring>
-#include <new>
 
 #include "base/disk_files.h"
+#include "base/texts.h"
 #include "platform/file_handle.h"
 
 using plat::FileCause;
@@ -158,6 +158,9 @@ short VelFil::Abre(ModoOpen mode) {
         status = 1;
         return status;
       case Otro::kCompartir:
+        // Sharing an open handle is an open like any other: whatever an
+        // earlier close left behind no longer holds.
+        status = 0;
         handle = o.handle;
         return status;
       case Otro::kPropio:
@@ -452,13 +455,8 @@ short VelFil::IsSQL() { return 0; }
 short VelFil::VerificaArchivo() { return 0; }
 
 short VelFil::ChgName(const char* name) {
-  char* copy = nullptr;
-  if (name) {
-    std::size_t n = std::strlen(name);
-    copy = new (std::nothrow) char[n + 1];
-    if (!copy) return status = 1;
-    std::memcpy(copy, name, n + 1);
-  }
+  char* copy = VelStrDup(name);
+  if (name && !copy) return status = 1;
   delete[] nombre;
   nombre = copy;
   return status;

@@ -171,7 +171,8 @@ class VelFil : public VelObj {
   virtual void CierraOtro();
   // 27: opens in mode (sharing a handle, or closing a conflicting object of
   // this process first, as AbreOtro decides). A mode conflict stores 0x206,
-  // calls Error(0x802) and sets status 1, without touching the file.
+  // calls Error(0x802) and sets status 1, without touching the file. An open
+  // that shares a handle, like one that gets its own, starts from status 0.
   virtual short Abre(ModoOpen mode);
   virtual short RestPos();                  // 28: the status
   // 29: closes the handle for this object and every sharer; unless the status

@@ -101,6 +101,24 @@ TEST_F(VelFilTest, CompartidoObjectsShareOneHandleAndReopenAfterClose) {
   b.Cierra(0);
 }
 
+// An object closed by the library (status 2) that is opened again while
+// another object holds the file is open, like one that gets its own handle.
+TEST_F(VelFilTest, AbreThatSharesAnOpenHandleAnswersSuccess) {
+  RecFil a(file), b(file);
+  ASSERT_EQ(a.Abre(VelFil::ModoCompartido), 0);
+  ASSERT_EQ(b.Abre(VelFil::ModoCompartido), 0);
+  a.Cierra(2);
+  ASSERT_EQ(b.GetStatus(), 2);
+  ASSERT_EQ(a.Abre(VelFil::ModoCompartido), 0);
+  EXPECT_EQ(b.Abre(VelFil::ModoCompartido), 0);
+  EXPECT_EQ(b.GetStatus(), 0);
+  EXPECT_EQ(b.GetHandle(), a.GetHandle());
+  char buf[10];
+  EXPECT_EQ(b.Lee(1, buf), 0);
+  EXPECT_EQ(std::string(buf, 10), std::string(10, 'b'));
+  a.Cierra(0);
+}
+
 TEST_F(VelFilTest, SoloLeerObjectIsClosedForACompartidoOpen) {
   RecFil a(file), b(file);
   ASSERT_EQ(a.Abre(VelFil::ModoSoloLeer), 0);

@@ -27,6 +27,10 @@ uint32_t g_buffNode = 0;
 
 void ForgetBuff() { g_buffOwner = nullptr; }
 
+// Node writes of every index object of the process: a change of it makes
+// every object drop the inner nodes it keeps.
+uint64_t g_writes = 0;
+
 constexpr ModoOpen kBitCrear = 0x100;
 
 const unsigned char* U(const char* p) { return reinterpret_cast<const unsigned char*>(p); }
@@ -58,10 +62,12 @@ short VelIdx::Abre(ModoOpen mode) {
     return status;
   }
   ForgetBuff();
+  ++keptGen_;
   nodosArchivo_ = 0;
   short st = VelFil::Abre(mode);
   if (st != 0 || handle == 0) return st;
   if (mode & kBitCrear) {
+    ++g_writes;
     std::memset(X_buff, 0, idx::kNodeSize);
     idx::EncodeHeader(X_buff, idx::Header{});
     if (Esc(0, X_buff) != 0) return Cierra(status ? status : 1);
@@ -110,7 +116,41 @@ bool VelIdx::ReadNode(uint32_t n) {
   return true;
 }
 
+void VelIdx::CheckKeptNodes() {
+  if (keptWrites_ != g_writes || keptRoot_ != raiz || keptLast_ != ultimo) ++keptGen_;
+  keptWrites_ = g_writes;
+  keptRoot_ = raiz;
+  keptLast_ = ultimo;
+}
+
+bool VelIdx::ReadSearchNode(uint32_t n, int level, bool* kept) {
+  *kept = false;
+  if (kept_ && n != 0 && n <= ultimo) {
+    const KeptNode& g = kept_[n % kKeptNodes];
+    if (g.node == n && g.gen == keptGen_) {
+      std::memcpy(X_buff, g.b, idx::kNodeSize);
+      g_buffOwner = this;
+      g_buffNode = n;
+      *kept = true;
+      return true;
+    }
+  }
+  if (!ReadNode(n)) return false;
+  if (Buff().Child(0) != 0) {  // an inner node (leaves are read every time)
+    if (!kept_) kept_.reset(new (std::nothrow) KeptNode[kKeptNodes]);
+    KeptNode* g = kept_ ? &kept_[n % kKeptNodes] : nullptr;
+    if (g && (g->gen != keptGen_ || g->level >= level)) {
+      g->node = n;
+      g->level = level;
+      g->gen = keptGen_;
+      std::memcpy(g->b, X_buff, idx::kNodeSize);
+    }
+  }
+  return true;
+}
+
 bool VelIdx::WriteNode(uint32_t n, unsigned char* buf) {
+  ++g_writes;
   if (buf == X_buff || g_buffNode == n) ForgetBuff();
   if (Esc(n, buf) != 0) return false;
   if (buf == X_buff && n != 0) {
@@ -150,12 +190,14 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
   const int k = longCve;
   int matchLevel = -1;
   int candLevel = -1;
+  bool kept[idx::kMaxLevels] = {};
+  CheckKeptNodes();
   reg = 0;
   Prof = -1;
   uint32_t n = raiz;
   if (raiz > ultimo) n = UINT32_MAX;  // an impossible root fails the first read
   while (n != 0) {
-    if (++Prof >= idx::kMaxLevels || !ReadNode(n)) {
+    if (++Prof >= idx::kMaxLevels || !ReadSearchNode(n, Prof, &kept[Prof])) {
       nivel = -1;
       profundidad_ = 0;
       reg = 0;
@@ -182,6 +224,20 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
     n = b.Child(i - 1);
   }
   profundidad_ = Prof + 1;
+  // Another workstation may have cleared the record of the entry found in an
+  // inner node kept from before: it is read again.
+  const int found = matchLevel >= 0 ? matchLevel : candLevel;
+  if (Red && found >= 0 && kept[found]) {
+    const int i = static_cast<int>(posiciones[found]);
+    if (!ReadNode(nodos[found]) || i > b.Count() || b.Cmp(U(X_aixx), i) != 0) {
+      // The node is not what was kept (a split of the other workstation not
+      // yet in the header): the search again, all from the file.
+      ++keptGen_;
+      return Search(key, reg);
+    }
+    reg = b.Reg(i);
+    std::memcpy(X_aixx, b.Entry(i), static_cast<size_t>(idx::EntrySize(k)));
+  }
   if (matchLevel >= 0) {
     nivel = static_cast<short>(matchLevel);
     return 1;
@@ -361,6 +417,9 @@ short VelIdx::Alta(const char* key, unsigned reg) {
       std::all_of(cuentas_, cuentas_ + depth, [m](int c) { return c >= m; }))
     return 0;
   if (ultimo > UINT32_MAX - uint32_t(depth + 1)) return 0;
+  // New nodes go right after the last one; a header that names nodes the
+  // file does not hold would place them far beyond its end.
+  if (ultimo >= nodosArchivo_) return 0;
 
   auto fail = [this]() {
     nivel = -1;
@@ -460,6 +519,12 @@ short VelIdx::Baja(const char* key, unsigned reg) {
 }
 
 short VelIdx::RestPos() {
+  bool onEntry;
+  return RestoreSaved(&onEntry);
+}
+
+short VelIdx::RestoreSaved(bool* onEntry) {
+  *onEntry = false;
   // Another object may have grown the tree since this one last read it.
   nivel = -1;
   if (!ReadHeader()) {
@@ -471,9 +536,28 @@ short VelIdx::RestPos() {
     return status;
   }
   unsigned r = 0;
-  const short found = Busca(cveGrabada, r);
-  status = (found || r != 0) ? 0 : 1;
+  if (Busca(cveGrabada, r) || r != 0) {
+    *onEntry = true;
+    status = 0;
+    return status;
+  }
+  // No live entry at or after the saved key: the position was at the end, or
+  // its entry and all after it were deleted since.
+  status = PastTheLast() ? 0 : 1;
   return status;
+}
+
+bool VelIdx::PastTheLast() {
+  nivel = -1;
+  if (raiz == 0) return true;
+  if (!ReadNode(raiz)) return false;
+  const int n = Buff().Count();
+  nodos[0] = raiz;
+  cuentas_[0] = n;
+  posiciones[0] = static_cast<uint32_t>(n + 1);
+  nivel = 0;
+  pasos_ = 0;
+  return true;
 }
 
 VelIdxDup::VelIdxDup(const char* name, short k) : VelIdx(name, k) {}
@@ -485,14 +569,17 @@ short VelIdxDup::RestPos() {
   const bool hadKey = hayCveGrabada;
   char cve[VelFil::kMaxCve];
   std::memcpy(cve, cveGrabada, sizeof cve);
-  if (VelIdx::RestPos() != 0 || !hadKey) return status;
+  bool onEntry;
+  if (RestoreSaved(&onEntry) != 0 || !hadKey || !onEntry) return status;
   const int k = longCve;
   unsigned r = idx::GetU32(U(X_aixx) + k);
   while (r != want) {
-    if (!Step(r, true) || std::memcmp(X_aixx, cve, static_cast<size_t>(k)) != 0) {
-      status = 1;
+    if (!Step(r, true)) {
+      status = PastTheLast() ? 0 : 1;
       return status;
     }
+    // The saved entry is gone: the position stays on the entry after its key.
+    if (std::memcmp(X_aixx, cve, static_cast<size_t>(k)) != 0) break;
   }
   SetCurrentKey(U(X_aixx), k);
   return status;

@@ -47,6 +47,7 @@
 // in X_buff.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "base/vel_fil.h"
 #include "base/vel_idx_node.h"
@@ -67,9 +68,11 @@ class VelIdx : public VelFil {
   // Opens as VelFil does (Abre() comes here too), writing a new header when
   // mode holds the create bit, then reads the header.
   short Abre(ModoOpen mode) override;
-  // Searches the saved key again (after another object changed the file):
-  // status 0 when it is found, when a following entry is found, or when no
-  // key was saved; 1 otherwise.
+  // Searches the saved key again (after another object changed the file) and
+  // leaves the position on it, or on the live entry that follows it, or past
+  // the last entry when none follows (a walk forward then ends, a walk back
+  // goes on from the last entry). Status 0, or 1 when the header or the root
+  // cannot be read.
   short RestPos() override;
 
   // Copies k bytes (or n bytes when n >= 0) from src to dst.
@@ -108,6 +111,18 @@ class VelIdx : public VelFil {
   bool ReadNode(uint32_t n);
   bool WriteNode(uint32_t n, unsigned char* buf);
   void SetCurrentKey(const unsigned char* key, int len);
+  // RestPos of the saved key; *onEntry tells whether the position is on a live
+  // entry rather than past the last one.
+  short RestoreSaved(bool* onEntry);
+  // Leaves the position past the last entry; false when the root cannot be read.
+  bool PastTheLast();
+
+  // Reads node n for a search: an inner node kept from an earlier search
+  // when the tree cannot have changed since (kept tells), else ReadNode.
+  bool ReadSearchNode(uint32_t n, int level, bool* kept);
+  // Drops the kept inner nodes when any index was written in this process,
+  // or (Red) when the header shows another root or last node.
+  void CheckKeptNodes();
 
   idx::Node Buff() const { return idx::Node(X_buff, longCve); }
 
@@ -125,6 +140,23 @@ class VelIdx : public VelFil {
   uint64_t nodosArchivo_ = 0;                 // whole nodes in the file, header included
   uint64_t pasos_ = 0;                        // entries stepped since the walk started
   short dirPasos_ = -1;
+  // Inner nodes kept for searches, node n in slot n % kKeptNodes. Their keys
+  // and children change only when a node is split, which always adds a node
+  // (the header's last node grows); record numbers may be cleared in place,
+  // so with Red the entry a search ends on is read again.
+  // A node near the root, used by more searches, is not replaced by a deeper one.
+  static constexpr int kKeptNodes = 256;
+  struct KeptNode {
+    uint32_t node = 0;  // 0: empty slot
+    int level = 0;      // its depth on the search path
+    uint64_t gen = 0;   // kept while keptGen_ has this value
+    unsigned char b[idx::kNodeSize];
+  };
+  std::unique_ptr<KeptNode[]> kept_;
+  uint64_t keptGen_ = 1;     // raised to drop every kept node at once
+  uint64_t keptWrites_ = 0;  // index writes of the process when they were checked
+  uint32_t keptRoot_ = 0;
+  uint32_t keptLast_ = 0;
 };
 
 class VelIdxDup : public VelIdx {
@@ -134,6 +166,7 @@ class VelIdxDup : public VelIdx {
 
   short TipoFile() override;                // 3
   // As VelIdx, then walks the entries with the saved key until the one with
-  // the saved record number; status 1 when the walk ends first.
+  // the saved record number; when that entry is gone, the position stays on
+  // the entry that follows the saved key's entries (or past the last).
   short RestPos() override;
 };

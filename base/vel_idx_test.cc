@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -357,6 +358,21 @@ TEST_F(DamagedIdxTest, ChildOrRootOutsideTheFileIsAReadFailure) {
   }
 }
 
+// A header whose last node lies far beyond the nodes the file holds would
+// make the next split write its node terabytes past the end.
+TEST_F(DamagedIdxTest, HeaderNamingNodesTheFileDoesNotHoldGrowsNothing) {
+  const auto size = std::filesystem::file_size(Path());
+  PatchFile(Path(), 0, U32(0x40000000));
+  VelIdx x(Path().c_str(), 8);
+  ASSERT_EQ(x.Abre(VelFil::ModoCompartido), 0);
+  for (int i = 65; i <= 100; ++i) EXPECT_FALSE(x.Alta(NumKey(i, 8).c_str(), unsigned(i)));
+  unsigned r = 0;
+  EXPECT_TRUE(x.Busca(NumKey(50, 8).c_str(), r)) << "what the file holds is still found";
+  EXPECT_EQ(r, 50u);
+  x.Cierra(0);
+  EXPECT_EQ(std::filesystem::file_size(Path()), size);
+}
+
 TEST_F(DamagedIdxTest, CycleInTheTreeIsAReadFailure) {
   PatchFile(Path(), 3072 + 1, U32(3));  // the root is its own left child
   EXPECT_EQ(Exercise(), 0u);
@@ -397,6 +413,44 @@ TEST_F(IdxTest, ObjectsOnOneFileSeeEachOthersAdditions) {
   }
 }
 
+// After another object's Alta this object restores its position from its
+// saved key. A saved key with no live entry at or after it any more (a search
+// past every key, a last entry deleted since) is a position past the last
+// entry, and a saved duplicate deleted since leaves the position among the
+// entries that follow: neither is a failure of the operation that follows.
+TEST_F(IdxTest, RestoreAfterAnotherObjectsAltaKeepsOperationsWorkingWhereverTheSavedKeyLies) {
+  for (bool dup : {false, true}) {
+    for (unsigned char red : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "dup " << dup << " red " << int(red));
+      RedGuard g(red);
+      auto a = dup ? IdxPtr<VelIdx>(Create<VelIdxDup>(5).release()) : Create(5);
+      auto b = dup ? IdxPtr<VelIdx>(Open<VelIdxDup>(5).release()) : Open(5);
+      for (int i = 1; i <= 5; ++i) ASSERT_TRUE(a->Alta(NumKey(i * 10, 5).c_str(), unsigned(i)));
+      unsigned r = 0;
+      EXPECT_FALSE(b->Busca(NumKey(99, 5).c_str(), r));  // past every key
+      ASSERT_TRUE(a->Alta(NumKey(15, 5).c_str(), 6));
+      EXPECT_TRUE(b->Alta(NumKey(25, 5).c_str(), 7)) << "a new key after the restore";
+
+      ASSERT_TRUE(b->Busca(NumKey(50, 5).c_str(), r));  // b stands on the last key
+      ASSERT_TRUE(a->Baja(NumKey(50, 5).c_str(), 5));
+      ASSERT_TRUE(a->Alta(NumKey(35, 5).c_str(), 8));
+      ASSERT_TRUE(b->Mueve(r, 0)) << "a backward walk goes on from past the end";
+      EXPECT_EQ(r, 4u);
+
+      if (dup) {
+        ASSERT_TRUE(a->Alta(NumKey(30, 5).c_str(), 9));  // before (30, 3)
+        ASSERT_TRUE(b->Busca(NumKey(30, 5).c_str(), r));
+        ASSERT_EQ(r, 9u);
+        ASSERT_TRUE(a->Baja(NumKey(30, 5).c_str(), 9));
+        ASSERT_TRUE(a->Alta(NumKey(12, 5).c_str(), 10));
+      }
+      EXPECT_TRUE(b->Busca(NumKey(15, 5).c_str(), r));
+      EXPECT_EQ(r, 6u);
+      EXPECT_EQ(Walk(*b, true).size(), dup ? 8u : 7u);
+    }
+  }
+}
+
 TEST_F(IdxTest, WalkSeesDeletionByAnotherObject) {
   auto a = Create(4);
   for (int i = 1; i <= 10; ++i) ASSERT_TRUE(a->Alta(NumKey(i, 4).c_str(), unsigned(i)));
@@ -406,6 +460,26 @@ TEST_F(IdxTest, WalkSeesDeletionByAnotherObject) {
   ASSERT_TRUE(b->Baja(NumKey(2, 4).c_str(), 2));
   ASSERT_TRUE(a->Mueve(r, 1));
   EXPECT_EQ(r, 3u);
+}
+
+TEST_F(IdxTest, SearchOnASharedDriveSeesAnEntryOfAnInnerNodeClearedByAnotherWorkstation) {
+  // Searches keep the inner nodes they read; the record of the entry a
+  // search ends on is still the file's.
+  RedGuard g(1);
+  auto x = Create(6);
+  for (int i = 1; i <= 500; ++i) ASSERT_TRUE(x->Alta(NumKey(i, 6).c_str(), unsigned(i)));
+  const std::vector<unsigned char> bytes = FileBytes(Path());
+  const uint32_t root = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16;
+  const long entry = long(root) * 1024 + 5;  // first entry of the root, an inner node
+  ASSERT_NE(bytes[1 + root * 1024], 0) << "the root has children";
+  const std::string key(bytes.begin() + entry, bytes.begin() + entry + 6);
+  const long n = std::stol(key);
+  unsigned r = 0;
+  ASSERT_TRUE(x->Busca(key.c_str(), r));
+  EXPECT_EQ(r, unsigned(n));
+  PatchFile(Path(), entry + 6, U32(0));  // Baja written by another workstation
+  EXPECT_FALSE(x->Busca(key.c_str(), r)) << "the entry is a deleted one";
+  EXPECT_EQ(r, unsigned(n + 1)) << "the next live entry";
 }
 
 TEST_F(IdxTest, WalkGoesOnAfterTheLibraryClosedTheIndex) {
@@ -518,10 +592,12 @@ struct ModelCase {
   bool dup;
   int distinct;  // how many different keys are drawn
   unsigned char red = 0;
+  bool two = false;  // each operation by one of two objects on the file
 };
 
 void PrintTo(const ModelCase& c, std::ostream* os) {
-  *os << (c.dup ? "dup" : "unique") << " k=" << c.k << " keys=" << c.distinct << " Red=" << int(c.red);
+  *os << (c.dup ? "dup" : "unique") << " k=" << c.k << " keys=" << c.distinct << " Red=" << int(c.red)
+      << (c.two ? " two objects" : "");
 }
 
 class IdxModelTest : public IdxTest, public ::testing::WithParamInterface<ModelCase> {};
@@ -530,6 +606,9 @@ TEST_P(IdxModelTest, AgreesWithModelOnEverySearchAndWalk) {
   const ModelCase c = GetParam();
   RedGuard g(c.red);
   IdxPtr<> x = c.dup ? IdxPtr<>(Create<VelIdxDup>(c.k).release()) : Create<VelIdx>(c.k);
+  // The other object restores its position after each addition of the first.
+  IdxPtr<> other;
+  if (c.two) other = c.dup ? IdxPtr<>(Open<VelIdxDup>(c.k).release()) : Open<VelIdx>(c.k);
   std::multimap<std::string, unsigned> model;
   std::mt19937 rng(unsigned(c.k * 131 + c.dup * 7 + c.distinct));
   auto key = [&](int v) { return c.k < 4 ? Pad(std::string(1, char(v % 256)), c.k) : NumKey(v, c.k); };
@@ -555,17 +634,18 @@ TEST_P(IdxModelTest, AgreesWithModelOnEverySearchAndWalk) {
   unsigned next_rec = 1;
   for (int op = 0; op < 4000; ++op) {
     const std::string k = key(int(rng() % unsigned(c.distinct)));
+    VelIdx* o = c.two && rng() % 2 ? other.get() : x.get();
     const unsigned roll = rng() % 10;
     if (roll < 6) {
       const bool exists = model.count(k) > 0;
-      const bool ok = x->Alta(k.c_str(), next_rec);
+      const bool ok = o->Alta(k.c_str(), next_rec);
       ASSERT_EQ(ok, c.dup || !exists) << op;
       if (ok) {
         auto it = model.emplace_hint(model.lower_bound(k), k, next_rec);
         // The position is left on the new entry.
         if (op % 3 == 0) {
           unsigned r = next_rec;
-          const bool moved = x->Mueve(r, 1);
+          const bool moved = o->Mueve(r, 1);
           ASSERT_EQ(moved, std::next(it) != model.end()) << op;
           if (moved) {
             ASSERT_EQ(r, std::next(it)->second) << op;
@@ -578,17 +658,17 @@ TEST_P(IdxModelTest, AgreesWithModelOnEverySearchAndWalk) {
       if (it == model.end()) it = model.begin();
       auto last = model.upper_bound(it->first);
       std::advance(it, long(rng() % unsigned(std::distance(it, last))));
-      ASSERT_TRUE(x->Baja(it->first.c_str(), it->second)) << op;
+      ASSERT_TRUE(o->Baja(it->first.c_str(), it->second)) << op;
       model.erase(it);
     } else {
       unsigned r = 0;
-      const bool found = x->Busca(k.c_str(), r);
+      const bool found = o->Busca(k.c_str(), r);
       auto it = model.lower_bound(k);
       ASSERT_EQ(found, it != model.end() && it->first == k) << op;
       ASSERT_EQ(r, it == model.end() ? 0u : it->second) << op;
       // A short walk on from the position the search left.
       for (int s = 0; s < 3 && r != 0; ++s) {
-        if (!x->Mueve(r, 1)) {
+        if (!o->Mueve(r, 1)) {
           ASSERT_EQ(std::next(it), model.end());
           break;
         }
@@ -600,6 +680,7 @@ TEST_P(IdxModelTest, AgreesWithModelOnEverySearchAndWalk) {
   }
   check_walks();
   // The same answers from a fresh object on the file just written.
+  other.reset();
   x.reset();
   IdxPtr<> y = c.dup ? IdxPtr<>(Open<VelIdxDup>(c.k).release()) : Open<VelIdx>(c.k);
   for (int v = 0; v < c.distinct; ++v) {
@@ -616,11 +697,12 @@ INSTANTIATE_TEST_SUITE_P(KeyLengths, IdxModelTest,
                                            ModelCase{16, false, 3000}, ModelCase{49, false, 1500},
                                            ModelCase{1, true, 30}, ModelCase{5, true, 40},
                                            ModelCase{16, true, 400}, ModelCase{49, true, 3},
-                                           ModelCase{8, false, 2000, 1}, ModelCase{8, true, 50, 1}),
+                                           ModelCase{8, false, 2000, 1}, ModelCase{8, true, 50, 1},
+                                           ModelCase{8, false, 300, 0, true}, ModelCase{8, true, 30, 1, true}),
                          [](const auto& info) {
                            return std::string(info.param.dup ? "Dup" : "Unique") + "K" +
                                   std::to_string(info.param.k) + "Of" + std::to_string(info.param.distinct) +
-                                  (info.param.red ? "Shared" : "");
+                                  (info.param.red ? "Shared" : "") + (info.param.two ? "TwoObjects" : "");
                          });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/base_lib.h"
+#include "base/vel_dat.h"
 #include "platform/message.h"
 
 VelLstVelFil::VelLstVelFil(const short* numeros) {
@@ -83,7 +84,7 @@ bool VelLstVelFil::BuscaReg(unsigned short n) {
 
   std::vector<std::uint8_t> buf(static_cast<std::size_t>(dat->LongReg()));
   if (dat->Lee(0, buf.data()) != 0) return false;
-  const std::uint32_t ultimo = buf[0] | (buf[1] << 8) | (buf[2] << 16) | (std::uint32_t{buf[3]} << 24);
+  const std::uint32_t ultimo = GetU32le(buf.data());
   if (ultimo < static_cast<std::uint32_t>(reg)) return false;
   return dat->Lee(static_cast<unsigned>(reg), buf.data()) == 0;
 }

@@ -1,6 +1,7 @@
 // The Palm database writer; the byte layout is in pdb_layout.h.
 #include "palm/pdb_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -38,9 +39,26 @@ void put_u32be(unsigned char* p, std::uint32_t v) {
 // The line file is the working folder's TempC.tmp.
 std::string TempPath() { return plat::CurrentFolder() + kTempName; }
 
-// Room a value character takes in the line file.
-std::size_t Framed(char c) {
-  return (c == '|' || c == '\n' || c == PdbWriter::kEscape) ? 2 : 1;
+// A byte that is not copied as it stands between a value and the line
+// file: NUL (dropped), and "|", line feed and the escape byte (framed).
+bool Special(char c) { return c == '\0' || c == '|' || c == '\n' || c == PdbWriter::kEscape; }
+
+// The length of the run of ordinary bytes at the start of [p, end). Eight
+// bytes at a time: a byte of w equals b exactly when the same byte of w ^ b
+// is zero, which the usual test for a zero byte finds.
+std::size_t PlainRun(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  auto zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  const char* q = p;
+  for (; end - q >= 8; q += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, q, 8);
+    if (zero(w) | zero(w ^ (kOnes * '|')) | zero(w ^ (kOnes * '\n')) |
+        zero(w ^ (kOnes * static_cast<unsigned char>(PdbWriter::kEscape))))
+      break;
+  }
+  while (q < end && !Special(*q)) ++q;
+  return static_cast<std::size_t>(q - p);
 }
 
 }  // namespace
@@ -86,7 +104,8 @@ bool PdbWriter::OpenTemp() {
     Fail(kTempName);
     return false;
   }
-  std::setvbuf(temp_, nullptr, _IOFBF, kFileBuffer);
+  if (!tempBuf_) tempBuf_ = std::make_unique<char[]>(kFileBuffer);
+  std::setvbuf(temp_, tempBuf_.get(), _IOFBF, kFileBuffer);
   return true;
 }
 
@@ -95,16 +114,23 @@ void PdbWriter::AppendValue(std::string_view value) {
   std::int32_t later = fieldCount > lineFields_ + 1 ? fieldCount - lineFields_ - 1 : 0;
   std::size_t reserve = 1 + static_cast<std::size_t>(later) + 1;
   std::size_t limit = kLineSize - 1;  // the last byte stays NUL
-  for (char c : value) {
+  const char* p = value.data();
+  const char* const end = p + value.size();
+  while (p < end) {
+    // A run of plain characters goes in at once, as far as it fits.
+    const char* run = p + PlainRun(p, end);
+    const std::size_t room = lineLen_ + reserve < limit ? limit - lineLen_ - reserve : 0;
+    const std::size_t n = std::min(static_cast<std::size_t>(run - p), room);
+    std::memcpy(line + lineLen_, p, n);
+    lineLen_ += n;
+    if (p + n < run) break;
+    p = run;
+    if (p == end) break;
+    const char c = *p++;
     if (c == '\0') continue;
-    std::size_t need = Framed(c);
-    if (lineLen_ + need + reserve > limit) break;
-    if (need == 2) {
-      line[lineLen_++] = kEscape;
-      line[lineLen_++] = c == '\n' ? 'n' : c;
-    } else {
-      line[lineLen_++] = c;
-    }
+    if (lineLen_ + 2 + reserve > limit) break;
+    line[lineLen_++] = kEscape;
+    line[lineLen_++] = c == '\n' ? 'n' : c;
   }
   if (lineLen_ + 1 < limit) line[lineLen_++] = '|';
   ++lineFields_;
@@ -212,7 +238,8 @@ bool PdbWriter::CreateDatabase() {
     Fail(FileName());
     return false;
   }
-  std::setvbuf(pdb_, nullptr, _IOFBF, kFileBuffer);
+  if (!pdbBuf_) pdbBuf_ = std::make_unique<char[]>(kFileBuffer);
+  std::setvbuf(pdb_, pdbBuf_.get(), _IOFBF, kFileBuffer);
   records_ = lineCount;
   pos_ = 0;
   appInfoOffset_ = 0;
@@ -254,34 +281,47 @@ bool PdbWriter::CopyDataRecords() {
     return false;
   }
   std::int32_t fields = fieldCount < kMaxFields ? fieldCount : kMaxFields;
-  char value[kLineSize];
+  // A data record is laid out whole (prefix, each field's number and text,
+  // suffix) and written at once; its values are never longer than the line.
+  unsigned char rec[sizeof kPrefix + 2 * kMaxFields + kLineSize + sizeof kSuffix];
   for (std::uint32_t j = 0; j < records_ && !failed_; ++j) {
-    BeginRecord(kDescriptionRecords + j, kCatData, j + 5);
-    std::memset(line, 0, sizeof line);
+    recordList_[kDescriptionRecords + j] = {static_cast<std::uint32_t>(pos_), kCatData, j + 5};
     if (!std::fgets(line, static_cast<int>(kLineSize), temp_)) {
       // Fewer lines than counted: the file is not what was written.
       if (!std::ferror(temp_)) errno = EIO;
       Fail(kTempName);
       return false;
     }
+    unsigned char* o = rec;
+    std::memcpy(o, kPrefix, sizeof kPrefix);
+    o += sizeof kPrefix;
     // Field f is the text up to the f-th unframed "|"; a line that ends early
     // gives empty values.
     const char* p = line;
+    const char* const end = line + strnlen(line, kLineSize);
     for (std::int32_t f = 0; f < fields; ++f) {
-      std::size_t n = 0;
-      while (*p && *p != '|' && *p != '\n') {
-        if (*p == kEscape && (p[1] == '|' || p[1] == 'n' || p[1] == kEscape)) {
+      put_u16be(o, static_cast<std::uint16_t>(f));
+      o += 2;
+      for (;;) {
+        const std::size_t n = PlainRun(p, end);
+        std::memcpy(o, p, n);
+        o += n;
+        p += n;
+        if (p == end || *p == '|' || *p == '\n') break;
+        // The escape byte: with "|", "n" or itself after it, the byte it stands for.
+        if (p[1] == '|' || p[1] == 'n' || p[1] == kEscape) {
           ++p;
-          value[n++] = *p == 'n' ? '\n' : *p;
+          *o++ = static_cast<unsigned char>(*p == 'n' ? '\n' : *p);
         } else {
-          value[n++] = *p;
+          *o++ = static_cast<unsigned char>(*p);
         }
         ++p;
       }
-      if (*p == '|') ++p;
-      PutField(static_cast<std::uint16_t>(f), std::string_view(value, n));
+      if (p < end && *p == '|') ++p;
     }
-    EndRecord();
+    std::memcpy(o, kSuffix, sizeof kSuffix);
+    o += sizeof kSuffix;
+    Put(rec, static_cast<std::size_t>(o - rec));
   }
   std::memset(line, 0, sizeof line);
   return !failed_;

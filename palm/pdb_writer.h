@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -146,6 +147,10 @@ class PdbWriter {
 
   std::FILE* temp_ = nullptr;
   std::FILE* pdb_ = nullptr;
+  // The stdio buffers of the two files (the C library would take only a
+  // block of the file system for a buffer it allocates itself).
+  std::unique_ptr<char[]> tempBuf_;
+  std::unique_ptr<char[]> pdbBuf_;
   bool failed_ = false;
   bool limitReported_ = false;
   bool dropReported_ = false;

@@ -156,6 +156,22 @@ TEST_F(PdbWriterTest, ValuesWithBarsAndLineFeedsReachTheDatabaseIntact) {
   EXPECT_EQ(Slurp(file), ExpectedPdb("Marcos", {"X", "Y", "Z"}, Lengths20({"10", "10", "10"}), rows));
 }
 
+TEST_F(PdbWriterTest, FramedBytesAnywhereInLongValuesReachTheDatabaseIntact) {
+  // Values longer than a machine word, with a framed byte (or a pair of
+  // them) at every place: the line file is scanned by words and by bytes.
+  std::vector<std::vector<std::string>> rows;
+  for (const char* b : {"|", "\n", "\x1B", "\x1B|", "\x1Bn"}) {
+    for (std::size_t i = 0; i <= 17; ++i) {
+      std::string v(17, 'a');
+      v.insert(i, b);
+      rows.push_back({v, std::string(9, 'b') + v, "c"});
+    }
+  }
+  PdbWriter w;
+  std::string file = WriteDb(w, "Marcos", {"X", "Y", "Z"}, {"10", "10", "10"}, rows);
+  EXPECT_EQ(Slurp(file), ExpectedPdb("Marcos", {"X", "Y", "Z"}, Lengths20({"10", "10", "10"}), rows));
+}
+
 TEST_F(PdbWriterTest, CleanValuesKeepThePlainLineFile) {
   PdbWriter w;
   w.fieldCount = 2;
@@ -185,6 +201,26 @@ TEST_F(PdbWriterTest, LineWithOnlyItsLineFeedGivesEmptyValues) {
   ASSERT_TRUE(w.CopyDataRecords());
   ASSERT_TRUE(w.CloseDatabase());
   EXPECT_EQ(Slurp("Vacios.pdb"), ExpectedPdb("Vacios", {"A", "B"}, Lengths20({}), {{"", ""}}));
+}
+
+TEST_F(PdbWriterTest, ValueCutAtTheLineEndKeepsWholeCharacters) {
+  // One field: the line keeps room for its "|" and the line feed, so a value
+  // fills at most 1021 bytes; a framed character goes in whole or not at all.
+  const std::string x1019(1019, 'x'), x1020(1020, 'x'), x1018(1018, 'x');
+  struct Caso {
+    std::string value, line;
+  } casos[] = {
+      {x1019 + "|yy", x1019 + "\x1B||\n"},
+      {x1020 + "|yy", x1020 + "|\n"},
+      {x1018 + std::string("\0\0zzzz", 6), x1018 + "zzz|\n"},
+  };
+  for (const Caso& c : casos) {
+    PdbWriter w;
+    w.fieldCount = 1;
+    w.AppendValue(c.value);
+    w.EndLine();
+    EXPECT_EQ(std::string(w.line), c.line) << c.value.size();
+  }
 }
 
 TEST_F(PdbWriterTest, RowNeverOverrunsTheLine) {

@@ -2,7 +2,6 @@
 #include "query/masks.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "base/fech.h"
@@ -15,6 +14,39 @@ namespace {
 
 // The work buffer of a picture: 254 characters and the NUL.
 constexpr int kTrabajo = 255;
+
+// A text of a date is at most 9 characters: three parts joined by '/'.
+constexpr int kLonFecha = 9;
+
+// One part of a date: a number below 100 in two digits, or a month name.
+struct Parte {
+  Parte(int n) : num(n) {}
+  Parte(const char* t) : texto(t ? t : "") {}
+  int num = 0;
+  const char* texto = nullptr;
+};
+
+char* PonParte(char* p, const char* fin, const Parte& x) {
+  if (x.texto == nullptr) {
+    if (p < fin) *p++ = static_cast<char>('0' + x.num / 10);
+    if (p < fin) *p++ = static_cast<char>('0' + x.num % 10);
+    return p;
+  }
+  for (const char* t = x.texto; *t != '\0' && p < fin; ++t) *p++ = *t;
+  return p;
+}
+
+// a/b/c cut to kLonFecha characters.
+char* Fecha3(char* out, const Parte& a, const Parte& b, const Parte& c) {
+  char* const fin = out + kLonFecha;
+  char* p = PonParte(out, fin, a);
+  if (p < fin) *p++ = '/';
+  p = PonParte(p, fin, b);
+  if (p < fin) *p++ = '/';
+  p = PonParte(p, fin, c);
+  *p = '\0';
+  return out;
+}
 
 }  // namespace
 
@@ -57,22 +89,13 @@ char* eval_fech(char* out, const fech* f, const char* formato) {
     return formato != nullptr &&
            (std::strncmp(formato, minus, n) == 0 || std::strncmp(formato, mayus, n) == 0);
   };
-  const char* esp = GetUNombreMes(static_cast<short>(m), 1, 'E');
-  const char* ing = GetUNombreMes(static_cast<short>(m), 1, 'I');
-  if (es("mes/dd/aa", "MES/DD/AA")) {
-    std::snprintf(out, 10, "%s/%02d/%02d", esp, d, yy);
-  } else if (es("dd/mon/yy", "DD/MON/YY")) {
-    std::snprintf(out, 10, "%02d/%s/%02d", d, ing, yy);
-  } else if (es("mon/dd/yy", "MON/DD/YY")) {
-    std::snprintf(out, 10, "%s/%02d/%02d", ing, d, yy);
-  } else if (es("dd/mm/aa", "DD/MM/AA")) {
-    std::snprintf(out, 10, "%02d/%02d/%02d", d, m, yy);
-  } else if (es("aa/mm/dd", "AA/MM/DD")) {
-    std::snprintf(out, 10, "%02d/%02d/%02d", yy, m, d);
-  } else {
-    std::snprintf(out, 10, "%02d/%s/%02d", d, esp, yy);
-  }
-  return out;
+  auto mes = [m](char idioma) { return GetUNombreMes(static_cast<short>(m), 1, idioma); };
+  if (es("mes/dd/aa", "MES/DD/AA")) return Fecha3(out, mes('E'), d, yy);
+  if (es("dd/mon/yy", "DD/MON/YY")) return Fecha3(out, d, mes('I'), yy);
+  if (es("mon/dd/yy", "MON/DD/YY")) return Fecha3(out, mes('I'), d, yy);
+  if (es("dd/mm/aa", "DD/MM/AA")) return Fecha3(out, d, m, yy);
+  if (es("aa/mm/dd", "AA/MM/DD")) return Fecha3(out, yy, m, d);
+  return Fecha3(out, d, mes('E'), yy);
 }
 
 char TieneMasc(const char* text, int n) {

@@ -178,6 +178,37 @@ TEST(TableDescriptions, RepeatedLabelsAreKeptInRecordOrder) {
   }
 }
 
+// Labels outside their table's prefix pattern are how stored formulas name
+// these fields; they stand as they are, and reach the field at its place.
+TEST(TableDescriptions, LabelsOutsideTheTablePrefixNameTheirFields) {
+  struct Case {
+    std::uint16_t id;
+    std::string_view label, field;
+    int offset;
+  };
+  const Case cases[] = {
+      {21203, "<Fac_Liga_Inv>", "Liga_Inv", 189},   {21207, "<Comp_Liga_Inv>", "Liga_Inv", 145},
+      {21216, "<No-Serie>", "No_Serie", 0},         {21217, "<CmpPar-Lote-ped>", "u4Sec", 77},
+      {21220, "<Kist-Clv-Art.>", "cve_art", 16},    {21220, "<Kist-Porcentaje>", "porcen", 32},
+      {21221, "<Kist-T.Cambio>", "tcambio", 26},    {21221, "<Kist-desliz>", "desliz", 35},
+  };
+  for (const Case& c : cases) {
+    const DescTabla t = Table(c.id);
+    int offset = 0;
+    const DescCampo* found = nullptr;
+    for (const DescCampo& f : t.campos) {
+      if (f.etiqueta == c.label) {
+        found = &f;
+        break;
+      }
+      if (f.Almacenado()) offset += f.longitud;
+    }
+    ASSERT_NE(found, nullptr) << c.label;
+    EXPECT_EQ(found->nombre, c.field) << c.label;
+    EXPECT_EQ(offset, c.offset) << c.label;
+  }
+}
+
 TEST(TableDescriptions, CompositesPairHeaderAndLinesOfOneFile) {
   const std::map<std::uint16_t, std::vector<std::uint16_t>> composites = {
       {21202, {21203, 21204}}, {21206, {21207, 21208}}};

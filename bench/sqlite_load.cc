@@ -1,0 +1,124 @@
+// Loads the rows the export comparisons read into an SQLite database, so that
+// the sqlite3 program can run the same selections: every customer, salesman
+// and sales document header of a company, in key order, with the fields the
+// queries show. Keys keep their bytes (blanks included), so that SQLite's
+// byte order on them is the order of our indexes; texts lose their trailing
+// blanks; dates are kept as dd/mm/yy texts and amounts as reals.
+//
+//   clie(clave PRIMARY KEY, nombre, poblacion, saldo, fech_ult_vta)
+//   vend(clave PRIMARY KEY, nombre)
+//   fact(tip_doc, cve_doc, cliente, vendedor, fecha, subtotal,
+//        PRIMARY KEY(tip_doc, cve_doc))
+//
+// usage: bench_sqlite_load DATAFOLDER DBFILE   (the database is made anew)
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench/ref_files.h"
+
+namespace {
+
+sqlite3* g_db = nullptr;
+
+bool Exec(const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(g_db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+  std::fprintf(stderr, "sqlite: %s: %s\n", sql, err ? err : "?");
+  sqlite3_free(err);
+  return false;
+}
+
+struct Stmt {
+  sqlite3_stmt* s = nullptr;
+  explicit Stmt(const char* sql) { sqlite3_prepare_v2(g_db, sql, -1, &s, nullptr); }
+  ~Stmt() { sqlite3_finalize(s); }
+  void Text(int i, std::string_view t) { sqlite3_bind_text(s, i, t.data(), int(t.size()), SQLITE_TRANSIENT); }
+  void Real(int i, double v) { sqlite3_bind_double(s, i, v); }
+  bool Step() {
+    const bool ok = sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_reset(s);
+    return ok;
+  }
+};
+
+// Walks the whole index of a file and hands every record to f.
+template <class F>
+bool Load(const std::string& dir, const char* name, int len, int k, F&& f) {
+  const int dat = ::open((dir + "/" + name + ".D01").c_str(), O_RDONLY | O_CLOEXEC);
+  const int idx = ::open((dir + "/" + name + ".X01").c_str(), O_RDONLY | O_CLOEXEC);
+  if (dat < 0 || idx < 0) return false;
+  std::vector<unsigned char> rec(static_cast<std::size_t>(len));
+  bool ok = true;
+  const bool walked = ref::WalkIndex(idx, k, nullptr, nullptr, [&](const unsigned char*, uint32_t r) {
+    if (::pread(dat, rec.data(), rec.size(), off_t(r) * len) != len) return ok = false;
+    return ok = f(rec.data());
+  });
+  ::close(dat);
+  ::close(idx);
+  return walked && ok;
+}
+
+std::string_view DateText(char* buf, const unsigned char* d) { return {buf, std::size_t(ref::Date(buf, d) - buf)}; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s DATAFOLDER DBFILE\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  ::unlink(argv[2]);
+  if (sqlite3_open(argv[2], &g_db) != SQLITE_OK) return 1;
+  if (!Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;"
+            "CREATE TABLE clie(clave TEXT PRIMARY KEY, nombre TEXT, poblacion TEXT, saldo REAL, fech_ult_vta TEXT);"
+            "CREATE TABLE vend(clave TEXT PRIMARY KEY, nombre TEXT);"
+            "CREATE TABLE fact(tip_doc TEXT, cve_doc TEXT, cliente TEXT, vendedor TEXT, fecha TEXT, subtotal REAL,"
+            " PRIMARY KEY(tip_doc, cve_doc));"))
+    return 1;
+  using namespace ref;
+  char date[16];
+  bool ok;
+  {
+    Stmt c("INSERT INTO clie VALUES(?,?,?,?,?)");
+    ok = Load(dir, "CLIE", clie::kLen, clie::kKey, [&](const unsigned char* r) {
+      c.Text(1, {reinterpret_cast<const char*>(r) + clie::kClave.off, std::size_t(clie::kClave.len)});
+      c.Text(2, Text(r, clie::kNombre));
+      c.Text(3, Text(r, clie::kPoblacion));
+      c.Real(4, Real(r, clie::kSaldo));
+      c.Text(5, DateText(date, r + clie::kFechUltVta.off));
+      return c.Step();
+    });
+  }
+  if (ok) {
+    Stmt v("INSERT INTO vend VALUES(?,?)");
+    ok = Load(dir, "VEND", vend::kLen, vend::kKey, [&](const unsigned char* r) {
+      v.Text(1, {reinterpret_cast<const char*>(r) + vend::kClave.off, std::size_t(vend::kClave.len)});
+      v.Text(2, Text(r, vend::kNombre));
+      return v.Step();
+    });
+  }
+  if (ok) {
+    Stmt f("INSERT INTO fact VALUES(?,?,?,?,?,?)");
+    ok = Load(dir, "FACT", fact::kLen, fact::kKey, [&](const unsigned char* r) {
+      auto raw = [&](Field x) { return std::string_view(reinterpret_cast<const char*>(r) + x.off, std::size_t(x.len)); };
+      f.Text(1, raw(fact::kTipDoc));
+      f.Text(2, raw(fact::kDoc));
+      f.Text(3, raw(fact::kCliente));
+      f.Text(4, raw(fact::kVendedor));
+      f.Text(5, DateText(date, r + fact::kFecha.off));
+      f.Real(6, Real(r, fact::kSubtotal));
+      return f.Step();
+    });
+  }
+  if (!ok || !Exec("COMMIT; ANALYZE;")) {
+    std::fprintf(stderr, "%s: the company could not be loaded\n", argv[0]);
+    return 1;
+  }
+  sqlite3_close(g_db);
+  return 0;
+}
