@@ -70,8 +70,10 @@ std::string ResolvePath(std::string_view path, bool* found) {
     if (found) *found = true;
     return sys;
   }
-  // Walk the components, keeping each existing prefix and matching the first
-  // missing one (and those after it) without case.
+  // Walk the components: each one that does not exist exactly is matched
+  // without case in the folder found so far; from the first one that matches
+  // nothing on, the components stay as given (so a new file is created in the
+  // folder that exists, whatever the case it was named with).
   std::string out;
   std::size_t pos = 0;
   if (!sys.empty() && sys[0] == '/') {
@@ -102,7 +104,7 @@ std::string ResolvePath(std::string_view path, bool* found) {
     pos = next + 1;
   }
   if (found) *found = ok;
-  return ok ? out : sys;
+  return out;
 }
 
 bool Exists(std::string_view path) {

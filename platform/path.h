@@ -25,8 +25,9 @@ std::string SysPath(std::string_view path);
 
 // The system path to open: the exact name when it exists, else the unique
 // entry of its folder equal to the name without letter case (folders are
-// matched the same way, one component at a time), else the exact name (so that
-// a create makes the name as given). Sets *found to whether an entry exists.
+// matched the same way, one component at a time). Components from the first
+// one that matches nothing on stay as given, so that a create makes the name
+// as given in the folder that exists. Sets *found to whether an entry exists.
 std::string ResolvePath(std::string_view path, bool* found = nullptr);
 
 // True when a file or folder of that name exists (with the case fallback).

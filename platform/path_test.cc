@@ -37,6 +37,9 @@ TEST(Path, ExactNameFirstThenUniqueCaseMatch) {
   EXPECT_TRUE(found);
   EXPECT_EQ(plat::ResolvePath(t.path + "/datos/inve.d01", &found), t.path + "/Datos/INVE.D01");
   EXPECT_TRUE(found);
+  // A new name in a folder named in another case: the folder that exists.
+  EXPECT_EQ(plat::ResolvePath(t.path + "/DATOS/nuevo.d01", &found), t.path + "/Datos/nuevo.d01");
+  EXPECT_FALSE(found);
   // Two candidates: no fallback, the name as given.
   std::ofstream(t.path + "/Clie.d01") << "y";
   EXPECT_EQ(plat::ResolvePath(t.path + "/CLIE.D01", &found), t.path + "/CLIE.D01");

@@ -49,7 +49,8 @@ class GexPalmProcess : public ::testing::Test {
   // A stand-in statistics program that writes its arguments to ran.txt.
   void StandInCifras() {
     fs::path p = dir_ / "Cifras.exe";
-    std::ofstream(p) << "#!/bin/sh\necho \"$0 $#\" > \"$(dirname \"$0\")/ran.txt\"\n";
+    // Written aside and renamed, so the test never reads it half written.
+    std::ofstream(p) << "#!/bin/sh\nd=$(dirname \"$0\")\necho \"$0 $#\" > \"$d/ran.tmp\" && mv \"$d/ran.tmp\" \"$d/ran.txt\"\n";
     fs::permissions(p, fs::perms::owner_all);
   }
 
