@@ -1,0 +1,40 @@
+// Name lists of profile files: cases found by fuzzing the reader.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "platform/profile.h"
+#include "platform/test_dir.h"
+
+namespace {
+
+TEST(ProfileRegressTest, EmptyNamesAreListedAsEmptyNames) {
+  TestDir dir;
+  const std::string file = dir / "vacio.ini";
+  std::ofstream(file, std::ios::binary) << "[]\n=v\nk=w\n";
+  char list[16];
+  ASSERT_EQ(GetPrivateProfileString("", nullptr, "", list, sizeof list, file.c_str()), 3);
+  EXPECT_EQ(std::string(list, 4), std::string("\0k\0\0", 4));
+  // Cut by the size just after the empty name.
+  ASSERT_EQ(GetPrivateProfileString("", nullptr, "", list, 2, file.c_str()), 0);
+  EXPECT_EQ(std::string(list, 2), std::string("\0\0", 2));
+  EXPECT_EQ(GetPrivateProfileString("", "", "d", list, sizeof list, file.c_str()), 1);
+  EXPECT_STREQ(list, "v");
+}
+
+// The names before it fill the list up to its last byte: the name that no
+// longer fits is not copied past the end.
+TEST(ProfileRegressTest, NameListCutAtItsLastByteStaysInsideTheBuffer) {
+  TestDir dir;
+  const std::string file = dir / "lleno.ini";
+  std::ofstream(file, std::ios::binary) << "[s]\nab=1\ncccccccc=2\n";
+  char buf[16];
+  std::memset(buf, 'X', sizeof buf);
+  ASSERT_EQ(GetPrivateProfileString("s", nullptr, "", buf, 4, file.c_str()), 2);
+  EXPECT_EQ(std::string(buf, 4), std::string("ab\0\0", 4));
+  EXPECT_EQ(std::string(buf + 4, 12), std::string(12, 'X'));
+}
+
+}  // namespace
