@@ -107,10 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ::unlink(FilePath().c_str());
     return 0;
   }
-  std::vector<std::string> sections = Names(nullptr);
-  std::string section = data[0] < sections.size() ? sections[data[0]] : "Nueva";
-  std::vector<std::string> keys = Names(section.c_str());
-  std::string key = data[1] < keys.size() ? keys[data[1]] : "Clave";
+  // A name holding a CR (a lone CR ends no line) cannot be written: the
+  // write goes to a new name instead.
+  auto pick = [](const std::vector<std::string>& names, uint8_t i, const char* other) {
+    if (i >= names.size() || names[i].find_first_of("\r\n") != std::string::npos) return std::string(other);
+    return names[i];
+  };
+  std::string section = pick(Names(nullptr), data[0], "Nueva");
+  std::string key = pick(Names(section.c_str()), data[1], "Clave");
 
   if (!WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), FilePath().c_str()))
     __builtin_trap();
