@@ -22,7 +22,7 @@ using plat::FaultKind;
 using plat::FaultOp;
 
 constexpr unsigned kFirst = 150;  // records before the faults: a tree of two levels
-constexpr unsigned kAdds = 12;    // additions under the fault
+constexpr unsigned kAdds = 40;    // additions under the fault: the last leaf splits
 
 class ReliabilityActualizaTest : public ::testing::Test {
  protected:

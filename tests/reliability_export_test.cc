@@ -1,20 +1,23 @@
 // The export of one query (PdbWriter and the HotSync queue) in a child
 // process whose writes fail from some byte on (a file-size limit, the way a
-// full disk stops a writer) or whose opens fail past some number of open
-// files: no partial database is ever queued, the registry and instala.ini stay
-// as they were or become what they should be, and the next export in the same
-// folders works.
+// full disk stops a writer), whose opens fail past some number of open files,
+// or that is killed at a random point: no partial database is ever queued, the
+// registry and instala.ini stay as they were or become what they should be,
+// and the next export in the same folders works.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "palm/pdb_reader.h"
@@ -73,8 +76,8 @@ int ExportOnce() {
 
 // How the child's system stops it.
 struct Limit {
-  enum { kNone, kFileSize, kOpenFiles } kind;
-  long value;
+  enum { kNone, kFileSize, kOpenFiles, kKilled } kind;
+  long value;  // bytes, open files, or microseconds before the kill
 };
 
 // Runs ExportOnce in a child under the limit; answers its exit status.
@@ -92,10 +95,22 @@ int ExportInChild(Limit limit) {
       struct rlimit r = {rlim_t(3 + limit.value), rlim_t(3 + limit.value)};
       if (::setrlimit(RLIMIT_NOFILE, &r) != 0) _exit(121);
     }
+    if (limit.kind == Limit::kKilled) {
+      // Export after export, each asking for the viewer too, until killed.
+      for (;;) {
+        if (!WritePrivateProfileString("Instala", "Se_copia", "Si", "instala.ini")) _exit(122);
+        if (int rc = ExportOnce()) _exit(rc);
+      }
+    }
     _exit(ExportOnce());
+  }
+  if (limit.kind == Limit::kKilled) {
+    std::this_thread::sleep_for(std::chrono::microseconds(limit.value));
+    ::kill(pid, SIGKILL);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
+  if (limit.kind == Limit::kKilled) return WIFSIGNALED(status) ? 0 : -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -166,9 +181,11 @@ class ReliabilityExportTest : public TestFolder {
     EXPECT_EQ(image.row(kRows - 1).items[1].second, Value(kRows - 1, 1)) << path;
   }
 
-  // What any export, finished or not, may leave.
-  void ExpectSound() {
-    ExpectWholeIfThere("Clientes.pdb");
+  // What any export, failed or not, may leave; killed is when it was killed
+  // (its database in the working folder may then be cut short: it is not
+  // queued, and the next export writes it anew).
+  void ExpectSound(bool killed = false) {
+    if (!killed) ExpectWholeIfThere("Clientes.pdb");
     ExpectWholeIfThere(Install() + "Clientes.pdb");
     if (fs::exists(Install() + "Clientes.pdb")) {
       EXPECT_EQ(Reg("Software\\Palm Computing\\Pilot Desktop\\HotSync Manager", "Install1234"), "dword 1")
@@ -228,6 +245,20 @@ TEST_F(ReliabilityExportTest, OpensRefusedPastAnyCountQueueNoPartialDatabase) {
     int rc = ExportInChild({Limit::kOpenFiles, n});
     ASSERT_TRUE(rc == 0 || rc == 10 || rc == 11) << rc;
     ExpectSound();
+    ExpectNextExportWorks();
+    if (HasFailure()) return;
+  }
+}
+
+TEST_F(ReliabilityExportTest, ExportKilledAtARandomPointQueuesNoPartialDatabase) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Reset();
+    ASSERT_EQ(ExportInChild({Limit::kKilled, long(1000 + random() % 30000)}), 0) << "not killed";
+    ExpectSound(true);
     ExpectNextExportWorks();
     if (HasFailure()) return;
   }
