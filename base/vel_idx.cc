@@ -52,14 +52,6 @@ void VelIdx::GrabaStatus() {
   hayCveGrabada = true;
 }
 
-short VelIdx::Abre() {
-  if (!idx::ValidKeyLen(longCve)) {
-    status = 1;
-    return status;
-  }
-  return VelFil::Abre();
-}
-
 short VelIdx::Abre(ModoOpen mode) {
   if (!idx::ValidKeyLen(longCve)) {
     status = 1;
@@ -79,7 +71,6 @@ short VelIdx::Abre(ModoOpen mode) {
   // walk goes on where it was (changes by other objects come with status 3
   // and a search for the saved key).
   if (!EnRestaura()) nivel = -1;
-  insertando = 0;
   return status;
 }
 
@@ -216,7 +207,7 @@ short VelIdx::Busca(const char* key, unsigned& reg) {
   idx::PutU32(U(X_aixx) + k, reg);
   GrabaStatus();
   if (r == 1 && reg != 0) return 1;
-  if (insertando || r == 0 || reg != 0) return 0;
+  if (r == 0 || reg != 0) return 0;
   // The entry found is a deleted one: the next live entry decides.
   dirPasos_ = 1;
   if (!Step(reg, true)) {
@@ -357,12 +348,11 @@ short VelIdx::Alta(const char* key, unsigned reg) {
   unsigned char cve[idx::kMaxKeyLen];
   std::memcpy(cve, key, static_cast<size_t>(k));
   if (Red && !ReadHeader()) return 0;
-  insertando = 1;
+  // The search of an insertion stops where the key goes, deleted entry or not.
   unsigned found = 0;
   const int r = Search(cve, found);
-  insertando = 0;
   if (r < 0) return 0;
-  if (r == 1 && found != 0 && Unica()) return 0;
+  if (r == 1 && found != 0 && TipoFile() != kTipoIdxDup) return 0;
 
   // A tree at its deepest level whose path is full everywhere would grow a
   // level more than a search can follow; refuse before writing anything.

@@ -13,7 +13,8 @@
 //                    the first live entry with a greater key, or 0 when there
 //                    is none. Either way the position is left on that entry
 //                    (past the end when reg is 0). RetCve() is then the key
-//                    searched for.
+//                    searched for, or the key reached when the entry found
+//                    was a deleted one and the search moved on to a live one.
 //   Mueve(reg, dir)  moves to the next (dir != 0) or previous (dir 0) live
 //                    entry and gives its record number. With reg 0, or
 //                    without a position, it starts from the first (next) or
@@ -58,12 +59,13 @@ class VelIdx : public VelFil {
   short LongReg() override;                 // 1024
   short TipoFile() override;                // 2
   void GrabaStatus() override;              // saves the record in X_aixx and the current key
-  short Abre() override;
   short Alta(const char* key, unsigned reg) override;
   short Baja(const char* key, unsigned reg) override;
   short Mueve(unsigned& reg, short dir) override;
   short Busca(const char* key, unsigned& reg) override;
   char* RetCve() override;
+  // Opens as VelFil does (Abre() comes here too), writing a new header when
+  // mode holds the create bit, then reads the header.
   short Abre(ModoOpen mode) override;
   // Searches the saved key again (after another object changed the file):
   // status 0 when it is found, when a following entry is found, or when no
@@ -92,10 +94,10 @@ class VelIdx : public VelFil {
   static short Prof;
 
  protected:
-  // True when a VelIdx would refuse an existing live key.
-  virtual bool Unica() const { return true; }
-  // Search step of Busca and Alta: fills the path; 1 match (live or not),
-  // 0 none, -1 failure. reg receives the record of the match or candidate.
+  // Search step of Busca and Alta: fills the path and sets the current level.
+  // Answers 1 for an entry with the key (live or not), 2 when only a greater
+  // one was found, 0 when every key is below, -1 when the tree cannot be
+  // read; reg receives the record of the entry found.
   int Search(const unsigned char* key, unsigned& reg);
   // One step of the walk from the current position, over deleted entries;
   // true when a live entry was reached (its record in reg).
@@ -105,7 +107,6 @@ class VelIdx : public VelFil {
   // count; with Red clear, a node already there is not read again.
   bool ReadNode(uint32_t n);
   bool WriteNode(uint32_t n, unsigned char* buf);
-  void EntryToAixx(int level);
   void SetCurrentKey(const unsigned char* key, int len);
 
   idx::Node Buff() const { return idx::Node(X_buff, longCve); }
@@ -117,7 +118,6 @@ class VelIdx : public VelFil {
   uint32_t raiz = 0;
   uint32_t ultimo = 0;
   short nivel = -1;                           // current level; -1 = no position
-  short insertando = 0;
 
  private:
   int profundidad_ = 0;                       // levels on the path after Search
@@ -136,7 +136,4 @@ class VelIdxDup : public VelIdx {
   // As VelIdx, then walks the entries with the saved key until the one with
   // the saved record number; status 1 when the walk ends first.
   short RestPos() override;
-
- protected:
-  bool Unica() const override { return false; }
 };

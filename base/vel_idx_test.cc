@@ -1,4 +1,5 @@
 #include "base/vel_idx.h"
+#include "platform/test_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,15 +16,6 @@
 #include <vector>
 
 namespace {
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/gexidxXXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
 
 // n right-justified in k characters, as GEX writes numeric keys.
 std::string NumKey(long n, int k) {
@@ -71,9 +63,9 @@ using IdxPtr = std::unique_ptr<T, Closer>;
 
 class IdxTest : public ::testing::Test {
  protected:
-  TempDir dir;
+  TestDir dir;
   RedGuard red{0};
-  std::string Path(const char* name = "idx.i01") { return dir.path + "/" + name; }
+  std::string Path(const char* name = "idx.i01") { return dir / name; }
 
   template <class T = VelIdx>
   IdxPtr<T> Create(int k, const char* name = "idx.i01") {
@@ -138,6 +130,17 @@ TEST_F(IdxTest, SixtyFourthKeyOfLengthEightSplitsTheRoot) {
   auto all = Walk(*y, true);
   ASSERT_EQ(all.size(), 64u);
   for (int i = 0; i < 64; ++i) EXPECT_EQ(all[size_t(i)].second, unsigned(i + 1));
+}
+
+TEST_F(IdxTest, AltaThatSplitsLeavesTheNewEntryInTheEntryBuffer) {
+  auto x = Create<VelIdxDup>(8);
+  for (int i = 1; i <= 63; ++i) ASSERT_TRUE(x->Alta(NumKey(i * 2, 8).c_str(), unsigned(i)));
+  ASSERT_TRUE(x->Alta(NumKey(7, 8).c_str(), 500));  // splits the root; 66 goes up
+  EXPECT_EQ(std::string(VelFil::X_aixx, 8), NumKey(7, 8));
+  EXPECT_EQ(x->GetPosGrabada(), 500u);
+  unsigned r = 500;
+  ASSERT_TRUE(x->Mueve(r, 1));
+  EXPECT_EQ(r, 4u) << "the walk goes on from the new entry";
 }
 
 TEST_F(IdxTest, BuscaLeavesPositionOnFoundOrNextEntry) {
@@ -256,6 +259,23 @@ TEST_F(IdxTest, DuplicateIndexKeepsEqualKeysNewestFirst) {
   ASSERT_TRUE(x->Baja("MM000", 13));
   ASSERT_TRUE(x->Busca("MM000", r));
   EXPECT_EQ(r, 11u) << "first live one";
+}
+
+TEST_F(IdxTest, FailedWriteOfAltaLeavesTheIndexAsItWas) {
+  {
+    auto x = Create(8);
+    for (int i = 1; i <= 63; ++i) ASSERT_TRUE(x->Alta(NumKey(i * 2, 8).c_str(), unsigned(i)));
+  }
+  const auto before = FileBytes(Path());
+  IdxPtr<> x(new VelIdx(Path().c_str(), 8));
+  ASSERT_EQ(x->Abre(VelFil::ModoSoloLeer), 0);
+  EXPECT_FALSE(x->Alta(NumKey(1, 8).c_str(), 99)) << "would split the root";
+  EXPECT_FALSE(x->Alta(NumKey(200, 8).c_str(), 98));
+  unsigned r = 0;
+  ASSERT_TRUE(x->Busca(NumKey(64, 8).c_str(), r));
+  EXPECT_EQ(r, 32u);
+  EXPECT_EQ(Walk(*x, true).size(), 63u);
+  EXPECT_EQ(FileBytes(Path()), before);
 }
 
 TEST_F(IdxTest, KeyLengthAboveFortyNineIsRefused) {
@@ -415,21 +435,64 @@ TEST_F(IdxTest, DuplicateIndexRestoresItsPlaceAmongEqualKeys) {
   EXPECT_EQ(r, 2u);
 }
 
+// A child process and this one take turns through two pipes. Each closes the
+// ends it does not use, so that either side sees the end of its pipe when the
+// other stops early, and the child is always reaped.
+class ChildProcess {
+ public:
+  ChildProcess() {
+    ok_ = ::pipe(toChild_) == 0 && ::pipe(toParent_) == 0 && (pid_ = ::fork()) >= 0;
+    if (!ok_) return;
+    if (pid_ == 0) {
+      ::close(toChild_[1]);
+      ::close(toParent_[0]);
+    } else {
+      ::close(toChild_[0]);
+      ::close(toParent_[1]);
+    }
+  }
+  ~ChildProcess() {
+    if (!ok_ || pid_ == 0) return;
+    ::close(toChild_[1]);
+    ::close(toParent_[0]);
+    if (!reaped_) {
+      int st;
+      ::waitpid(pid_, &st, 0);
+    }
+  }
+  bool Ok() const { return ok_; }
+  bool IsChild() const { return pid_ == 0; }
+  // Hand the turn to the other side, and wait for it to come back.
+  bool Tell() { return ::write(IsChild() ? toParent_[1] : toChild_[1], "x", 1) == 1; }
+  bool Wait() {
+    char c;
+    return ::read(IsChild() ? toChild_[0] : toParent_[0], &c, 1) == 1;
+  }
+  // The child's exit status (parent only).
+  bool ChildSucceeded() {
+    int st = 0;
+    reaped_ = ::waitpid(pid_, &st, 0) == pid_;
+    return reaped_ && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+  }
+
+ private:
+  int toChild_[2] = {-1, -1};
+  int toParent_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool ok_ = false;
+  bool reaped_ = false;
+};
+
 TEST_F(IdxTest, ProcessesOnOneFileSeeEachOthersAdditions) {
   RedGuard g(1);
   Create(6)->Cierra(0);
-  int toChild[2], toParent[2];
-  ASSERT_EQ(::pipe(toChild), 0);
-  ASSERT_EQ(::pipe(toParent), 0);
-  auto wait = [](int fd) { char c; return ::read(fd, &c, 1) == 1; };
-  auto tell = [](int fd) { return ::write(fd, "x", 1) == 1; };
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  ChildProcess p;
+  ASSERT_TRUE(p.Ok());
+  if (p.IsChild()) {
     VelIdx x(Path().c_str(), 6);
-    bool ok = x.Abre(VelFil::ModoCompartido) == 0;
+    bool ok = p.Wait() && x.Abre(VelFil::ModoCompartido) == 0;
     for (int i = 1; ok && i <= 500; i += 2) ok = x.Alta(NumKey(i, 6).c_str(), unsigned(i));
-    ok = ok && tell(toParent[1]) && wait(toChild[0]);
+    ok = ok && p.Tell() && p.Wait();
     unsigned r = 0, n = 0;
     while (ok && x.Mueve(r, 1)) ++n;
     ok = ok && n == 500 && x.Busca(NumKey(2, 6).c_str(), r) && r == 2;
@@ -439,14 +502,13 @@ TEST_F(IdxTest, ProcessesOnOneFileSeeEachOthersAdditions) {
   auto x = Open(6);
   unsigned r = 0;
   ASSERT_FALSE(x->Busca(NumKey(1, 6).c_str(), r));
-  ASSERT_TRUE(wait(toParent[0]));
+  ASSERT_TRUE(p.Tell());
+  ASSERT_TRUE(p.Wait()) << "the child's additions";
   ASSERT_TRUE(x->Busca(NumKey(499, 6).c_str(), r));
   EXPECT_EQ(r, 499u);
   for (int i = 2; i <= 500; i += 2) ASSERT_TRUE(x->Alta(NumKey(i, 6).c_str(), unsigned(i)));
-  ASSERT_TRUE(tell(toChild[1]));
-  int st = 0;
-  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
-  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  ASSERT_TRUE(p.Tell());
+  EXPECT_TRUE(p.ChildSucceeded());
 }
 
 // Random additions and deletions, checked against a multimap in which a new
@@ -455,16 +517,18 @@ struct ModelCase {
   int k;
   bool dup;
   int distinct;  // how many different keys are drawn
+  unsigned char red = 0;
 };
 
 void PrintTo(const ModelCase& c, std::ostream* os) {
-  *os << (c.dup ? "dup" : "unique") << " k=" << c.k << " keys=" << c.distinct;
+  *os << (c.dup ? "dup" : "unique") << " k=" << c.k << " keys=" << c.distinct << " Red=" << int(c.red);
 }
 
 class IdxModelTest : public IdxTest, public ::testing::WithParamInterface<ModelCase> {};
 
 TEST_P(IdxModelTest, AgreesWithModelOnEverySearchAndWalk) {
   const ModelCase c = GetParam();
+  RedGuard g(c.red);
   IdxPtr<> x = c.dup ? IdxPtr<>(Create<VelIdxDup>(c.k).release()) : Create<VelIdx>(c.k);
   std::multimap<std::string, unsigned> model;
   std::mt19937 rng(unsigned(c.k * 131 + c.dup * 7 + c.distinct));
@@ -496,7 +560,18 @@ TEST_P(IdxModelTest, AgreesWithModelOnEverySearchAndWalk) {
       const bool exists = model.count(k) > 0;
       const bool ok = x->Alta(k.c_str(), next_rec);
       ASSERT_EQ(ok, c.dup || !exists) << op;
-      if (ok) model.emplace_hint(model.lower_bound(k), k, next_rec);
+      if (ok) {
+        auto it = model.emplace_hint(model.lower_bound(k), k, next_rec);
+        // The position is left on the new entry.
+        if (op % 3 == 0) {
+          unsigned r = next_rec;
+          const bool moved = x->Mueve(r, 1);
+          ASSERT_EQ(moved, std::next(it) != model.end()) << op;
+          if (moved) {
+            ASSERT_EQ(r, std::next(it)->second) << op;
+          }
+        }
+      }
       ++next_rec;
     } else if (roll < 9 && !model.empty()) {
       auto it = model.lower_bound(k);
@@ -540,10 +615,12 @@ INSTANTIATE_TEST_SUITE_P(KeyLengths, IdxModelTest,
                          ::testing::Values(ModelCase{1, false, 200}, ModelCase{5, false, 3000},
                                            ModelCase{16, false, 3000}, ModelCase{49, false, 1500},
                                            ModelCase{1, true, 30}, ModelCase{5, true, 40},
-                                           ModelCase{16, true, 400}, ModelCase{49, true, 3}),
+                                           ModelCase{16, true, 400}, ModelCase{49, true, 3},
+                                           ModelCase{8, false, 2000, 1}, ModelCase{8, true, 50, 1}),
                          [](const auto& info) {
                            return std::string(info.param.dup ? "Dup" : "Unique") + "K" +
-                                  std::to_string(info.param.k) + "Of" + std::to_string(info.param.distinct);
+                                  std::to_string(info.param.k) + "Of" + std::to_string(info.param.distinct) +
+                                  (info.param.red ? "Shared" : "");
                          });
 
 }  // namespace

@@ -10,8 +10,11 @@
 //   walk     every entry in key order (Mueve / SELECT ... ORDER BY).
 // The SQLite table holds the record number as its row id and the key, with
 // an index on the key (unique for the product codes). Neither side forces
-// data to disk (SQLite runs with synchronous OFF), and our files are local
-// (Red clear). The ratio is SQLite's time over ours:
+// data to disk or takes locks: SQLite runs with synchronous OFF and an
+// exclusive lock held throughout, our files are local (Red clear). A second
+// run of ours with Red set (files on a shared drive: every search and every
+// walk start rereads the header, and nothing read before is reused) is shown
+// beside it. The ratio is SQLite's time over ours:
 // above 1 we are faster.
 //
 // usage: bench_index_bench [--keys N] [--dir FOLDER]   (N defaults to 1000000)
@@ -80,8 +83,9 @@ struct Times {
 };
 
 Times RunOurs(const KeySet& s, const std::string& path, const std::vector<size_t>& ins,
-              const std::vector<size_t>& look) {
+              const std::vector<size_t>& look, unsigned char red) {
   Times t;
+  VelFil::Red = red;
   std::unique_ptr<VelIdx> x;
   if (s.dup)
     x = std::make_unique<VelIdxDup>(path.c_str(), short(s.k));
@@ -126,7 +130,8 @@ Times RunSqlite(const KeySet& s, const std::string& path, const std::vector<size
   ::unlink(path.c_str());
   sqlite3* db = nullptr;
   Must(sqlite3_open(path.c_str(), &db), db, "open");
-  Must(sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr), db, "pragma");
+  Must(sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), db,
+       "pragma");
   // The record number is the row id, so the index on k (which holds k and
   // the row id) answers searches and walks by itself, as ours does.
   Must(sqlite3_exec(db, "CREATE TABLE t(r INTEGER PRIMARY KEY, k BLOB NOT NULL)", nullptr, nullptr, nullptr), db,
@@ -183,32 +188,36 @@ int main(int argc, char** argv) {
     }
   }
   if (n == 0) n = 1;
-  VelFil::Red = 0;
   std::mt19937_64 rng(20261218);
   std::vector<KeySet> sets;
   sets.push_back(NumericKeys(n));
   sets.push_back(ProductKeys(n, rng));
 
   const std::string tag = dir + "/index_bench_" + std::to_string(::getpid());
-  std::printf("%zu keys a set; times in seconds; ratio = SQLite / ours\n\n", n);
-  std::printf("%-28s %-7s %9s %9s %7s\n", "keys", "step", "ours", "sqlite", "ratio");
+  std::printf("%zu keys a set; times in seconds; ratio = SQLite / ours (above 1: ours faster)\n\n", n);
+  std::printf("%-28s %-7s %9s %9s %7s %12s %7s\n", "keys", "step", "ours", "sqlite", "ratio", "ours, Red=1",
+              "ratio");
   for (const KeySet& s : sets) {
     std::vector<size_t> ins(n), look(n);
     std::iota(ins.begin(), ins.end(), 0);
     std::shuffle(ins.begin(), ins.end(), rng);
     std::iota(look.begin(), look.end(), 0);
     std::shuffle(look.begin(), look.end(), rng);
-    const Times ours = RunOurs(s, tag + ".i01", ins, look);
+    const Times ours = RunOurs(s, tag + ".i01", ins, look, 0);
+    const Times shared = RunOurs(s, tag + ".i01", ins, look, 1);
     const Times lite = RunSqlite(s, tag + ".sqlite", ins, look);
-    if (ours.check != lite.check) {
+    if (ours.check != lite.check || shared.check != lite.check) {
       std::fprintf(stderr, "index_bench: the two sides disagree (%llu, %llu)\n", (unsigned long long)ours.check,
                    (unsigned long long)lite.check);
       return 1;
     }
-    const struct { const char* step; double a, b; } rows[] = {
-        {"insert", ours.insert, lite.insert}, {"search", ours.search, lite.search}, {"walk", ours.walk, lite.walk}};
+    const struct { const char* step; double a, b, c; } rows[] = {
+        {"insert", ours.insert, lite.insert, shared.insert},
+        {"search", ours.search, lite.search, shared.search},
+        {"walk", ours.walk, lite.walk, shared.walk}};
     for (const auto& r : rows)
-      std::printf("%-28s %-7s %9.3f %9.3f %7.2f\n", s.name, r.step, r.a, r.b, r.a > 0 ? r.b / r.a : 0.0);
+      std::printf("%-28s %-7s %9.3f %9.3f %7.2f %12.3f %7.2f\n", s.name, r.step, r.a, r.b, r.a > 0 ? r.b / r.a : 0.0,
+                  r.c, r.c > 0 ? r.b / r.c : 0.0);
     ::unlink((tag + ".i01").c_str());
     ::unlink((tag + ".sqlite").c_str());
   }

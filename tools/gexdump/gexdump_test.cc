@@ -8,17 +8,9 @@
 #include <vector>
 
 #include "base/vel_idx.h"
+#include "platform/test_dir.h"
 
 namespace {
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/gexdumpXXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
 
 struct Result {
   int code;
@@ -53,8 +45,8 @@ std::vector<unsigned char> U32(uint32_t v) {
 // key 5 deleted.
 class GexdumpTest : public ::testing::Test {
  protected:
-  TempDir dir;
-  std::string file = dir.path + "/clie.i01";
+  TestDir dir;
+  std::string file = dir / "clie.i01";
   void SetUp() override {
     VelIdx x(file.c_str(), 8);
     ASSERT_EQ(x.Crea(VelFil::ModoCompartido), 0);
@@ -120,13 +112,40 @@ TEST_F(GexdumpTest, DamagedFilesExitWithOneAndSayWhere) {
   }
 }
 
+TEST(GexdumpBuilt, IndexesBuiltByAdditionsAndDeletionsPassTheCheck) {
+  struct Case { int k; bool dup; int distinct; } cases[] = {{1, false, 250}, {5, true, 20}, {16, false, 5000},
+                                                            {49, true, 7}};
+  for (const Case& c : cases) {
+    TestDir dir;
+    const std::string file = dir / "inve.i01";
+    VelIdx* x = c.dup ? new VelIdxDup(file.c_str(), short(c.k)) : new VelIdx(file.c_str(), short(c.k));
+    ASSERT_EQ(x->Crea(VelFil::ModoCompartido), 0);
+    unsigned seed = 7;
+    long live = 0;
+    char key[64];
+    for (unsigned r = 1; r <= 6000; ++r) {
+      seed = seed * 1103515245 + 12345;
+      std::snprintf(key, sizeof key, "%*u", c.k, (seed >> 8) % unsigned(c.distinct));
+      if (c.k == 1) key[0] = char(seed >> 8);
+      live += x->Alta(key, r) ? 1 : 0;
+      if (r % 4 == 0 && x->Baja(key, r)) --live;
+    }
+    x->Cierra(0);
+    delete x;
+    Result res = Gexdump("-k " + std::to_string(c.k) + " " + file);
+    EXPECT_EQ(res.code, 0) << "k=" << c.k << "\n" << res.out;
+    EXPECT_NE(res.out.find("entries   " + std::to_string(live) + " live"), std::string::npos)
+        << "k=" << c.k << "\n" << res.out;
+  }
+}
+
 TEST_F(GexdumpTest, BadArgumentsShowUsage) {
   for (const char* args : {"", "-k 8", "-k 50 x", "-k abc x", "-x -k 8 x", "-k 8 a b"}) {
     Result r = Gexdump(args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.out.find("usage: gexdump"), std::string::npos) << args;
   }
-  Result r = Gexdump("-k 8 " + dir.path + "/missing.i01");
+  Result r = Gexdump("-k 8 " + (dir / "missing.i01"));
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("cannot be read"), std::string::npos);
 }

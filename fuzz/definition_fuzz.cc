@@ -1,0 +1,63 @@
+// Query definition files and catalogues from outside input: the bytes become
+// a definition file and a catalogue of a data folder of their own, which are
+// loaded, written back and loaded again.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/base_lib.h"
+#include "query/arch_config_cns.h"
+#include "query/arch_gral_ini.h"
+#include "query/var_cns.h"
+
+namespace {
+
+std::string& Carpeta() {
+  static std::string carpeta = [] {
+    char plantilla[] = "/tmp/gex_def_fuzz_XXXXXX";
+    if (mkdtemp(plantilla) == nullptr) std::abort();
+    return std::string(plantilla) + "/";
+  }();
+  return carpeta;
+}
+
+void Escribe(const std::string& nombre, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen((Carpeta() + nombre).c_str(), "wb");
+  if (f == nullptr) std::abort();
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  BaseLib::subdir = Carpeta().data();
+  std::snprintf(BaseLib::PreSist, sizeof BaseLib::PreSist, "GEX");
+  BaseLib::num_usr = 1;
+  BaseLib::num_emp = 1;
+  Escribe("GEX01001.C01", data, size);
+  Escribe("CONSUL01.C01", data, size);
+
+  {
+    ArchConfigCns cfg("GEX01001.C01", 0);
+    cfg.Inicia("GEX01001.C01", 1);
+    if (VarCns* cns = cfg.Lee(nullptr)) {
+      ArchConfigCns copia("GEX01002.C01", 0);
+      copia.Esc(cns, nullptr);
+      ArchConfigCns otra("GEX01002.C01", 0);
+      otra.Inicia("GEX01002.C01", 1);
+      otra.Lee(nullptr);
+    }
+    cfg.BorraColumnas();
+  }
+  ArchGralIni cat("CONSUL01.C01", 0);
+  cat.LeeInfGral();
+  for (int i = 0; i < 4 && cat.Lee(0, "CONSUL01.C01"); ++i) {
+  }
+  std::remove((Carpeta() + "GEX01002.C01").c_str());
+  return 0;
+}

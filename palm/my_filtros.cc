@@ -1,0 +1,324 @@
+// The record test of gexpalm (see my_filtros.h).
+#include "palm/my_filtros.h"
+
+#include <cstring>
+
+#include "base/vel_dat.h"
+#include "base/vel_fil.h"
+#include "base/vel_lst_vel_fil.h"
+#include "palm/dom_recorrido.h"
+#include "palm/llaves.h"
+#include "palm/my_var_estad.h"
+#include "palm/registros_gex.h"
+#include "palm/textos_filtro.h"
+
+namespace {
+
+// Data files and indexes of the dictionary that the test reads.
+constexpr short kDatClientes = 22;
+constexpr short kDatProveedores = 23;
+constexpr short kDatFacturas = 24;
+constexpr short kDatInventario = 27;
+constexpr short kDatMovimientos = 28;
+constexpr short kDatCompras = 29;
+constexpr short kDatMultialmacen = 31;
+constexpr short kDatConceptosMinv = 36;
+constexpr short kIdxClientes = 0;
+constexpr short kIdxProveedores = 1;
+constexpr short kIdxFacturas = 2;
+constexpr short kIdxInventario = 5;
+constexpr short kIdxCompras = 7;
+
+fech Fecha(const char* r, int off) {
+  fech f;
+  std::memcpy(&f, r + off, sizeof f);
+  return f;
+}
+
+bool Completa(const fech& f) { return f.dia != 0 && f.mes != 0 && f.anio != 0; }
+
+// a - b in calendar order (year, month, day).
+int ComparaFecha(const fech& a, const fech& b) {
+  if (a.anio != b.anio) return a.anio < b.anio ? -1 : 1;
+  if (a.mes != b.mes) return a.mes < b.mes ? -1 : 1;
+  if (a.dia != b.dia) return a.dia < b.dia ? -1 : 1;
+  return 0;
+}
+
+double Doble(const char* r, int off) {
+  double d;
+  std::memcpy(&d, r + off, sizeof d);
+  return d;
+}
+
+bool Iguales(const char* a, const char* b, int n) {
+  return std::memcmp(a, b, static_cast<std::size_t>(n)) == 0;
+}
+
+// lo <= campo <= hi over the bounds' lengths (a bound without text is not
+// applied).
+bool EnRango(const char* campo, const char* lo, int lonLo, const char* hi, int lonHi) {
+  if (TieneTexto(lo, lonLo) && std::memcmp(campo, lo, static_cast<std::size_t>(lonLo)) < 0)
+    return false;
+  if (TieneTexto(hi, lonHi) && std::memcmp(campo, hi, static_cast<std::size_t>(lonHi)) > 0)
+    return false;
+  return true;
+}
+
+}  // namespace
+
+short ArchivoDeConsulta(short tabla) {
+  switch (tabla) {
+    case kTablaClientes:
+      return kDatClientes;
+    case kTablaProveedores:
+      return kDatProveedores;
+    case kTablaFacturas:
+      return kDatFacturas;
+    case kTablaMovimientos:
+      return kDatMovimientos;
+    case kTablaCompras:
+      return kDatCompras;
+    case kTablaInventario:
+      return kDatInventario;
+    case kTablaMultialmacen:
+      return kDatMultialmacen;
+    default:
+      return tabla;
+  }
+}
+
+PruebaFiltro::PruebaFiltro(short archivo) : archivo_(ArchivoDeConsulta(archivo)) {}
+
+void PruebaFiltro::PonContexto(const MyVarEstad* vars, VelLstVelFil* archivos) {
+  if (vars == vars_ && archivos == archivos_ && vars != nullptr) return;  // the same query
+  vars_ = vars;
+  archivos_ = archivos;
+  ultimoDoc_ = 0;
+  if (vars_ == nullptr) return;
+  lonClavD_ = CotaRango(clavD_, vars_->clavD, reg::kLonClave, false);
+  lonClavH_ = CotaRango(clavH_, vars_->clavH, reg::kLonClave, true);
+  lonProdD_ = CotaRango(prodD_, vars_->prodD, reg::kLonProd, false);
+  lonProdH_ = CotaRango(prodH_, vars_->prodH, reg::kLonProd, true);
+}
+
+bool PruebaFiltro::Ejecuta(const char* registro) {
+  if (vars_ == nullptr || registro == nullptr) return true;
+  switch (archivo_) {
+    case kDatClientes:
+    case kDatProveedores:
+      return ClientesProveedores(registro);
+    case kDatFacturas:
+    case kDatCompras:
+      return Documentos(registro);
+    case kDatInventario:
+      return Inventario(registro);
+    case kDatMovimientos:
+      return Movimientos(registro);
+    case kDatMultialmacen:
+      return Multialmacen(registro);
+    default:
+      return true;
+  }
+}
+
+bool PruebaFiltro::LeeLigado(short idx, short dat, const char* key, char* buf) {
+  VelFil* x = archivos_ ? archivos_->SacaLst(static_cast<unsigned short>(idx)) : nullptr;
+  VelFil* f = archivos_ ? archivos_->SacaLst(static_cast<unsigned short>(dat)) : nullptr;
+  if (x == nullptr || f == nullptr || f->LongReg() > kLonRegistro) return false;
+  unsigned reg = 0;
+  return x->Busca(key, reg) && reg != 0 && f->Lee(reg, buf) == 0;
+}
+
+bool PruebaFiltro::ClasificacionPasa(bool clientes, const char* clave, const char* masc) {
+  char cv[reg::kLonClave + 1];
+  std::memcpy(cv, clave, reg::kLonClave);
+  cv[reg::kLonClave] = '\0';
+  g_justifica(cv, reg::kLonClave);
+  char llave[kLonLlaveClPv + 1];
+  LlaveClPv(llave, cv);
+  if (!LeeLigado(clientes ? kIdxClientes : kIdxProveedores,
+                 clientes ? kDatClientes : kDatProveedores, llave, ligado_))
+    return false;
+  return g_mascarilla(masc, ligado_ + reg::kClPvClasific, reg::kLonClave);
+}
+
+bool PruebaFiltro::LineaDelProducto(const char* producto, bool faltantePasa) {
+  char llave[kLonLlaveInve + 1];
+  std::memcpy(llave, producto, reg::kLonProd);
+  llave[kLonLlaveInve] = '\0';
+  if (!LeeLigado(kIdxInventario, kDatInventario, llave, ligado_)) return faltantePasa;
+  return g_mascarilla(vars_->linea, ligado_ + reg::kInvLinProd, reg::kLonClave);
+}
+
+bool PruebaFiltro::ClientesProveedores(const char* r) {
+  const MyVarEstad& v = *vars_;
+  if (!EnRango(r + reg::kClPvClave, clavD_, lonClavD_, clavH_, lonClavH_)) return false;
+  if (archivo_ == kDatClientes && TieneTexto(v.vendD, reg::kLonClave) &&
+      !Iguales(r + reg::kClieVend, v.vendD, reg::kLonClave))
+    return false;
+  if (EsMascara(v.clasif, reg::kLonClave) &&
+      !g_mascarilla(v.clasif, r + reg::kClPvClasific, reg::kLonClave))
+    return false;
+  const fech ult = Fecha(r, reg::kClPvFchUlt);
+  if (FechaPuesta(ult)) {
+    if (FechaPuesta(v.fechaD) && ComparaFecha(ult, v.fechaD) < 0) return false;
+    if (FechaPuesta(v.fechaH) && ComparaFecha(ult, v.fechaH) > 0) return false;
+  }
+  if (v.status != 0 && r[reg::kClPvStatus] != v.status) return false;
+  return true;
+}
+
+bool PruebaFiltro::Documentos(const char* r) {
+  const MyVarEstad& v = *vars_;
+  const bool compras = archivo_ == kDatCompras;
+  const int offTipo = compras ? reg::kCompTipDoc : reg::kFactTipDoc;
+  const int offDoc = compras ? reg::kCompCveDoc : reg::kFactCveDoc;
+  const int offClpv = compras ? reg::kCompCveClpv : reg::kFactCveClpv;
+  const int offFecha2 = compras ? reg::kCompFechaRec : reg::kFactFechaVen;
+  if (r[offTipo] != v.tipo) return false;
+  if (TieneTexto(v.docD, reg::kLonDoc) && std::memcmp(r + offDoc, v.docD, reg::kLonDoc) < 0)
+    return false;
+  if (TieneTexto(v.docH, reg::kLonDoc) && std::memcmp(r + offDoc, v.docH, reg::kLonDoc) > 0)
+    return false;
+  const fech doc = Fecha(r, compras ? reg::kCompFechaDoc : reg::kFactFechaDoc);
+  const fech segunda = Fecha(r, offFecha2);
+  if (Completa(v.fechaD) && ComparaFecha(doc, v.fechaD) < 0) return false;
+  if (Completa(v.fechaH) && ComparaFecha(doc, v.fechaH) > 0) return false;
+  if (Completa(v.fecha2D) && ComparaFecha(segunda, v.fecha2D) < 0) return false;
+  if (Completa(v.fecha2H) && ComparaFecha(segunda, v.fecha2H) > 0) return false;
+  if (TieneTexto(v.clavD, reg::kLonClave) && !Iguales(r + offClpv, v.clavD, reg::kLonClave))
+    return false;
+  if (EsMascara(v.clasif, reg::kLonClave) && !ClasificacionPasa(!compras, r + offClpv, v.clasif))
+    return false;
+  if ((TieneTexto(prodD_, lonProdD_) || TieneTexto(prodH_, lonProdH_) ||
+       EsMascara(v.linea, reg::kLonClave)) &&
+      !PartidasPasan(r, compras))
+    return false;
+  // The states, last: a return state and a status must both be selected.
+  const signed char bloq = static_cast<signed char>(r[compras ? reg::kCompBloq : reg::kFactBloq]);
+  const bool devolucion = (bloq == 1 && (v.devuelta & 8) != 0) ||
+                          (bloq == 0 && (v.devParc & 16) != 0) ||
+                          (bloq == -1 && (v.sinMov & 32) != 0);
+  const char st = r[compras ? reg::kCompStatus : reg::kFactStatus];
+  const bool status = (st == 'A' && (v.original & 1) != 0) || (st == 'E' && (v.emitida & 2) != 0) ||
+                      (st == 'C' && (v.cancelada & 4) != 0);
+  return devolucion && status;
+}
+
+bool PruebaFiltro::PartidasPasan(const char* r, bool compras) {
+  VelFil* idx = archivos_ ? archivos_->SacaLst(compras ? kIdxCompras : kIdxFacturas) : nullptr;
+  VelFil* dat = archivos_ ? archivos_->SacaLst(compras ? kDatCompras : kDatFacturas) : nullptr;
+  if (idx == nullptr || dat == nullptr || dat->LongReg() > kLonRegistro) return false;
+  char llave[kLonLlaveDoc + 1];
+  if (compras)
+    llave_comp(llave, r);
+  else
+    llave_fact(llave, r);
+  unsigned cabecera = 0;
+  if (!idx->Busca(llave, cabecera) || cabecera == 0) return false;
+  // The last record of the file, from its control record (read once).
+  if (ultimoDoc_ == 0) {
+    if (dat->Lee(0, partida_) != 0) return false;
+    ultimoDoc_ = GetU32le(reinterpret_cast<const unsigned char*>(partida_));
+  }
+  const uint32_t ultimo = ultimoDoc_;
+  const unsigned char* np =
+      reinterpret_cast<const unsigned char*>(r + (compras ? reg::kCompNumPart : reg::kFactNumPart));
+  const unsigned numPart = np[0] | (np[1] << 8);
+  const MyVarEstad& v = *vars_;
+  bool pasa = false;
+  for (unsigned i = 1; i <= numPart && !pasa; ++i) {
+    const uint64_t n = uint64_t{cabecera} + i;
+    if (n > ultimo || dat->Lee(static_cast<unsigned>(n), partida_) != 0) break;
+    const char* producto = partida_ + reg::kPartCveArt;
+    if (!EnRango(producto, prodD_, lonProdD_, prodH_, lonProdH_)) continue;
+    if (EsMascara(v.linea, reg::kLonClave) && !LineaDelProducto(producto, false)) continue;
+    pasa = true;
+  }
+  unsigned otra = 0;
+  idx->Busca(llave, otra);
+  return pasa;
+}
+
+bool PruebaFiltro::Inventario(const char* r) {
+  const MyVarEstad& v = *vars_;
+  if (r[reg::kInvStatus] != 'A') return false;
+  if (!EnRango(r + reg::kInvClvArt, prodD_, lonProdD_, prodH_, lonProdH_)) return false;
+  if (EsMascara(v.linea, reg::kLonClave) &&
+      !g_mascarilla(v.linea, r + reg::kInvLinProd, reg::kLonClave))
+    return false;
+  const double exist = Doble(r, reg::kInvExist);
+  if (v.existencias == 'N' && exist != 0) return false;
+  if (v.existencias == 'S' && !(exist > 0)) return false;
+  if (v.numsSerie == 'S' && r[reg::kInvNumSerie] != 'S') return false;
+  switch (r[reg::kInvTipoEle]) {
+    case 'I':
+      if (v.proInven != 'S') return false;
+      break;
+    case 'K':
+      if (v.kits != 'S') return false;
+      break;
+    case 'S':
+      if (v.servicios != 'S') return false;
+      break;
+    default:
+      return false;
+  }
+  const fech compra = Fecha(r, reg::kInvFchUltcom);
+  const fech venta = Fecha(r, reg::kInvFchUltvta);
+  if (FechaPuesta(v.fechaD) && (!FechaPuesta(compra) || ComparaFecha(compra, v.fechaD) < 0)) return false;
+  if (FechaPuesta(v.fechaH) && (!FechaPuesta(compra) || ComparaFecha(compra, v.fechaH) > 0)) return false;
+  if (FechaPuesta(v.fecha2D) && (!FechaPuesta(venta) || ComparaFecha(venta, v.fecha2D) < 0)) return false;
+  if (FechaPuesta(v.fecha2H) && (!FechaPuesta(venta) || ComparaFecha(venta, v.fecha2H) > 0)) return false;
+  return true;
+}
+
+bool PruebaFiltro::Movimientos(const char* r) {
+  const MyVarEstad& v = *vars_;
+  if (!EnRango(r + reg::kMinvClvArt, prodD_, lonProdD_, prodH_, lonProdH_)) return false;
+  if (EsMascara(v.linea, reg::kLonClave) && !LineaDelProducto(r + reg::kMinvClvArt, true))
+    return false;
+  if (TieneTexto(v.docuD, reg::kLonRefer) && !Iguales(r + reg::kMinvRefer, v.docuD, reg::kLonRefer))
+    return false;
+  const fech f = Fecha(r, reg::kMinvFecha);
+  if (FechaPuesta(f)) {
+    if (FechaPuesta(v.fechaD) && ComparaFecha(f, v.fechaD) < 0) return false;
+    if (FechaPuesta(v.fechaH) && ComparaFecha(f, v.fechaH) > 0) return false;
+  }
+  const uint8_t almacen = static_cast<uint8_t>(r[reg::kMinvAlmacen]);
+  if (v.almacen != 0 && v.almacen != almacen) return false;
+  const uint8_t concepto = static_cast<uint8_t>(r[reg::kMinvTipoMov]);
+  if (!EnConceptos(concepto, v.conceptos, v.listaConceptos)) return false;
+  // Concepts are records 1-127 of their file; a larger number has none.
+  if (concepto >= 128) return true;
+  VelFil* conm = archivos_ ? archivos_->SacaLst(kDatConceptosMinv) : nullptr;
+  if (conm == nullptr || conm->LongReg() > kLonRegistro || conm->Lee(concepto, ligado_) != 0)
+    return true;
+  const char cpn = ligado_[reg::kConmCpn];
+  const bool cliente = cpn == 'C';
+  if (!cliente && cpn != 'P') return true;
+  const bool hayCliente = TieneTexto(v.clavD, reg::kLonClave);
+  const bool hayProveedor = TieneTexto(v.clavProvD, reg::kLonClave);
+  const char* clave = cliente ? v.clavD : v.clavProvD;
+  const char* masc = cliente ? v.clasif : v.clasifProv;
+  if (cliente ? (hayProveedor && !hayCliente) : (hayCliente && !hayProveedor)) return false;
+  if ((cliente ? hayCliente : hayProveedor) &&
+      !Iguales(r + reg::kMinvClaveClpv, clave, reg::kLonClave))
+    return false;
+  return !EsMascara(masc, reg::kLonClave) ||
+         ClasificacionPasa(cliente, r + reg::kMinvClaveClpv, masc);
+}
+
+bool PruebaFiltro::Multialmacen(const char* r) {
+  const MyVarEstad& v = *vars_;
+  if (!EnRango(r + reg::kMultClvArt, prodD_, lonProdD_, prodH_, lonProdH_)) return false;
+  if (EsMascara(v.linea, reg::kLonClave) && !LineaDelProducto(r + reg::kMultClvArt, true))
+    return false;
+  const uint8_t almacen = static_cast<uint8_t>(r[reg::kMultAlmacen]);
+  if (v.almacen != 0 && v.almacen != almacen) return false;
+  const double exist = Doble(r, reg::kMultExist);
+  if (v.existencias == 'N' && exist < 0) return false;
+  if (v.existencias == 'S' && !(exist > 0)) return false;
+  return true;
+}

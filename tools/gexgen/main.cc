@@ -1,0 +1,113 @@
+// gexgen: writes a complete sample GEX company and everything a run of
+// gexpalm needs beside it.
+//
+//   gexgen --out DIR [--scale N] [--seed S] [--company N] [--user NAME]
+//
+// DIR/datos/ receives the company's data files and indexes (written through
+// g_actualiza and the index code of the library), its query definitions and
+// catalogue; DIR/ the run's configuration, the Palm Desktop folder, the
+// registry file, instala.ini and the stand-in viewer (see run_folder.h).
+// --scale grows every table in proportion (1: a small fixture, 1000: about a
+// million customers); --seed picks the data (same seed, same bytes);
+// --company numbers the files (CLIE.D01 for 1); --user names the Palm user.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/base_lib.h"
+#include "base/vel_app.h"
+#include "resources/program_resources.h"
+#include "tools/gexgen/company.h"
+#include "tools/gexgen/record_layout.h"
+#include "tools/gexgen/run_folder.h"
+
+namespace {
+
+struct Opciones {
+  std::string out;
+  long escala = 1;
+  unsigned long long semilla = 1;
+  long empresa = 1;
+  std::string usuario = "Ventas";
+};
+
+[[noreturn]] void Uso() {
+  std::fprintf(stderr, "uso: gexgen --out DIR [--scale N] [--seed S] [--company N] [--user NOMBRE]\n");
+  std::exit(2);
+}
+
+long Numero(const char* s, long lo, long hi) {
+  char* fin = nullptr;
+  errno = 0;
+  const long v = std::strtol(s, &fin, 10);
+  if (errno || fin == s || *fin || v < lo || v > hi) Uso();
+  return v;
+}
+
+Opciones LeeOpciones(int argc, char** argv) {
+  Opciones o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc) Uso();
+    const char* v = argv[++i];
+    if (a == "--out") o.out = v;
+    else if (a == "--scale") o.escala = Numero(v, 1, gexgen::kMaxEscala);
+    else if (a == "--seed") o.semilla = static_cast<unsigned long long>(Numero(v, 0, 0x7FFFFFFFFFFFFFFFL));
+    else if (a == "--company") o.empresa = Numero(v, 1, 99);
+    else if (a == "--user") o.usuario = v;
+    else Uso();
+  }
+  // The users.dat entry keeps the name in a signed length byte, and the
+  // configuration reads at most 19 characters.
+  if (o.out.empty() || o.usuario.empty() || o.usuario.size() > 19) Uso();
+  while (o.out.size() > 1 && o.out.back() == '/') o.out.pop_back();
+  return o;
+}
+
+void CreaCarpeta(const std::string& dir) {
+  if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) gexgen::Falla("gexgen: no se pudo crear %s", dir.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Opciones o = LeeOpciones(argc, argv);
+  CreaCarpeta(o.out);
+  const std::string datos = o.out + "/" + gexgen::kCarpetaDatos;
+  CreaCarpeta(datos);
+
+  gexres::InstallProgramResources();
+  VelApp app("gexgen", nullptr, nullptr, "", 0);
+  static char subdir[kLongSubdir];
+  if (datos.size() + 1 >= sizeof subdir) gexgen::Falla("gexgen: carpeta demasiado larga");
+  std::snprintf(subdir, sizeof subdir, "%s/", datos.c_str());
+  BaseLib::subdir = subdir;
+  BaseLib::num_emp = static_cast<short>(o.empresa);
+  BaseLib::num_usr = 1;
+  std::snprintf(BaseLib::PreSist, sizeof BaseLib::PreSist, "GEX");
+  if (!BaseLib::LoadFileDescription(32235)) gexgen::Falla("gexgen: no se pudo cargar el diccionario");
+
+  {
+    gexgen::Company c(o.escala, o.semilla);
+    gexgen::GeneraCatalogos(c);
+    gexgen::GeneraMovimientos(c);
+    gexgen::GeneraVentas(c);
+    gexgen::GeneraCompras(c);
+    c.files.CreaRestantes();
+    c.files.CierraTodo();
+    std::printf("gexgen: %zu clientes, %zu proveedores, %zu vendedores, %zu productos en %s\n",
+                c.clientes.size(), c.proveedores.size(), c.vendedores.size(), c.productos.size(),
+                datos.c_str());
+  }
+
+  int n = 0;
+  const std::string consultas = gexgen::EscribeConsultas(datos, &n);
+  gexgen::EscribeCarpetaEjecucion(o.out, consultas, static_cast<short>(o.empresa), o.usuario);
+  BaseLib::UnLoadFileDescription();
+  std::printf("gexgen: %d consultas, PalmGex.cfg y carpeta de Palm Desktop en %s\n", n, o.out.c_str());
+  return 0;
+}
