@@ -67,6 +67,7 @@ class ReliabilityActualizaTest : public ::testing::Test {
     EXPECT_TRUE(c.wrong.empty()) << c.wrong.size() << " keys whose record does not hold them, first "
                                  << c.wrong.begin()->first;
     EXPECT_EQ(c.keys.size(), c.last) << "every counted record has one key";
+    EXPECT_TRUE(c.lost.empty()) << c.lost.size() << " counted records not found by their key";
     for (const auto& [key, r] : c.keys) EXPECT_LE(r, c.last) << key << " points past the last record";
     for (const auto& [key, r] : done) {
       auto it = c.keys.find(key);

@@ -1,7 +1,9 @@
 // A process adding records with g_actualiza, killed with SIGKILL at random
 // points, several times over the same files: each time the index is sound, or
-// gexdump names the damage, and the files agree but for the one addition in
-// flight, whose key points just past the last counted record.
+// gexdump names the damage (a kill between the writes of a node split can
+// leave entries twice in the tree, each found by a search), and the files
+// agree but for the one addition in flight, whose key points just past the
+// last counted record; no counted record is lost.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -56,9 +58,9 @@ TEST(ReliabilityCrashTest, AdditionsKilledAtRandomPointsLoseAtMostTheAdditionInF
     std::string report;
     int rc = CheckTool(idxName, &report);
     ASSERT_TRUE(rc == 0 || (rc == 1 && report.find("damaged ") != std::string::npos)) << report;
-    ASSERT_EQ(rc, 0) << "a kill left the tree damaged:\n" << report;
 
     Contents c = ReadBack(datName, idxName);
+    EXPECT_TRUE(c.lost.empty()) << c.lost.size() << " counted records lost, first " << c.lost.front();
     std::string inFlight;
     for (const auto& [key, reg] : c.keys) {
       if (reg <= c.last) {
@@ -70,7 +72,8 @@ TEST(ReliabilityCrashTest, AdditionsKilledAtRandomPointsLoseAtMostTheAdditionInF
       }
     }
     EXPECT_EQ(c.keys.size() - (inFlight.empty() ? 0 : 1), c.last) << "every counted record has its key";
-    if (HasFailure()) return;
+    // A damaged index is rebuilt before the files are used again.
+    if (HasFailure() || rc != 0) return;
     // What a repair does with the addition in flight: its key goes, and the
     // next addition takes its record number.
     if (!inFlight.empty()) {

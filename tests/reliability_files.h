@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/g_actualiza.h"
 #include "base/vel_dat.h"
@@ -75,6 +76,8 @@ struct Contents {
   std::uint32_t last = 0;                 // the control record's last record
   std::map<std::string, unsigned> keys;   // every live key and its record
   std::map<std::string, unsigned> wrong;  // keys whose record does not hold them
+  std::vector<unsigned> lost;             // counted records not whole, or whose key
+                                          // a search does not find at them
 };
 
 inline Contents ReadBack(const std::string& datName, const std::string& idxName) {
@@ -90,6 +93,14 @@ inline Contents ReadBack(const std::string& datName, const std::string& idxName)
     std::string key(idx.RetCve(), std::size_t(kCve));
     c.keys[key] = reg;
     if (dat.Lee(reg, rec) != 0 || std::string(rec, std::size_t(kLen)) != Record(key)) c.wrong[key] = reg;
+  }
+  for (unsigned r = 1; r <= c.last; ++r) {
+    unsigned found = 0;
+    const bool read = dat.Lee(r, rec) == 0;
+    const std::string key(rec, std::size_t(kCve));
+    if (!read || std::string(rec, std::size_t(kLen)) != Record(key) || !idx.Busca(key.c_str(), found) ||
+        found != r)
+      c.lost.push_back(r);
   }
   idx.Cierra(0);
   dat.Cierra(0);
