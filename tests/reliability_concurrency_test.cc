@@ -115,7 +115,7 @@ TEST(ReliabilityConcurrencyTest, WritersLoseNoAdditionAndReadersSeeOnlyWholeReco
     in >> s.walks >> s.records >> s.torn >> s.disorder >> s.lastWalk;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "reader " << r << ": " << s.torn << " of " << s.records << " records not whole in " << s.walks
-        << " walks";
+        << " walks (" << s.disorder << " steps out of key order)";
     EXPECT_EQ(s.lastWalk, kWriters * kEach) << "the walk after the writers reads every record";
   }
 
