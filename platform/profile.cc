@@ -295,8 +295,13 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (i >= from && i < to) continue;
     out += p.lines[i].text;
     bool last = i + 1 == p.lines.size();
-    if (!last || p.ends_with_newline) out += p.lines[i].cr ? "\r\n" : "\n";
-    else if (from >= p.lines.size() && !insert.empty()) out += eol;
+    if (!last || p.ends_with_newline) {
+      out += p.lines[i].cr ? "\r\n" : "\n";
+    } else {
+      // A last line without a line end keeps the CR it ended with.
+      if (p.lines[i].cr) out += '\r';
+      if (from >= p.lines.size() && !insert.empty()) out += eol;
+    }
   }
   if (from >= p.lines.size()) out += insert;
   return Replace(path, out, p.exists);
