@@ -10,11 +10,13 @@
 #include "base/disk_files.h"
 #include "base/vel_app.h"
 #include "base/vel_lst_vel_fil.h"
+#include "palm/my_c_consulta.h"
 #include "palm/run_lock.h"
 #include "palm/run_state.h"
 #include "platform/message.h"
 #include "platform/path.h"
 #include "platform/profile.h"
+#include "query/lst_arch.h"
 #include "stats/lst_vel_fil.h"
 
 namespace {
@@ -28,7 +30,7 @@ constexpr int kEntrySize = 20;  // Consulta<i>: 19 characters
 // longer value shows as one that fills the buffer.
 constexpr int kFolderRead = static_cast<int>(kFolderSize) + 1;
 
-EjecutaConsultaFn g_ejecuta = nullptr;
+EjecutaConsultaFn g_ejecuta = EjecutaMyCConsulta;
 
 // Reads a folder value; 0 when the key gives no text, -1 when the value is
 // longer than a folder may be.
@@ -89,6 +91,7 @@ const char* PreparaSistema(const char* archCfg) {
   if (ReadFolder("RutaGexwin", BaseLib::SubdirExe, cfg) <= 0)
     std::memcpy(BaseLib::SubdirExe, here, sizeof here);
   BaseLib::subdir = DirDatos;
+  SetCreaLstArch(CreaLstArch);
 
   // The program's own list of company files: none wanted.
   static const short kNinguno[] = {VelLstVelFil::kFinLista};

@@ -37,7 +37,7 @@ for pdb in "${pdbs[@]}"; do
   if [ -x "$bin/pdbdump" ]; then
     # The table of rows: the labels line (the first with a column separator),
     # its rule and the first rows.
-    "$bin/pdbdump" "$pdb" | sed -n '/ | /,$p' | head -n 10
+    "$bin/pdbdump" "$pdb" | sed -n '/ | /,$p' | head -n 10 || true  # head ends the pipe early
   fi
 done
 viewer=$(find demo/Palm -type f -iname velkodb.prc -ipath '*/install/*' | head -n 1)

@@ -1,0 +1,158 @@
+// The walk of a gexpalm query (see exportador_gex.h).
+#include "palm/exportador_gex.h"
+
+#include <new>
+
+#include "base/vel_fil.h"
+#include "base/vel_idx.h"
+#include "base/vel_lst_vel_fil.h"
+#include "palm/my_files.h"
+#include "palm/filtro_exportador.h"
+#include "palm/my_obten_reg.h"
+#include "palm/my_recorrido.h"
+#include "palm/my_var_estad.h"
+#include "query/formato.h"
+#include "query/var_cns.h"
+#include "query/vel_exp_html.h"
+#include "query/vel_exp_txt.h"
+
+namespace {
+
+constexpr short kVentas = 24, kCompras = 29;
+
+// The files of a walk by name: mask index, data file, main index.
+struct ArchivosNombre {
+  std::int16_t id;
+  short mascara, datos, indice;
+};
+constexpr ArchivosNombre kPorNombre[] = {
+    {kTablaClientes, 14, 22, 0}, {kTablaProveedores, 15, 23, 1}, {kTablaInventario, 19, 27, 5}};
+
+const ArchivosNombre* ArchivosDeNombre(std::int16_t id) {
+  for (const ArchivosNombre& a : kPorNombre)
+    if (a.id == id) return &a;
+  return nullptr;
+}
+
+constexpr short kLonTextoLista = 40;
+constexpr short kLonOrdenLista = 16;
+// A text without codes: it empties the list, so that the next search is
+// always carried out.
+constexpr char kTextoVacio[] = "\xFF";
+
+const MyVarEstad* Filtro(const VarEstad* vars) { return dynamic_cast<const MyVarEstad*>(vars); }
+
+}  // namespace
+
+CaminoGex::CaminoGex(const VarCns* cns, const VarEstad* vars) {
+  const MyVarEstad* f = Filtro(vars);
+  if (cns != nullptr && f != nullptr && ArchivosDeNombre(cns->id) != nullptr && f->nombreFil[0] != '\0')
+    modoRecorrido_ = kPorNombre;
+}
+
+template <class Base>
+ExportadorGex<Base>::ExportadorGex(VelApp* app, VarCns* cns, VarEstad* vars, const char* nombre,
+                                   DatosExpor* datos)
+    : Base(app, cns, vars, nombre, datos), CaminoGex(cns, vars) {}
+
+template <class Base>
+MyObtenReg* ExportadorGex<Base>::GetMyObtenReg() const {
+  return dynamic_cast<MyObtenReg*>(this->obtenReg_.get());
+}
+
+template <class Base>
+void ExportadorGex<Base>::InitClass(short clase) {
+  switch (clase) {
+    case VelExp::kClaseFiles:
+      this->PonFiles(new (std::nothrow) MyFiles);
+      break;
+    case VelExp::kClaseObtenReg:
+      this->PonObtenReg(new (std::nothrow)
+                            MyObtenReg(this->cns_, this->pri_, this->ult_, this->lstArch_, this->vars_));
+      break;
+    case VelExp::kClaseFiltros:
+      this->PonFiltros(new (std::nothrow) MyFiltros(this->cns_->archivo, &this->filtroParam_, 0));
+      break;
+    case VelExp::kClaseFormato:
+      this->PonFormato(new (std::nothrow) Formato);
+      break;
+    case VelExp::kClaseRecorrido:
+      this->PonRecorrido(new (std::nothrow) MyRecorrido(this->idx_));
+      break;
+    default:
+      break;
+  }
+}
+
+template <class Base>
+void ExportadorGex<Base>::ExpDomRecorrido() {
+  auto* recorrido = dynamic_cast<MyRecorrido*>(this->recorrido_.get());
+  if (!this->tieneFiltro_ || recorrido == nullptr) return;
+  recorrido->DomRecorrido(this->cns_->id, this->vars_, this->pri_, this->ult_, this->act_,
+                          this->lstArch_, this->idx_);
+}
+
+template <class Base>
+void ExportadorGex<Base>::PreparaLista() {
+  const ArchivosNombre* a = ArchivosDeNombre(this->cns_->id);
+  if (a == nullptr || this->lstArch_ == nullptr) return;
+  VelFil* mascara = this->lstArch_->SacaLst(static_cast<unsigned short>(a->mascara));
+  datLista_ = this->lstArch_->SacaLst(static_cast<unsigned short>(a->datos));
+  idxLista_ = dynamic_cast<VelIdx*>(this->lstArch_->SacaLst(static_cast<unsigned short>(a->indice)));
+  lista_.reset(new (std::nothrow) ClPvMasc(mascara, kLonTextoLista, kLonOrdenLista));
+  if (modoRecorrido_ != kPorNombre) return;
+
+  std::uint32_t cuenta = 0;
+  if (lista_ != nullptr && mascara != nullptr) {
+    lista_->Buscar(kTextoVacio, datLista_);
+    lista_->Buscar(Filtro(this->vars_)->nombreFil, datLista_);
+    cuenta = lista_->Cuenta();
+  }
+  this->datos_ = nullptr;
+  this->idx_ = nullptr;
+  this->pri_ = 1;
+  this->ult_ = cuenta != 0 ? cuenta : 1;
+  this->act_ = this->pri_;
+  if (MyObtenReg* o = GetMyObtenReg()) {
+    o->IniFin(this->pri_, this->ult_);
+    o->PonFin(cuenta);
+  }
+}
+
+template <class Base>
+short ExportadorGex<Base>::InitArchs() {
+  if (!Base::InitArchs()) return 0;
+  if (this->cns_->archivo == kVentas) this->filtroParam_.compras = 0;
+  if (this->cns_->archivo == kCompras) this->filtroParam_.compras = 1;
+  if (MyObtenReg* o = GetMyObtenReg()) o->PonCamino(this);
+  PreparaLista();
+  return 1;
+}
+
+template <class Base>
+short ExportadorGex<Base>::SigRegistro() {
+  const short r = Base::SigRegistro();
+  if (modoRecorrido_ == kPorNombre) this->posBuf_ = this->act_;
+  return r;
+}
+
+template <class Base>
+short ExportadorGex<Base>::ExpFiltro(unsigned pos) {
+  char* buf = this->regBuf_.get();
+  if (modoRecorrido_ == kPorNombre) {
+    if (lista_ == nullptr || lista_->Cuenta() == 0 || datLista_ == nullptr || !lista_->IrA(pos) ||
+        datLista_->LongReg() > kLonRegistro || datLista_->Lee(lista_->RegActual(), buf) != 0)
+      return 0;
+  } else if (pos != this->posBuf_ || this->datos_ == nullptr) {
+    this->posBuf_ = 0;
+    if (this->datos_ == nullptr || this->datos_->Lee(pos, buf) != 0) return 0;
+    this->posBuf_ = pos;
+  }
+  this->filtroParam_.cabecera = buf;
+  this->filtroParam_.linea = buf;
+  this->filtroParam_.registro = buf;
+  return this->filtros_ == nullptr || this->filtros_->Ejecuta(0) ? 1 : 0;
+}
+
+template class ExportadorGex<VelExpTxt>;
+template class ExportadorGex<VelExpHtml>;

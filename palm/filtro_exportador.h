@@ -1,0 +1,22 @@
+// MyFiltros: the record test of a gexpalm query as the exporter calls it
+// (the Filtros hook of the query engine). The exporter points the FiltroParam
+// at the record it read and at the query's filter and open files; the test
+// itself is PruebaFiltro (palm/my_filtros.h).
+#pragma once
+#include <cstdint>
+
+#include "palm/my_filtros.h"
+#include "query/hooks.h"
+
+class MyFiltros : public Filtros {
+ public:
+  // archivo: the data file of the query; conMascara is always 0 in gexpalm.
+  MyFiltros(short archivo, FiltroParam* param, std::uint8_t conMascara);
+
+  // Whether the record the FiltroParam points at passes the filter of its
+  // run variables (a MyVarEstad; any other kind lets every record pass).
+  short Ejecuta(unsigned n) override;
+
+ private:
+  PruebaFiltro prueba_;
+};

@@ -1,0 +1,165 @@
+// gexpalm's row assembly.
+#include "palm/my_obten_reg.h"
+
+#include <cstring>
+
+#include "base/vel_fil.h"
+#include "base/vel_idx.h"
+#include "base/vel_lst_vel_fil.h"
+#include "palm/cant_minv.h"
+#include "palm/exportador_gex.h"
+#include "palm/llaves.h"
+#include "palm/registros_gex.h"
+#include "palm/texto_status.h"
+#include "palm/vel_masc.h"
+#include "query/var_cns.h"
+
+namespace {
+
+// Dictionary numbers of the files a row reads.
+constexpr short kClientes = 22, kProveedores = 23, kVentas = 24, kInventario = 27;
+constexpr short kMovimientos = 28, kCompras = 29, kVendedores = 30, kMultialmacen = 31;
+constexpr short kIdxClientes = 0, kIdxProveedores = 1, kIdxInventario = 5, kIdxVendedores = 8;
+
+// The bytes of a row the assembly starts from clear, and the bytes of the
+// salesman buffer a customer row clears.
+constexpr int kLimpiaRenglon = 100;
+constexpr int kLimpiaVendedor = 300;
+
+}  // namespace
+
+// The link markers of the document queries: their columns are not compiled.
+constexpr const char* kMarcasLiga[] = {"<Fac-Liga_Inv>", "<Fac_Liga_Inv>", "<Comp-Liga_Inv>",
+                                       "<Comp_Liga_Inv>", nullptr};
+
+bool MyObtenReg::EsMarcaLiga(std::int16_t archivo, const char* formula) {
+  if (formula == nullptr) return false;
+  const int primera = archivo == kVentas ? 0 : archivo == kCompras ? 2 : -1;
+  return primera >= 0 && (std::strcmp(formula, kMarcasLiga[primera]) == 0 ||
+                          std::strcmp(formula, kMarcasLiga[primera + 1]) == 0);
+}
+
+MyObtenReg::MyObtenReg(VarCns* cns, std::uint32_t pri, std::uint32_t ult, VelLstVelFil* lst,
+                       VarEstad* vars)
+    : ObtenReg(cns, pri, ult, 0, lst, vars, 1, kMarcasLiga) {
+  if (cns_ == nullptr) return;
+  for (int i = 0; i < cns_->numCols && i < 32; ++i)
+    if (EsMarcaLiga(cns_->archivo, cns_->columnas[i].formula)) ligas_ |= 1u << i;
+}
+
+void MyObtenReg::LeeLigado(short idx, short dat, const char* llave, int limpia) {
+  char* buf = Registro(Posicion(dat));
+  if (buf == nullptr) return;
+  VelFil* indice = lstArch_ != nullptr ? lstArch_->SacaLst(static_cast<unsigned short>(idx)) : nullptr;
+  VelFil* datos = lstArch_ != nullptr ? lstArch_->SacaLst(static_cast<unsigned short>(dat)) : nullptr;
+  unsigned reg = 0;
+  if (indice != nullptr && datos != nullptr && datos->LongReg() <= kLonRegistro &&
+      indice->Busca(llave, reg) && reg != 0 && datos->Lee(reg, buf) == 0) {
+    return;
+  }
+  std::memset(buf, 0, static_cast<std::size_t>(limpia));
+}
+
+void MyObtenReg::LeeLigas(char* r) {
+  char llave[kLonLlaveMovin + 1];
+  switch (cns_->archivo) {
+    case kClientes:
+      if (UsaTabla(1)) {
+        LlaveVend(llave, r + reg::kClieVend);
+        LeeLigado(kIdxVendedores, kVendedores, llave, kLimpiaVendedor);
+      }
+      break;
+    case kVentas:
+      if (DocumentoCancelado(r, false)) status_ = 0;
+      if (UsaTabla(1)) {
+        LlaveClPv(llave, r + reg::kFactCveClpv);
+        LeeLigado(kIdxClientes, kClientes, llave, kLonRegistro);
+      }
+      if (UsaTabla(2)) {
+        LlaveVend(llave, r + reg::kFactCveVend);
+        LeeLigado(kIdxVendedores, kVendedores, llave, kLonRegistro);
+      }
+      break;
+    case kInventario:
+      if (UsaTabla(1)) {
+        LlaveClPv(llave, r + reg::kInvProveedor1);
+        LeeLigado(kIdxProveedores, kProveedores, llave, kLonRegistro);
+      }
+      break;
+    case kMovimientos:
+      CambSignoCantMinv(r);
+      if (UsaTabla(1)) {
+        llave_16(llave, r);
+        LeeLigado(kIdxInventario, kInventario, llave, kLonRegistro);
+      }
+      if (UsaTabla(2)) {
+        LlaveClPv(llave, r + reg::kMinvClaveClpv);
+        LeeLigado(kIdxClientes, kClientes, llave, kLonRegistro);
+        LeeLigado(kIdxProveedores, kProveedores, llave, kLonRegistro);
+      }
+      break;
+    case kCompras:
+      if (DocumentoCancelado(r, true)) status_ = 0;
+      if (UsaTabla(1)) {
+        LlaveClPv(llave, r + reg::kCompCveClpv);
+        LeeLigado(kIdxProveedores, kProveedores, llave, kLonRegistro);
+      }
+      break;
+    case kMultialmacen:
+      if (UsaTabla(1)) {
+        LlaveInve(llave, r + reg::kMultClvArt);
+        LeeLigado(kIdxInventario, kInventario, llave, kLonRegistro);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool MyObtenReg::ArmaDocumento(char* renglon, const char* registro) {
+  const bool compras = cns_->archivo == kCompras;
+  bool ok = true;
+  int off = 0;
+  for (int i = 0; i < cns_->numCols; ++i) {
+    const ColCns& c = cns_->columnas[i];
+    char* slot = renglon + off;
+    // A link marker is not compiled: its slot is cleared as a text.
+    ok = EscribeColumna(i, slot) && ok;
+    if ((ligas_ >> i) & 1u) {
+      if (c.lonCampo > 0) slot[0] = ' ';
+    } else if (c.tipoDato == 34 && GetTipo(static_cast<short>(i)) == 1) {
+      char texto[kLonTextoStatus];
+      TextoStatus(registro, compras, texto);
+      const auto lon = static_cast<std::size_t>(c.lonCampo);
+      const std::size_t n = lon < kLonTextoStatus - 1 ? lon : kLonTextoStatus - 1;
+      std::memcpy(slot, texto, n);
+      std::memset(slot + n, 0, lon - n);
+    }
+    // The slot of a numeric column was widened by EscribeColumna.
+    const int lon = cns_->columnas[i].lonCampo;
+    slot[lon] = static_cast<char>(kFinCampo);
+    off += lon + 1;
+  }
+  return ok;
+}
+
+short MyObtenReg::Ejecuta(char* renglon, unsigned& pos) {
+  if (cns_ == nullptr || renglon == nullptr) return 0;
+  char* registro = Registro(Posicion(cns_->archivo));
+  if (registro == nullptr) return 0;
+  bool ok = true;
+  std::memcpy(registro, renglon, kLonRegistro);
+  std::memset(renglon, 0, kLimpiaRenglon);
+  if (camino_ != nullptr && camino_->GetModoRecorrido() == CaminoGex::kPorNombre) {
+    ClPvMasc* lista = camino_->GetLista();
+    ok = lista != nullptr && lista->Cuenta() != 0 && lista->IrA(pos);
+  }
+
+  status_ = 1;
+  LeeLigas(registro);
+
+  const bool documento = cns_->archivo == kVentas || cns_->archivo == kCompras;
+  const bool armado = documento ? ArmaDocumento(renglon, registro) : ArmaRegistro(renglon) != 0;
+  act_ = pos;
+  return ok && armado ? 1 : 0;
+}

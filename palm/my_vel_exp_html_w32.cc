@@ -1,0 +1,234 @@
+// gexpalm's exporter: the rows of a query as a Palm database.
+#include "palm/my_vel_exp_html_w32.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "base/vel_fil.h"
+#include "palm/formato_palm.h"
+#include "palm/my_obten_reg.h"
+#include "palm/my_var_estad.h"
+#include "palm/pdb_writer.h"
+#include "palm/run_state.h"
+#include "palm/texto_status.h"
+#include "platform/window.h"
+#include "query/formato.h"
+#include "query/obten_reg.h"
+#include "query/var_cns.h"
+
+namespace {
+
+constexpr short kVentas = 24, kCompras = 29;
+// Work buffer of the control record: 600 bytes, or the record length when
+// it is longer.
+constexpr int kLonCabecera = 600;
+
+struct Titulo {
+  char tipo;
+  const char* texto;
+};
+
+// clang-format off
+constexpr Titulo kTitulosVentas[] = {
+  {'C', "Cotizaciones</B></CAPTION>\n"},
+  {'D', "Devoluciones de Venta</B></CAPTION>\n"},
+  {'F', "Facturas    </B></CAPTION>\n"},
+  {'P', "Pedidos     </B></CAPTION>\n"},
+  {'R', "Remisiones  </B></CAPTION>\n"},
+};
+constexpr Titulo kTitulosCompras[] = {
+  {'C', "Recepciones   </B></CAPTION>\n"},
+  {'O', "&Oacute;rdenes de Compra</B></CAPTION>\n"},
+  {'R', "Requisiciones </B></CAPTION>\n"},
+  {'d', "Devoluciones de Compra</B></CAPTION>\n"},
+};
+// clang-format on
+
+template <std::size_t N>
+const char* PorTipo(const Titulo (&tabla)[N], char tipo) {
+  for (const Titulo& t : tabla)
+    if (t.tipo == tipo) return t.texto;
+  return "";
+}
+
+// Appends text to a NUL-terminated buffer of n bytes, never past its end.
+template <std::size_t N>
+void Agrega(char (&buf)[N], const char* texto) {
+  const std::size_t lon = std::strlen(buf);
+  std::snprintf(buf + lon, N - lon, "%s", texto);
+}
+
+bool Cancelado(const VarCns& cns, const char* registro) {
+  return (cns.archivo == kVentas && DocumentoCancelado(registro, false)) ||
+         (cns.archivo == kCompras && DocumentoCancelado(registro, true));
+}
+
+}  // namespace
+
+const char* TituloConsulta(std::int16_t archivo, char tipo) {
+  switch (archivo) {
+    case 22: return "Consulta de Clientes</B></CAPTION>\n";
+    case 23: return "Consulta de Proveedores</B></CAPTION>\n";
+    case 24: return PorTipo(kTitulosVentas, tipo);
+    case 27: return "Consulta de Inventarios y Servicios</B></CAPTION>\n";
+    case 28: return "Consulta de Movimientos al Inventario</B></CAPTION>\n";
+    case 29: return PorTipo(kTitulosCompras, tipo);
+    case 31: return "Consulta de Multialmac&eacute;n</B></CAPTION>\n";
+    default: return "Consulta de Datos</B></CAPTION>\n";
+  }
+}
+
+MyVelExpHtmlW32::MyVelExpHtmlW32(VelApp* app, VarCns* cns, VarEstad* vars, const char* nombre,
+                                 DatosExpor* datos)
+    : ExportadorGex<VelExpHtml>(app, cns, vars, nombre, datos) {}
+
+MyVelExpHtmlW32::~MyVelExpHtmlW32() { delete pdb_; }
+
+char* MyVelExpHtmlW32::TextoStatus(const char* registro, char* texto) const {
+  return ::TextoStatus(registro, cns_->archivo == kCompras, texto);
+}
+
+short MyVelExpHtmlW32::Inicia() {
+  celda_[0] = '\0';
+  std::snprintf(encabezado_, sizeof encabezado_, "%s",
+                "<CENTER>\n<TABLE BORDER=1 CELLPADDING=5 CELLSPACING=0>\n<CAPTION><B>");
+  const auto* filtro = dynamic_cast<const MyVarEstad*>(vars_);
+  if (cns_->archivo == kVentas || cns_->archivo == kCompras) Agrega(encabezado_, "Consulta de ");
+  Agrega(encabezado_, TituloConsulta(cns_->archivo, filtro != nullptr ? filtro->tipo : 0));
+  const int escrito = std::fprintf(out_, "%s", encabezado_);
+  if (!encabezados_) return escrito > 0 ? 1 : 0;
+
+  std::snprintf(encabezado_, sizeof encabezado_, "%s", "<TR>");
+  for (int i = 0; i < cns_->numCols; ++i) {
+    std::snprintf(celda_, sizeof celda_, "<TH>%.*s</TH>", kLongTituloCol - 1, cns_->columnas[i].titulo);
+    Agrega(encabezado_, celda_);
+  }
+  Agrega(encabezado_, "<TH>Detalles</TH></TR>\n");
+  const int fila = std::fprintf(out_, "%s", encabezado_);
+  return escrito > 0 && fila > 0 ? 1 : 0;
+}
+
+void MyVelExpHtmlW32::DescribeCampos() {
+  const int n = cns_->numCols < PdbWriter::kMaxFields ? cns_->numCols : PdbWriter::kMaxFields;
+  for (int i = 0; i < n; ++i) {
+    const ColCns& c = cns_->columnas[i];
+    std::snprintf(pdb_->labels[i], PdbWriter::kLabelSize, "%.*s", kLongTituloCol - 1, c.titulo);
+    std::snprintf(pdb_->lengths[i], PdbWriter::kLengthSize, "%d", ClaseAncho(c.ancho));
+  }
+  std::snprintf(pdb_->name, PdbWriter::kNameSize, "%.*s", static_cast<int>(PdbWriter::kMaxName),
+                cns_->titulo);
+  pdb_->fieldCount = n;
+}
+
+short MyVelExpHtmlW32::ExpExporta(void* buf, unsigned pos) {
+  if (tieneFiltro_ && !ExpFiltro(pos)) return 0;
+  const short r = ExpFormatea(buf, pos);
+  if (r == 1) {
+    pdb_->AddLine(nullptr);
+    ++numLineas_;
+  }
+  return r;
+}
+
+short MyVelExpHtmlW32::ExpFormatea(void* buf, unsigned pos) {
+  auto* renglon = static_cast<char*>(buf);
+  const bool cuenta = !Cancelado(*cns_, renglon);
+  unsigned p = pos;
+  if (obtenReg_ != nullptr && obtenReg_->Ejecuta(renglon, p) != 0) {
+    const bool documento = cns_->archivo == kVentas || cns_->archivo == kCompras;
+    char valor[kLonValor];
+    char texto[kLonTextoPalm];
+    for (short i = 0; i < cns_->numCols; ++i) {
+      const ColCns& c = cns_->columnas[i];
+      const std::int16_t clase = obtenReg_->GetTipo(i);
+      // The status text of a document row is already the text to show.
+      const std::uint8_t aplica = documento && c.tipoDato == 34 && clase == 1 ? 1 : 0;
+      std::memset(valor, 0, sizeof valor);
+      formato_->Ejecuta(renglon, valor, i, aplica, clase, cns_);
+      double numero = 0;
+      if (FormateaValor(c, valor, texto, &numero) && c.totDin && cuenta) totales_[i] += numero;
+      pdb_->AppendValue(texto);
+    }
+  }
+  pdb_->EndLine();
+  return 1;
+}
+
+void MyVelExpHtmlW32::EscTotales() {
+  if (numTot_ <= 0) return;
+  char separador[PdbWriter::kLineSize] = {};
+  char texto[kLonTextoPalm];
+  for (int i = 0; i < cns_->numCols; ++i) {
+    const ColCns& c = cns_->columnas[i];
+    Agrega(separador, CeldaSeparador(c));
+    Agrega(separador, "|");
+    CeldaTotal(c, i, totales_[i], texto);
+    pdb_->AppendValue(texto);
+  }
+  Agrega(separador, "\n");
+  pdb_->EndLine();
+  pdb_->AddLine(separador);
+  pdb_->AddLine(nullptr);
+}
+
+short MyVelExpHtmlW32::ExpExportacion(char**) {
+  if (AsignaMem() != 1) {
+    std::fprintf(out_, "Exportaci\xF3n de archivos %s ", " Error al crear el archivo destino");
+    return 0;
+  }
+  std::uint32_t total = 1;
+  if (datos_ != nullptr) {
+    const int lon = datos_->LongReg() > kLonCabecera ? datos_->LongReg() : kLonCabecera;
+    std::unique_ptr<char[]> cabecera(new (std::nothrow) char[static_cast<std::size_t>(lon)]());
+    if (cabecera != nullptr && datos_->Lee(0, cabecera.get()) == 0) {
+      std::uint32_t ultimo = 0;
+      std::memcpy(&ultimo, cabecera.get(), sizeof ultimo);
+      if (ultimo != 0) total = ultimo;
+    }
+  } else if (lista_ != nullptr) {
+    total = lista_->Cuenta();
+  }
+  const short memoria = AsignaMemoria();
+  if (memoria != 1) return memoria;
+  if (pri_ > total || (pri_ == 0 && ult_ == 0)) {
+    std::fprintf(out_, "<CENTER><TABLE>\n");
+    return 1;
+  }
+
+  totales_.reset(new (std::nothrow) double[cns_->numCols > 0 ? cns_->numCols : 1]());
+  pdb_ = new (std::nothrow) PdbWriter;
+  if (totales_ == nullptr || pdb_ == nullptr) {
+    delete pdb_;
+    pdb_ = nullptr;
+    return 0;
+  }
+  DescribeCampos();
+  pdb_->OpenTemp();
+  std::snprintf(pdb_->palmUser, PdbWriter::kUserSize, "%s", Usuario);
+
+  numLineas_ = 0;
+  if (Inicia() == 1) {
+    const std::uint32_t limite = LimiteFilas();
+    plat::Msg msg;
+    while (numLineas_ < total && numLineas_ < limite && Continua && !pdb_->RowLimitReached()) {
+      if (SigRegistro() != 1) break;
+      ExpExporta(regBuf_.get(), act_);
+      plat::PeekMessage(&msg, Bandeja, kTrayMessage, kTrayMessage, plat::PM_NOREMOVE | plat::PM_NOYIELD);
+    }
+    EscTotales();
+    pdb_->CreateDatabase();
+    pdb_->CopyDataRecords();
+    pdb_->CloseDatabase();
+    pdb_->CloseTemp();
+    pdb_->RemoveTemp();
+    pdb_->InstallForHotSync();
+  } else {
+    pdb_->CloseTemp();
+    pdb_->RemoveTemp();
+  }
+  delete pdb_;
+  pdb_ = nullptr;
+  totales_.reset();
+  return 1;
+}

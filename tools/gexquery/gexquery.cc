@@ -1,0 +1,116 @@
+// gexquery: runs one query definition over a company the way gexpalm runs it
+// (the same filter, walk, name search and row assembly), but writes the rows
+// as delimited text or as an HTML page to standard output, so that a person
+// sees in a terminal or a browser what the handheld will get.
+//
+//   gexquery DEFINITION [--text|--html] [--data DIR]
+//
+// DEFINITION is a query definition file (GEX01001.C01); the company data
+// folder is DIR, or else the folder of the definition. The company number is
+// taken from the definition's extension (C01: company 1). No row limit
+// applies. Exit status: 0 exported, 1 the definition or the files could not
+// be read, 2 wrong arguments.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "base/base_lib.h"
+#include "base/vel_app.h"
+#include "palm/exportador_gex.h"
+#include "palm/export_run.h"
+#include "palm/my_arch_config_cns.h"
+#include "palm/my_var_estad.h"
+#include "palm/run_state.h"
+#include "platform/message.h"
+#include "query/datos_expor.h"
+#include "query/var_cns.h"
+#include "query/vel_exp_html.h"
+#include "query/vel_exp_txt.h"
+#include "resources/program_resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The preview exporters: gexpalm's walk, the query engine's output, and no
+// output file beside standard output.
+template <class Base>
+class Vista : public ExportadorGex<Base> {
+ public:
+  using ExportadorGex<Base>::ExportadorGex;
+  short CreaArchivo() override { return this->AsignaMem(); }
+};
+
+int Uso() {
+  std::fprintf(stderr, "uso: gexquery DEFINICION [--text|--html] [--data CARPETA]\n");
+  return 2;
+}
+
+// The company number in the last two characters of the extension, else 1.
+short Empresa(const std::string& nombre) {
+  const std::size_t n = nombre.size();
+  if (n < 2 || !std::isdigit(static_cast<unsigned char>(nombre[n - 1])) ||
+      !std::isdigit(static_cast<unsigned char>(nombre[n - 2])) || nombre.find('.') == std::string::npos)
+    return 1;
+  return static_cast<short>((nombre[n - 2] - '0') * 10 + (nombre[n - 1] - '0'));
+}
+
+template <class Exportador>
+int Exporta(VelApp* app, VarCns* cns, MyVarEstad* filtro) {
+  DatosExpor datos;
+  Exportador exp(app, cns, filtro, "", &datos);
+  if (!exp.InitArchs() || !exp.GetOk()) {
+    plat::Diag("gexquery: no se pudieron abrir los archivos de la consulta");
+    return 1;
+  }
+  exp.SetTieneFiltro(1);
+  exp.ExpExportacion(nullptr);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string definicion, carpeta;
+  bool html = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--text") html = false;
+    else if (a == "--html") html = true;
+    else if (a == "--data" && i + 1 < argc) carpeta = argv[++i];
+    else if (!a.empty() && a[0] != '-' && definicion.empty()) definicion = a;
+    else return Uso();
+  }
+  if (definicion.empty()) return Uso();
+  fs::path ruta(definicion);
+  if (carpeta.empty()) carpeta = ruta.has_parent_path() ? ruta.parent_path().string() : ".";
+  std::string nombre = ruta.filename().string();
+  if (nombre.size() > 12) {
+    plat::Diag("gexquery: " + nombre + ": el nombre de una definici\xF3n tiene a lo m\xE1s 12 caracteres");
+    return 1;
+  }
+
+  gexres::InstallProgramResources();
+  VelApp app("GEXWEB 2.0", nullptr, nullptr, "", 1);
+  PreparaSistema("PalmGex.cfg");
+  std::string datos = fs::absolute(carpeta).string();
+  if (datos.back() != '/') datos += '/';
+  if (datos.size() >= sizeof DirDatos) {
+    plat::Diag("gexquery: carpeta de datos demasiado larga");
+    return 1;
+  }
+  std::snprintf(DirDatos, sizeof DirDatos, "%s", datos.c_str());
+  BaseLib::num_emp = Empresa(nombre);
+
+  MyVarEstad filtro(0);
+  MyArchConfigCns config(nombre.c_str(), 0);
+  config.Inicia(nombre.c_str(), 0);
+  VarCns* cns = config.Lee(&filtro);
+  if (cns == nullptr) {
+    plat::Diag("gexquery: " + datos + nombre + ": no es una definici\xF3n de consulta v\xE1lida");
+    return 1;
+  }
+  cns->tieneFiltro = 1;
+  return html ? Exporta<Vista<VelExpHtml>>(&app, cns, &filtro) : Exporta<Vista<VelExpTxt>>(&app, cns, &filtro);
+}
