@@ -1,6 +1,7 @@
-// gexpalm killed with SIGKILL at random points of its run over a sample
-// company (gexgen): no database is ever queued cut short, and the next run
-// queues every database whole.
+// gexpalm over a sample company (gexgen): killed with SIGKILL at random points
+// of its run, it never leaves a database queued cut short, and the next run
+// queues every database whole; run again and again while other processes add
+// customers, every row it exports is a whole record, and no addition is lost.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,9 +15,14 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "base/g_actualiza.h"
+#include "base/vel_dat.h"
+#include "base/vel_idx.h"
 #include "palm/pdb_reader.h"
 
 namespace {
@@ -57,7 +63,7 @@ class ReliabilityGexpalmTest : public ::testing::Test {
       if (::chdir(dir_.c_str()) != 0) _exit(120);
       std::string reg = (dir_ / "registry.reg").string();
       ::setenv("GEX_REGISTRY", reg.c_str(), 1);
-      if (!std::freopen("err.txt", "w", stderr)) _exit(121);
+      if (!std::freopen("err.txt", "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(121);
       ::execl(prog.c_str(), prog.c_str(), "0", static_cast<char*>(nullptr));
       _exit(122);
     }
@@ -129,6 +135,106 @@ TEST_F(ReliabilityGexpalmTest, RunKilledAtRandomPointsQueuesNoPartialDatabase) {
     }
     if (HasFailure()) return;
   }
+}
+
+// The customers' data file and index of the sample company.
+constexpr short kClieLen = 317;
+constexpr short kClieCve = 5;
+
+// The items of the data rows of a database (those whose first item, the
+// customer number, is a number), each row joined into one text.
+std::vector<std::vector<std::string>> DataRows(const std::string& bytes) {
+  std::vector<std::vector<std::string>> rows;
+  PdbImage image;
+  std::string error;
+  if (!ReadPdb({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, &image, &error)) return rows;
+  for (std::size_t j = 0; j < image.dataRows(); ++j) {
+    const auto& items = image.row(j).items;
+    if (items.empty() || items[0].second.empty() ||
+        items[0].second.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    std::vector<std::string> row;
+    for (const auto& it : items) row.push_back(it.second);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string CustomerKey(unsigned n) {
+  char k[kClieCve + 1];
+  std::snprintf(k, sizeof k, "%*u", kClieCve, n);
+  return k;
+}
+
+// Adds count customers from number first on, each a copy of the record of
+// template customer; the exit status counts the failed additions.
+[[noreturn]] void AddCustomers(const fs::path& datos, unsigned modelo, unsigned first, unsigned count) {
+  VelDat dat((datos / "CLIE.D01").c_str(), kClieLen);
+  VelIdx idx((datos / "CLIE.X01").c_str(), kClieCve);
+  if (dat.Abre(VelFil::ModoCompartido) != 0 || idx.Abre(VelFil::ModoCompartido) != 0) _exit(100);
+  unsigned reg = 0;
+  char rec[kClieLen];
+  if (!idx.Busca(CustomerKey(modelo).c_str(), reg) || dat.Lee(reg, rec) != 0) _exit(101);
+  int failed = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    std::string key = CustomerKey(first + i);
+    std::memcpy(rec, key.data(), kClieCve);
+    failed += g_actualiza(&dat, &idx, 0, rec, rec, kClieCve, 1, 0, nullptr) == 0;
+  }
+  _exit(failed > 99 ? 99 : failed);
+}
+
+TEST_F(ReliabilityGexpalmTest, ExportsWhileCustomersAreAddedShowWholeRecordsAndLoseNone) {
+  // One query, the customers with credit, without a row limit.
+  std::ofstream(dir_ / "PalmGex.cfg", std::ios::binary)
+      << "[Archivos]\r\nRutaGexwin=.\\\r\nDirDatos=datos\\\r\nNumCons=1\r\n"
+         "Consulta1=GEX01001.C01\r\nMaxReg=-1\r\nEmpresa=1\r\nUsuario=Ventas\r\n";
+  ASSERT_EQ(Run(-1), 0) << Slurp(dir_ / "err.txt");
+  auto database = [this] {
+    for (const auto& [name, bytes] : Queued())
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".pdb") return bytes;
+    return std::string();
+  };
+  const std::vector<std::vector<std::string>> before = DataRows(database());
+  ASSERT_GE(before.size(), 10u);
+  const std::set<std::vector<std::string>> old(before.begin(), before.end());
+  // New customers are copies of the first one exported, under new numbers.
+  const std::vector<std::string> modelo = before.front();
+  constexpr int kWriters = 2;
+  constexpr unsigned kEach = 3000, kFirst = 50000;
+
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) AddCustomers(dir_ / "datos", unsigned(std::stoul(modelo[0])), kFirst + unsigned(w) * kEach, kEach);
+    writers.push_back(pid);
+  }
+  // Exports while the writers work, then one more once they are done.
+  std::set<std::string> added;
+  int exports = 0;
+  std::vector<int> status(writers.size(), -1);
+  for (bool last = false; !last; ++exports) {
+    last = true;
+    for (std::size_t w = 0; w < writers.size(); ++w) {
+      if (status[w] == -1 && ::waitpid(writers[w], &status[w], WNOHANG) == 0) status[w] = -1;
+      last = last && status[w] != -1;
+    }
+    EmptyInstallFolders();
+    ASSERT_EQ(Run(-1), 0) << Slurp(dir_ / "err.txt");
+    for (const std::vector<std::string>& row : DataRows(database())) {
+      if (old.count(row)) continue;
+      std::vector<std::string> like = row;
+      like[0] = modelo[0];
+      ASSERT_TRUE(like == modelo) << "customer " << row[0] << " exported unlike the record written";
+      const unsigned n = unsigned(std::stoul(row[0]));
+      ASSERT_TRUE(n >= kFirst && n < kFirst + kWriters * kEach) << "customer " << row[0];
+      if (last) added.insert(row[0]);
+    }
+  }
+  for (int st : status) EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "writer status " << st;
+  EXPECT_EQ(added.size(), std::size_t(kWriters) * kEach) << "the last export holds every addition";
+  EXPECT_GE(exports, 2);
 }
 
 }  // namespace
