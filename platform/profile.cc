@@ -298,9 +298,10 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (!last || p.ends_with_newline) {
       out += p.lines[i].cr ? "\r\n" : "\n";
     } else {
-      // A last line without a line end keeps the CR it ended with.
-      if (p.lines[i].cr) out += '\r';
-      if (from >= p.lines.size() && !insert.empty()) out += eol;
+      // A last line without a line end: the CR it ended with was read as a
+      // line end, and stays one.
+      if (from >= p.lines.size() && !insert.empty()) out += p.lines[i].cr ? "\r\n" : eol;
+      else if (p.lines[i].cr) out += '\r';
     }
   }
   if (from >= p.lines.size()) out += insert;

@@ -37,19 +37,31 @@ TEST(ProfileRegressTest, NameListCutAtItsLastByteStaysInsideTheBuffer) {
   EXPECT_EQ(std::string(buf + 4, 12), std::string(12, 'X'));
 }
 
-// The last line has no line end and ends with a CR: a write that adds lines
-// after it keeps that CR, so the line reads as it did.
+// The last line has no line end and ends with a CR, which reads as a line
+// end: a write that adds lines after it keeps it one, so the line reads as it
+// did.
 TEST(ProfileRegressTest, LastLineEndingInACarriageReturnReadsTheSameAfterAWrite) {
-  TestDir dir;
-  const std::string file = dir / "final.ini";
-  std::ofstream(file, std::ios::binary) << "[a]\nk=\"v\"\r\r";
-  char before[16], after[16];
-  GetPrivateProfileString("a", "k", "", before, sizeof before, file.c_str());
-  ASSERT_TRUE(WritePrivateProfileString("b", "x", "1", file.c_str()));
-  GetPrivateProfileString("a", "k", "", after, sizeof after, file.c_str());
-  EXPECT_STREQ(after, before);
-  std::ifstream in(file, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[a]\nk=\"v\"\r\r\n[b]\nx=1\n");
+  struct Case {
+    const char* file;
+    const char* after;  // the file once [b] x=1 is added
+  } cases[] = {
+      {"[a]\nk=\"v\"\r\r", "[a]\nk=\"v\"\r\r\n[b]\nx=1\n"},
+      {"[a]\r\nk=i]\r", "[a]\r\nk=i]\r\n[b]\r\nx=1\r\n"},
+      {"[a]\nk=w", "[a]\nk=w\n[b]\nx=1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestDir dir;
+    const std::string file = dir / "final.ini";
+    std::ofstream(file, std::ios::binary) << c.file;
+    char before[16], after[16];
+    GetPrivateProfileString("a", "k", "", before, sizeof before, file.c_str());
+    ASSERT_TRUE(WritePrivateProfileString("b", "x", "1", file.c_str()));
+    GetPrivateProfileString("a", "k", "", after, sizeof after, file.c_str());
+    EXPECT_STREQ(after, before);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.after);
+  }
 }
 
 }  // namespace
