@@ -1,12 +1,17 @@
 // gexpalm over a sample company (gexgen): killed with SIGKILL at random points
-// of its run, it never leaves a database queued cut short, and the next run
-// queues every database whole; run again and again while other processes add
-// customers, every row it exports is a whole record, and no addition is lost.
+// of its run, or with its writes stopped at some byte (a file-size limit, as a
+// full disk stops them) or its opens refused past some number of open files,
+// it never leaves a database queued cut short, the registry and instala.ini
+// stay sound, and the next run queues every database whole; run again and
+// again while other processes add customers, every row it exports is a whole
+// record, and no addition is lost.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +29,8 @@
 #include "base/vel_dat.h"
 #include "base/vel_idx.h"
 #include "palm/pdb_reader.h"
+#include "platform/profile.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -53,8 +60,9 @@ class ReliabilityGexpalmTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Starts gexpalm in the company's folder; with a delay, kills it after it.
+  // A limit of the kind given (RLIMIT_FSIZE or RLIMIT_NOFILE) holds in it.
   // Answers how it ended: its exit status, or -1 when it was killed.
-  int Run(long killAfterUs) {
+  int Run(long killAfterUs, int limitKind = -1, long limit = 0) {
     // Every run is asked to queue the viewer too.
     std::ofstream(dir_ / "instala.ini", std::ios::binary) << instala_;
     std::string prog = (BinDir() / "gexpalm").string();
@@ -64,6 +72,12 @@ class ReliabilityGexpalmTest : public ::testing::Test {
       std::string reg = (dir_ / "registry.reg").string();
       ::setenv("GEX_REGISTRY", reg.c_str(), 1);
       if (!std::freopen("err.txt", "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(121);
+      for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+      if (limitKind >= 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r = {rlim_t(limit), rlim_t(limit)};
+        if (::setrlimit(limitKind, &r) != 0) _exit(123);
+      }
       ::execl(prog.c_str(), prog.c_str(), "0", static_cast<char*>(nullptr));
       _exit(122);
     }
@@ -71,8 +85,13 @@ class ReliabilityGexpalmTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs));
       ::kill(pid, SIGKILL);
     }
+    // A run that cannot read PalmGex.cfg stays in the tray, as without
+    // NumCons: after a while it is told to quit (SIGTERM, "&Salir").
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+      if (waited == 300) ::kill(pid, SIGTERM);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (WIFSIGNALED(status)) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
   }
@@ -91,6 +110,25 @@ class ReliabilityGexpalmTest : public ::testing::Test {
       if (e.is_directory() && e.path().filename() == "install") {
         for (const auto& f : fs::directory_iterator(e.path())) fs::remove(f.path());
       }
+  }
+
+  // The registry value of the Palm Desktop folder and the viewer's flag of
+  // instala.ini: what a stopped run must leave readable.
+  std::string DesktopPath() const {
+    plat::HKEY h = nullptr;
+    if (plat::RegOpenKeyEx(plat::HKEY_CURRENT_USER, "Software\\Palm Computing\\Pilot Desktop\\Core", 0,
+                           plat::KEY_READ, &h) != plat::ERROR_SUCCESS)
+      return "(no key)";
+    unsigned char data[512];
+    std::uint32_t type = 0, size = sizeof data;
+    long rc = plat::RegQueryValueEx(h, "Path", nullptr, &type, data, &size);
+    plat::RegCloseKey(h);
+    return rc == plat::ERROR_SUCCESS ? std::string(reinterpret_cast<char*>(data)) : "(none)";
+  }
+  std::string SeCopia() const {
+    char v[16];
+    GetPrivateProfileString("Instala", "Se_copia", "(none)", v, sizeof v, (dir_ / "instala.ini").c_str());
+    return v;
   }
 
   fs::path dir_;
@@ -135,6 +173,42 @@ TEST_F(ReliabilityGexpalmTest, RunKilledAtRandomPointsQueuesNoPartialDatabase) {
     }
     if (HasFailure()) return;
   }
+}
+
+TEST_F(ReliabilityGexpalmTest, RunWhoseWritesOrOpensFailQueuesNoPartialDatabase) {
+  ::setenv("GEX_REGISTRY", (dir_ / "registry.reg").c_str(), 1);
+  ASSERT_EQ(Run(-1), 0) << Slurp(dir_ / "err.txt");
+  const std::map<std::string, std::string> whole = Queued();
+  const std::string path = DesktopPath();
+  std::size_t largest = 0;
+  for (const auto& [name, bytes] : whole) largest = std::max(largest, bytes.size());
+  struct Limit {
+    int kind;
+    long value;
+  };
+  std::vector<Limit> limits;
+  for (long l = 0; l < long(largest) + 4096; l += long(largest) / 9 + 1) limits.push_back({RLIMIT_FSIZE, l});
+  for (long n = 3; n <= 14; ++n) limits.push_back({RLIMIT_NOFILE, n});
+  for (const Limit& l : limits) {
+    SCOPED_TRACE((l.kind == RLIMIT_FSIZE ? "writes stop at byte " : "open files ") + std::to_string(l.value));
+    EmptyInstallFolders();
+    Run(-1, l.kind, l.value);
+    for (const auto& [name, bytes] : Queued()) {
+      if (name[0] == '.') continue;
+      auto it = whole.find(name);
+      ASSERT_NE(it, whole.end()) << name << " is no file of the run";
+      EXPECT_TRUE(bytes == it->second) << name << " queued with " << bytes.size() << " of "
+                                       << it->second.size() << " bytes";
+    }
+    EXPECT_EQ(DesktopPath(), path) << "the registry keeps its values";
+    const std::string copia = SeCopia();
+    EXPECT_TRUE(copia == "Si" || (copia == "No" && Queued().count("velkodb.prc"))) << copia;
+    EmptyInstallFolders();
+    ASSERT_EQ(Run(-1), 0) << "the next run works: " << Slurp(dir_ / "err.txt");
+    EXPECT_TRUE(Queued() == whole) << "the next run queues every database whole";
+    if (HasFailure()) break;
+  }
+  ::unsetenv("GEX_REGISTRY");
 }
 
 // The customers' data file and index of the sample company.
