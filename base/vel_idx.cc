@@ -432,15 +432,16 @@ short VelIdx::Alta(const char* key, unsigned reg) {
     idx::EncodeHeader(other, idx::Header{ultimo, raiz});
     if (!WriteNode(0, other)) return fail();
   }
-  // Puts back the nodes of the levels first ... last - 1 and the root, and
+  // Puts back the nodes of the levels first ... last - 1 (from the bottom up,
+  // so that every entry stays reachable on the way), then the old root, and
   // empties the new nodes.
   auto deshaz = [&](int first, int last) {
+    for (int l = last - 1; l >= first; --l) WriteNode(nodos[l], antes[l]);
     if (raiz != raizAntes) {
       std::memset(other, 0, idx::kNodeSize);
       idx::EncodeHeader(other, idx::Header{ultimo, raizAntes});
       WriteNode(0, other);
     }
-    for (int l = last - 1; l >= first; --l) WriteNode(nodos[l], antes[l]);
     std::memset(other, 0, idx::kNodeSize);
     for (int i = 0; i < numNuevos; ++i) WriteNode(nuevos[i], other);
     return fail();
