@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "base/base_lib.h"
@@ -20,11 +21,14 @@
 
 namespace {
 
+// The data folder of the run, removed at exit.
+char g_plantilla[] = "/tmp/gex_def_formulas_fuzz_XXXXXX";
+
 std::string& Carpeta() {
   static std::string carpeta = [] {
-    char plantilla[] = "/tmp/gex_def_formulas_fuzz_XXXXXX";
-    if (mkdtemp(plantilla) == nullptr) std::abort();
-    return std::string(plantilla) + "/";
+    if (mkdtemp(g_plantilla) == nullptr) std::abort();
+    std::atexit([] { std::filesystem::remove_all(g_plantilla); });
+    return std::string(g_plantilla) + "/";
   }();
   return carpeta;
 }

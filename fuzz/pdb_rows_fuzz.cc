@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,13 +25,14 @@ namespace {
 
 constexpr size_t kMaxInput = 16 * 1024;
 
-// The writer works in the working folder: one of our own.
+// The writer works in the working folder: one of our own, removed at exit.
 void EnterScratchFolder() {
-  static bool done = false;
-  if (done) return;
+  static std::string folder;
+  if (!folder.empty()) return;
   char tmpl[] = "/tmp/gex_pdb_rows_fuzz_XXXXXX";
   if (!::mkdtemp(tmpl) || ::chdir(tmpl) != 0) std::abort();
-  done = true;
+  folder = tmpl;
+  std::atexit([] { std::filesystem::remove_all(folder); });
 }
 
 std::string Slurp(const std::string& path) {
