@@ -431,6 +431,20 @@ short VelIdx::Alta(const char* key, unsigned reg) {
   idx::PutU32(U(X_aixx) + k + 4, 0);
   Node b = Buff();
   unsigned char other[idx::kWorkSize];
+  // Writes go in an order that loses no entry when the process stops between
+  // two of them: first the new nodes (beyond the last node, so nothing reaches
+  // them yet), then the header that counts them, then the node that takes the
+  // last separator (it makes the new nodes reachable), and only then, from the
+  // top down, the old nodes cut to their left halves; until those are written
+  // the old nodes still hold every entry. A write that fails on the way puts
+  // back what was written before it: the old nodes as they were, the old
+  // root, and the new nodes emptied, so that the tree is the one before.
+  unsigned char mitades[idx::kMaxLevels][idx::kNodeSize];  // split nodes: their left halves
+  unsigned char antes[idx::kMaxLevels][idx::kNodeSize];    // the nodes of the path as they were read
+  uint32_t nuevos[idx::kMaxLevels + 1];
+  int numNuevos = 0;
+  const uint32_t raizAntes = raiz;
+  int superior = -1;   // level of the node that took the entry without splitting; -1 new root
   bool grown = false;  // a node was added
   bool moved = false;  // entries moved between nodes: the path is stale
   for (int l = depth - 1;; --l) {
@@ -441,6 +455,7 @@ short VelIdx::Alta(const char* key, unsigned reg) {
       b.SetChild(0, raiz);
       b.InsCve(U(X_aixx), 1);
       if (!WriteNode(n, X_buff)) return fail();
+      nuevos[numNuevos++] = n;
       ultimo = n;
       raiz = n;
       nodosArchivo_ = std::max<uint64_t>(nodosArchivo_, n + 1);
@@ -449,6 +464,7 @@ short VelIdx::Alta(const char* key, unsigned reg) {
       break;
     }
     if (!ReadNode(nodos[l])) return fail();
+    std::memcpy(antes[l], X_buff, idx::kNodeSize);
     const int pos = static_cast<int>(posiciones[l]);
     if (pos < 1 || pos > b.Count() + 1) return fail();
     b.InsCve(U(X_aixx), pos);
@@ -458,13 +474,15 @@ short VelIdx::Alta(const char* key, unsigned reg) {
       std::memset(other, 0, idx::kNodeSize);
       b.Split(right, n, U(X_aixx));
       if (!WriteNode(n, other)) return fail();
+      nuevos[numNuevos++] = n;
       ultimo = n;
       nodosArchivo_ = std::max<uint64_t>(nodosArchivo_, n + 1);
       grown = moved = true;
-      if (!WriteNode(nodos[l], X_buff)) return fail();
+      std::memcpy(mitades[l], X_buff, idx::kNodeSize);
+      ForgetBuff();  // X_buff no longer holds the node as the file does
       continue;
     }
-    if (!WriteNode(nodos[l], X_buff)) return fail();
+    superior = l;
     cuentas_[l] = b.Count();
     break;
   }
@@ -473,6 +491,24 @@ short VelIdx::Alta(const char* key, unsigned reg) {
     idx::EncodeHeader(other, idx::Header{ultimo, raiz});
     if (!WriteNode(0, other)) return fail();
   }
+  // Puts back the nodes of the levels first ... last - 1 (from the bottom up,
+  // so that every entry stays reachable on the way), then the old root, and
+  // empties the new nodes.
+  auto deshaz = [&](int first, int last) {
+    for (int l = last - 1; l >= first; --l) WriteNode(nodos[l], antes[l]);
+    if (raiz != raizAntes) {
+      std::memset(other, 0, idx::kNodeSize);
+      idx::EncodeHeader(other, idx::Header{ultimo, raizAntes});
+      WriteNode(0, other);
+    }
+    std::memset(other, 0, idx::kNodeSize);
+    for (int i = 0; i < numNuevos; ++i) WriteNode(nuevos[i], other);
+    return fail();
+  };
+  const int primero = superior >= 0 ? superior : 0;
+  if (superior >= 0 && !WriteNode(nodos[superior], X_buff)) return deshaz(primero, primero);
+  for (int l = superior + 1; l < depth; ++l)
+    if (!WriteNode(nodos[l], mitades[l])) return deshaz(primero, l);
 
   // Leave the position on the new entry: it is where the search stopped,
   // unless nodes were split, then the search finds it again (a new entry goes

@@ -22,7 +22,11 @@
 //                    reg becomes 0 and the next call starts over. RetCve() is
 //                    the key reached, NUL-terminated.
 //   Alta(key, reg)   adds an entry; false when a VelIdx already holds key
-//                    live, or on a failed node read or write. The position is
+//                    live, or on a failed node read or write, which leaves
+//                    the tree as it was (new nodes past it emptied). A
+//                    process stopped in the middle of a split loses no entry:
+//                    at worst some are in the tree twice until the split's
+//                    last write (gexdump reports it). The position is
 //                    left on the new entry. The other objects on the same file
 //                    get status 3 and restore their position on their next
 //                    operation.

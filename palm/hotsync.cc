@@ -1,7 +1,9 @@
 // The HotSync queue of a finished database.
 #include "palm/hotsync.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -100,18 +102,31 @@ std::optional<PalmUser> FindUserInUsersDat(std::span<const unsigned char> image,
   return std::nullopt;
 }
 
+// The copy is written under a hidden temporary name beside dest and renamed
+// into place once it is whole, so that the HotSync never finds a database cut
+// short, not even after the process was killed in the middle of the copy.
 int CopyFileBytes(const char* source, const char* dest) {
   std::FILE* in = std::fopen(plat::ResolvePath(source).c_str(), "rbe");
   if (!in) return 0;
   std::string out = plat::SysPath(dest);
-  std::FILE* o = std::fopen(out.c_str(), "wbe");
+  std::size_t sep = out.rfind('/');
+  std::string temp = out.substr(0, sep + 1) + "." + out.substr(sep + 1) + ".XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  std::FILE* o = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!o) {
+    if (fd >= 0) {
+      ::close(fd);
+      std::remove(temp.c_str());
+    }
     std::fclose(in);
     return 0;
   }
   char block[kCopyBlock];
-  bool ok = true;
-  for (;;) {
+  // The mode a file created in the folder would get.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+  while (ok) {
     std::size_t n = std::fread(block, 1, sizeof block, in);
     if (n > 0 && std::fwrite(block, 1, n, o) != n) {
       ok = false;
@@ -123,9 +138,10 @@ int CopyFileBytes(const char* source, const char* dest) {
     }
   }
   std::fclose(in);
+  ok = ok && std::fflush(o) == 0 && ::fsync(fd) == 0;
   if (std::fclose(o) != 0) ok = false;
-  if (!ok) {
-    std::remove(out.c_str());
+  if (!ok || std::rename(temp.c_str(), out.c_str()) != 0) {
+    std::remove(temp.c_str());
     return 0;
   }
   return 1;

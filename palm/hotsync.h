@@ -46,7 +46,9 @@ std::optional<PalmUser> FindUserInUsersDat(std::span<const unsigned char> image,
 // byte, not "." or "..".
 bool IsPlainComponent(std::string_view name);
 
-// Copies the bytes of source to dest. 1 on success; 0 when the source cannot
-// be opened (dest untouched), dest cannot be created, or a read, write or
-// close fails (the partial dest is then removed).
+// Copies the bytes of source to dest, replacing it at once when the copy is
+// whole (a hidden temporary file beside dest, renamed into place). 1 on
+// success; 0 when the source cannot be opened, the copy cannot be created, or
+// a read, write or close fails: dest is then untouched and the partial copy
+// removed.
 int CopyFileBytes(const char* source, const char* dest);

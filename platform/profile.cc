@@ -159,13 +159,13 @@ int CopyList(const std::vector<std::string_view>& names, char* out, int size) {
   std::size_t pos = 0;
   for (std::string_view n : names) {
     if (pos + n.size() + 1 > cap - 1) {
-      std::size_t room = cap - 2 - pos;
-      std::memcpy(out + pos, n.data(), std::min(room, n.size()));
+      std::size_t room = pos < cap - 2 ? cap - 2 - pos : 0;
+      if (room && !n.empty()) std::memcpy(out + pos, n.data(), std::min(room, n.size()));
       out[cap - 2] = '\0';
       out[cap - 1] = '\0';
       return size - 2;
     }
-    std::memcpy(out + pos, n.data(), n.size());
+    if (!n.empty()) std::memcpy(out + pos, n.data(), n.size());
     pos += n.size();
     out[pos++] = '\0';
   }
@@ -295,8 +295,14 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (i >= from && i < to) continue;
     out += p.lines[i].text;
     bool last = i + 1 == p.lines.size();
-    if (!last || p.ends_with_newline) out += p.lines[i].cr ? "\r\n" : "\n";
-    else if (from >= p.lines.size() && !insert.empty()) out += eol;
+    if (!last || p.ends_with_newline) {
+      out += p.lines[i].cr ? "\r\n" : "\n";
+    } else {
+      // A last line without a line end: the CR it ended with was read as a
+      // line end, and stays one.
+      if (from >= p.lines.size() && !insert.empty()) out += p.lines[i].cr ? "\r\n" : eol;
+      else if (p.lines[i].cr) out += '\r';
+    }
   }
   if (from >= p.lines.size()) out += insert;
   return Replace(path, out, p.exists);

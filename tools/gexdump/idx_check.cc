@@ -156,7 +156,11 @@ IdxReport CheckIndex(const std::string& path, int k, const EntryFn& onEntry) {
   } else {
     Checker(f, k, r, onEntry).Run();
   }
-  if (r.trailing != 0) r.errors.push_back(std::to_string(r.trailing) + " bytes after the last whole node");
+  // Bytes after the last whole node are damage when the header counts them as
+  // a node; past the tree they are what an addition that could not write its
+  // new node whole (a full disk) leaves, which the next new node overwrites.
+  if (r.trailing != 0 && r.last >= r.fileNodes)
+    r.errors.push_back(std::to_string(r.trailing) + " bytes after the last whole node");
   f.Cierra(0);
   return r;
 }

@@ -24,7 +24,7 @@ struct IdxReport {
   uint32_t last = 0;        // from the header
   uint32_t root = 0;
   uint64_t fileNodes = 0;   // whole nodes the file holds, header included
-  uint64_t trailing = 0;    // bytes after the last whole node
+  uint64_t trailing = 0;    // bytes after the last whole node (damage only when the header counts them)
   std::vector<Level> levels;  // from the root down
   uint64_t live = 0;        // entries reached from the root
   uint64_t deleted = 0;

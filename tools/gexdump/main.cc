@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
     std::printf("  level %-3zu %10llu nodes %12llu entries\n", i + 1, (unsigned long long)r.levels[i].nodes,
                 (unsigned long long)r.levels[i].entries);
   std::printf("entries   %llu live, %llu deleted\n", (unsigned long long)r.live, (unsigned long long)r.deleted);
+  if (r.trailing && r.last < r.fileNodes)
+    std::printf("trailing  %llu bytes after the last whole node, past the tree\n", (unsigned long long)r.trailing);
   if (r.unreachableNodes)
     std::printf("unreached %llu nodes, %llu live entries in them\n", (unsigned long long)r.unreachableNodes,
                 (unsigned long long)r.unreachableLive);

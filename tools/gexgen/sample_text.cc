@@ -11,23 +11,23 @@ namespace {
 using Lista = std::span<const char* const>;
 
 constexpr const char* kNombres[] = {
-    "Mar\xED" "a", "Jos\xE9", "Juan", "Guadalupe", "Francisco", "Ver\xF3nica", "Ra\xFAl", "Luc\xED" "a",
-    "Jes\xFAs", "Ana", "Miguel \xC1ngel", "Sof\xED" "a", "Jos\xE9 Luis", "Roc\xEDo", "Sa\xFAl",
+    "Mar\xED\x61", "Jos\xE9", "Juan", "Guadalupe", "Francisco", "Ver\xF3nica", "Ra\xFAl", "Luc\xED\x61",
+    "Jes\xFAs", "Ana", "Miguel \xC1ngel", "Sof\xED\x61", "Jos\xE9 Luis", "Roc\xEDo", "Sa\xFAl",
     "In\xE9s", "Ram\xF3n", "M\xF3nica", "Andr\xE9s", "Concepci\xF3n", "H\xE9\x63tor", "Beatriz",
-    "Ernesto", "Patricia", "\xD3scar", "Elena", "Joaqu\xEDn", "Adri\xE1n", "Mart\xEDn", "Luz Mar\xED" "a"};
+    "Ernesto", "Patricia", "\xD3scar", "Elena", "Joaqu\xEDn", "Adri\xE1n", "Mart\xEDn", "Luz Mar\xED\x61"};
 constexpr const char* kApellidos[] = {
-    "Hern\xE1ndez", "Garc\xED" "a", "Mart\xEDnez", "L\xF3pez", "Gonz\xE1lez", "P\xE9rez",
+    "Hern\xE1ndez", "Garc\xED\x61", "Mart\xEDnez", "L\xF3pez", "Gonz\xE1lez", "P\xE9rez",
     "Rodr\xEDguez", "S\xE1nchez", "Ram\xEDrez", "Cruz", "Flores", "G\xF3mez", "Morales",
-    "V\xE1zquez", "Jim\xE9nez", "Reyes", "D\xED" "az", "Torres", "Guti\xE9rrez", "Ru\xEDz", "Mendoza",
+    "V\xE1zquez", "Jim\xE9nez", "Reyes", "D\xED\x61z", "Torres", "Guti\xE9rrez", "Ru\xEDz", "Mendoza",
     "Aguilar", "Ortiz", "Casta\xF1\x65\x64\x61", "Ib\xE1\xF1\x65z", "Nu\xF1\x65z", "Pe\xF1\x61",
     "Rosas", "Salda\xF1\x61", "Vel\xE1zquez", "Pliego", "Casas"};
 constexpr const char* kGiros[] = {
-    "Ferreter\xED" "a", "Abarrotes", "Papeler\xED" "a", "Distribuidora", "Comercializadora",
-    "Materiales", "Refaccionaria", "Farmacia", "Tlapaler\xED" "a", "Importadora", "Grupo",
-    "Servicios Industriales", "Panader\xED" "a", "Carnicer\xED" "a", "Muebler\xED" "a", "Electr\xF3nica"};
+    "Ferreter\xED\x61", "Abarrotes", "Papeler\xED\x61", "Distribuidora", "Comercializadora",
+    "Materiales", "Refaccionaria", "Farmacia", "Tlapaler\xED\x61", "Importadora", "Grupo",
+    "Servicios Industriales", "Panader\xED\x61", "Carnicer\xED\x61", "Muebler\xED\x61", "Electr\xF3nica"};
 constexpr const char* kNombresComerciales[] = {
     "La Casa Plaza", "El Sol", "La Esperanza", "San Jos\xE9", "Del Baj\xEDo", "Monta\xF1\x61",
-    "La Perla", "Del Norte", "El \xC1guila", "Santa Luc\xED" "a", "La Palma", "Cuauht\xE9moc",
+    "La Perla", "Del Norte", "El \xC1guila", "Santa Luc\xED\x61", "La Palma", "Cuauht\xE9moc",
     "Los Pinos", "El Faro", "Hidalgo", "Uni\xF3n", "La Cima", "Torres", "Casa Blanca",
     "El Mirador"};
 constexpr const char* kSociedades[] = {", S.A. de C.V.", ", S. de R.L.", ", S.C.", " y Asociados",
@@ -39,7 +39,7 @@ constexpr const char* kCalles[] = {
     "Callej\xF3n del Beso", "Perif\xE9rico Sur"};
 constexpr const char* kColonias[] = {
     "Centro", "Del Valle", "Roma Norte", "Americana", "Chapultepec", "San Benito", "Las \xC1guilas",
-    "Jardines del Bosque", "Obrera", "La Ca\xF1\x61\x64\x61", "Providencia", "Santa Mar\xED" "a",
+    "Jardines del Bosque", "Obrera", "La Ca\xF1\x61\x64\x61", "Providencia", "Santa Mar\xED\x61",
     "Lomas de San \xC1ngel", "El Retiro"};
 constexpr const char* kPoblaciones[] = {
     "M\xE9xico, D.F.", "Guadalajara, Jal.", "Monterrey, N.L.", "Puebla, Pue.", "Le\xF3n, Gto.",
@@ -54,7 +54,7 @@ struct Articulo {
 };
 constexpr Articulo kArticulos[] = {
     {"Tornillo de acero", "PZ"}, {"Clavo para madera", "KG"}, {"Cemento gris", "BT"},
-    {"Pintura vin\xEDlica", "LT"}, {"Cable el\xE9\x63trico", "MT"}, {"Tuber\xED" "a de cobre", "MT"},
+    {"Pintura vin\xEDlica", "LT"}, {"Cable el\xE9\x63trico", "MT"}, {"Tuber\xED\x61 de cobre", "MT"},
     {"Llave de paso", "PZ"}, {"Brocha de cerda", "PZ"}, {"Papel bond", "PQ"},
     {"Cuaderno profesional", "PZ"}, {"Caf\xE9 de Chiapas", "KG"}, {"Az\xFA\x63\x61r est\xE1ndar", "KG"},
     {"Aceite comestible", "LT"}, {"Frijol negro", "KG"}, {"Martillo de u\xF1\x61", "PZ"},
@@ -64,11 +64,11 @@ constexpr const char* kMedidas[] = {"1/4\"", "1/2\"", "3/4\"", "1\"", "chico", "
                                     "grande", "19 l", "50 kg", "100 m", "rojo", "azul"};
 constexpr const char* kServicios[] = {"Servicio de instalaci\xF3n", "Flete local", "Mano de obra",
                                       "Reparaci\xF3n de equipo", "Mantenimiento preventivo",
-                                      "Asesor\xED" "a t\xE9\x63nica"};
+                                      "Asesor\xED\x61 t\xE9\x63nica"};
 constexpr const char* kObservaciones[] = {
     "Entregar por la ma\xF1\x61na", "Cliente puntual", "Pide factura a fin de mes",
     "Revisar cr\xE9\x64ito", "Descuento por volumen", "Llamar antes de enviar",
-    "Env\xEDo por paqueter\xED" "a", "Pago con cheque", "Atenci\xF3n: se\xF1or Dom\xEDnguez"};
+    "Env\xEDo por paqueter\xED\x61", "Pago con cheque", "Atenci\xF3n: se\xF1or Dom\xEDnguez"};
 
 template <class T, std::size_t N>
 const T& Uno(Azar& az, const T (&lista)[N]) {
@@ -80,8 +80,8 @@ char Letra(Azar& az) { return static_cast<char>('A' + az.Hasta(26)); }
 }  // namespace
 
 const Linea kLineas[] = {
-    {"FER", "Ferreter\xED" "a"},      {"PIN", "Pinturas"},        {"ELE", "Material el\xE9\x63trico"},
-    {"PLO", "Plomer\xED" "a"},        {"PAP", "Papeler\xED" "a"},    {"ABA", "Abarrotes"},
+    {"FER", "Ferreter\xED\x61"},      {"PIN", "Pinturas"},        {"ELE", "Material el\xE9\x63trico"},
+    {"PLO", "Plomer\xED\x61"},        {"PAP", "Papeler\xED\x61"},    {"ABA", "Abarrotes"},
     {"CON", "Construcci\xF3n"},    {"HER", "Herramientas"},    {"SER", "Servicios"},
     {"KIT", "Paquetes y kits"}};
 const int kNumLineas = static_cast<int>(std::size(kLineas));

@@ -1,0 +1,132 @@
+// Several processes adding to the same data file and index with g_actualiza
+// while other processes walk the index and read every record it names: no
+// addition is lost, and a reader sees every record whole or not yet there,
+// never a record cut by a write in progress nor one that holds another key.
+// (A walk made while others split nodes may step over an entry or meet one
+// twice: its path is the tree as it was. The readers count such steps, and
+// the walk made once the writers are done sees every record.)
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/test_dir.h"
+#include "tests/reliability_files.h"
+
+namespace reliability {
+namespace {
+
+constexpr int kWriters = 3;
+constexpr int kReaders = 2;
+constexpr unsigned kEach = 3000;
+
+// Adds the records of writer w; the exit status counts the failed additions.
+[[noreturn]] void Writer(const std::string& datName, const std::string& idxName, int w) {
+  VelDat dat(datName.c_str(), kLen);
+  VelIdx idx(idxName.c_str(), kCve);
+  if (dat.Abre(VelFil::ModoCompartido) != 0 || idx.Abre(VelFil::ModoCompartido) != 0) _exit(100);
+  int failed = 0;
+  for (unsigned i = 0; i < kEach; ++i) failed += AddOne(dat, idx, Key(char('P' + w), i)) == 0;
+  idx.Cierra(0);
+  dat.Cierra(0);
+  _exit(failed > 99 ? 99 : failed);
+}
+
+// What a reader saw.
+struct Seen {
+  unsigned walks = 0, records = 0, torn = 0;
+  unsigned disorder = 0;  // steps to a key not above the one before
+  unsigned lastWalk = 0;  // records of the walk made after the writers ended
+};
+
+// Walks the index over and over until the file stop exists, then once more,
+// reading every record it names. Writes what it saw to report; the exit
+// status is 1 when a record read back was not the record of its key.
+[[noreturn]] void Reader(const std::string& datName, const std::string& idxName, const std::string& stop,
+                         const std::string& report) {
+  Seen s;
+  for (bool last = false; !last;) {
+    last = std::filesystem::exists(stop);
+    VelDat dat(datName.c_str(), kLen);
+    VelIdx idx(idxName.c_str(), kCve);
+    if (dat.Abre(VelFil::ModoSoloLeer) != 0 || idx.Abre(VelFil::ModoSoloLeer) != 0) _exit(100);
+    char rec[kLen];
+    unsigned reg = 0, records = 0;
+    std::string before;
+    while (idx.Mueve(reg, 1)) {
+      std::string key(idx.RetCve(), std::size_t(kCve));
+      s.disorder += key <= before;
+      before = key;
+      // A record not yet written reads short: it is not there yet.
+      if (dat.Lee(reg, rec) != 0) continue;
+      ++records;
+      s.torn += std::string(rec, std::size_t(kLen)) != Record(key);
+    }
+    idx.Cierra(0);
+    dat.Cierra(0);
+    ++s.walks;
+    s.records += records;
+    s.lastWalk = records;
+  }
+  std::ofstream(report) << s.walks << " " << s.records << " " << s.torn << " " << s.disorder << " "
+                        << s.lastWalk << "\n";
+  _exit(s.torn ? 1 : 0);
+}
+
+TEST(ReliabilityConcurrencyTest, WritersLoseNoAdditionAndReadersSeeOnlyWholeRecords) {
+  TestDir dir;
+  const std::string datName = dir / "clie.d01", idxName = dir / "clie.x01", stop = dir / "fin";
+  {
+    VelDat dat(datName.c_str(), kLen);
+    VelIdx idx(idxName.c_str(), kCve);
+    ASSERT_EQ(dat.Crea(VelFil::ModoCompartido), 0);
+    ASSERT_EQ(idx.Crea(VelFil::ModoCompartido), 0);
+  }
+  ASSERT_EQ(VelFil::Red, 1) << "record locks are taken";
+  std::vector<pid_t> readers, writers;
+  for (int r = 0; r < kReaders; ++r) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) Reader(datName, idxName, stop, dir / ("lector" + std::to_string(r)));
+    readers.push_back(pid);
+  }
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) Writer(datName, idxName, w);
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+  }
+  std::ofstream(stop) << "fin";
+  for (int r = 0; r < kReaders; ++r) {
+    int status = 0;
+    ::waitpid(readers[std::size_t(r)], &status, 0);
+    std::ifstream in(dir / ("lector" + std::to_string(r)));
+    Seen s;
+    in >> s.walks >> s.records >> s.torn >> s.disorder >> s.lastWalk;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "reader " << r << ": " << s.torn << " of " << s.records << " records not whole in " << s.walks
+        << " walks (" << s.disorder << " steps out of key order)";
+    EXPECT_EQ(s.lastWalk, kWriters * kEach) << "the walk after the writers reads every record";
+  }
+
+  std::string report;
+  EXPECT_EQ(CheckTool(idxName, &report), 0) << report;
+  Contents c = ReadBack(datName, idxName);
+  EXPECT_EQ(c.last, kWriters * kEach);
+  EXPECT_EQ(c.keys.size(), std::size_t(kWriters * kEach)) << "no addition lost";
+  EXPECT_TRUE(c.wrong.empty());
+  EXPECT_TRUE(c.lost.empty());
+}
+
+}  // namespace
+}  // namespace reliability
