@@ -37,7 +37,8 @@ void SetEjecutaConsulta(EjecutaConsultaFn run);
 // The run. 1 when NumCons was present (whatever the single queries did): WM_DESTROY
 // is then posted to the tray window. 0 when NumCons is missing: the program
 // stays in the tray. 0 as well when another run holds the working folder
-// (after a message box; WM_DESTROY is posted).
+// (after a message box), or when DirDatos is longer than a folder may be
+// (reported on standard error); WM_DESTROY is posted then.
 int ExportaConsultas(ParamPalm& param, plat::Hwnd tray);
 
 // Prepares the base library for the run, in this order: EmpDat 56, TotArchs 60

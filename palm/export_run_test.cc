@@ -156,6 +156,26 @@ TEST_F(ExportRunTest, DataFolderWithoutFinalSeparatorFindsNoQuery) {
   EXPECT_EQ(Posted(), std::vector<unsigned>{plat::WM_DESTROY});
 }
 
+TEST_F(ExportRunTest, DataFolderOf254CharactersIsKeptWholeAndALongerOneRunsNothing) {
+  const struct {
+    std::size_t length;
+    int answer;
+    std::size_t calls;
+  } cases[] = {{254, 1, 1}, {255, 0, 0}};
+  for (const auto& c : cases) {
+    g_calls.clear();
+    std::string folder = dir_ + "/";
+    folder += std::string(c.length - folder.size() - 1, 'd') + "/";
+    Spit(folder + "GEX01001.C01", "definici\xF3n");
+    EXPECT_EQ(Run("NumCons=1\r\nConsulta1=GEX01001.C01\r\n", folder), c.answer) << c.length;
+    EXPECT_EQ(g_calls.size(), c.calls) << c.length;
+    EXPECT_EQ(Posted(), std::vector<unsigned>{plat::WM_DESTROY}) << c.length;
+    if (c.answer == 1) {
+      EXPECT_EQ(std::string(DirDatos), folder);
+    }
+  }
+}
+
 TEST_F(ExportRunTest, DataFolderDefaultsToTheWorkingFolder) {
   Spit("GEX01001.C01", "x");
   Spit("PalmGex.cfg", "[Archivos]\r\nNumCons=1\r\nConsulta1=GEX01001.C01\r\n");

@@ -66,8 +66,9 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
 
 bool IsPlainComponent(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
+  // A zero byte would end the path early at the system call.
   for (char c : name)
-    if (plat::IsSep(c)) return false;
+    if (plat::IsSep(c) || c == '\0') return false;
   return true;
 }
 

@@ -42,8 +42,8 @@ struct PalmUser {
 std::optional<PalmUser> FindUserInUsersDat(std::span<const unsigned char> image,
                                            std::string_view user);
 
-// True for a name that is one path component: not empty, no "\" or "/", not
-// "." or "..".
+// True for a name that is one path component: not empty, no "\", "/" or zero
+// byte, not "." or "..".
 bool IsPlainComponent(std::string_view name);
 
 // Copies the bytes of source to dest. 1 on success; 0 when the source cannot

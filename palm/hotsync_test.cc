@@ -182,7 +182,11 @@ TEST_F(HotSyncTest, NoUserLeavesTheRegistryUntouched) {
 }
 
 TEST_F(HotSyncTest, UserFolderMustBeOnePlainPathComponent) {
-  for (const char* folder : {"..", ".", "", "../VentasU", "a/b", "a\\b", "/tmp"}) {
+  // A zero byte would cut the path where the system reads it.
+  const std::string folders[] = {"..", ".", "", "../VentasU", "a/b", "a\\b", "/tmp",
+                                 std::string("VentasU\0", 8), std::string("..\0x", 4),
+                                 std::string("nuevo\0", 6)};
+  for (const std::string& folder : folders) {
     Spit(palm_ + "/users.dat", UsersDat({{1234, "Ventas", folder}}));
     std::string before = Slurp(reg_);
     EXPECT_EQ(w_.InstallForHotSync(), 0) << folder;
@@ -190,6 +194,7 @@ TEST_F(HotSyncTest, UserFolderMustBeOnePlainPathComponent) {
   }
   EXPECT_FALSE(fs::exists(dir_ + "/install"));
   EXPECT_FALSE(fs::exists(Install()));
+  EXPECT_FALSE(fs::exists(palm_ + "/nuevo"));
 }
 
 TEST_F(HotSyncTest, PathLongerThanItsBufferIsRefused) {

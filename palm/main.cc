@@ -9,6 +9,7 @@
 //
 // No SIGFPE handler is installed: floating-point exceptions stay masked, and
 // integer divisions are guarded where they are made.
+#include <cstdio>
 #include <string>
 
 #include "base/vel_app.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
+  // A tray program has no standard output: what the exporters write there
+  // goes nowhere.
+  if (!std::freopen("/dev/null", "w", stdout)) std::fclose(stdout);
   gexres::InstallProgramResources();
   int code;
   {

@@ -1,20 +1,14 @@
-// Reading back a Palm database. The layout tables are in pdb_writer.cc.
+// Reading back a Palm database. The layout tables are in pdb_layout.h.
 #include "palm/pdb_reader.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "palm/pdb_layout.h"
+
 namespace {
 
-constexpr std::size_t kHeaderSize = 78;
-constexpr std::size_t kEntrySize = 8;
-constexpr std::size_t kAppInfoSize = 278;
-constexpr std::size_t kDescriptions = 4;
-constexpr std::size_t kDescribedFields = 20;
-constexpr unsigned char kPrefix[6] = {0xFF, 0xFF, 0xFF, 0x01, 0xFF, 0x00};
-constexpr unsigned char kSuffix[2] = {0x00, 0xFF};
-constexpr std::uint8_t kCategories[kDescriptions] = {1, 4, 5, 6};
-constexpr std::uint8_t kDataCategory = 2;
+using namespace pdb;
 
 std::uint16_t get_u16be(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 std::uint32_t get_u32be(const unsigned char* p) {
@@ -78,7 +72,7 @@ bool ReadPdb(std::span<const unsigned char> img, PdbImage* out, std::string* err
   if (d.sortInfoOffset != 0) return Fail(error, "hay bloque de orden en %lu", d.sortInfoOffset);
   if (d.nextRecordList != 0) return Fail(error, "hay otra lista de registros en %lu", d.nextRecordList);
   if (d.type != "VelL" || d.creator != "VelL") return Fail(error, "tipo o creador distinto de VelL");
-  if (count < kDescriptions) return Fail(error, "%lu registros: faltan los de descripci\xF3n", count);
+  if (count < kDescriptionRecords) return Fail(error, "%lu registros: faltan los de descripci\xF3n", count);
   if (d.uniqueIdSeed != count) return Fail(error, "semilla de ids %lu con %lu registros", d.uniqueIdSeed, count);
 
   std::size_t infoEnd = d.appInfoOffset + kAppInfoSize;
@@ -103,7 +97,7 @@ bool ReadPdb(std::span<const unsigned char> img, PdbImage* out, std::string* err
     if (i == 0 ? r.offset != infoEnd : r.offset < expected)
       return Fail(error, "registro %lu en el byte %lu fuera de orden", i, r.offset);
     if (r.offset > img.size()) return Fail(error, "registro %lu en %lu, pasado el fin del archivo", i, r.offset);
-    std::uint8_t cat = i < kDescriptions ? kCategories[i] : kDataCategory;
+    std::uint8_t cat = i < kDescriptionRecords ? kDescriptionCategories[i] : kCatData;
     if (r.attributes != cat) return Fail(error, "registro %lu: atributos %lu", i, r.attributes);
     if (r.uniqueId != i + 1) return Fail(error, "registro %lu: id %lu", i, r.uniqueId);
   }
@@ -117,7 +111,7 @@ bool ReadPdb(std::span<const unsigned char> img, PdbImage* out, std::string* err
       return Fail(error, "registro %lu: marco incorrecto en el byte %lu", i, r.offset);
     if (!ReadItems(rec.subspan(sizeof kPrefix, rec.size() - sizeof kPrefix - sizeof kSuffix), i, r, error))
       return false;
-    std::size_t want = (i == 0 || i >= kDescriptions) ? d.records[0].items.size() : kDescribedFields;
+    std::size_t want = (i == 0 || i >= kDescriptionRecords) ? d.records[0].items.size() : static_cast<std::size_t>(kDescribedFields);
     if (r.items.size() != want) return Fail(error, "registro %lu: %lu campos", i, r.items.size());
   }
   if (out) *out = std::move(d);

@@ -1,5 +1,5 @@
 // PdbReader: reads back a Palm database in the layout PdbWriter writes
-// (pdb_writer.cc has the byte tables) and checks every offset, count and frame.
+// (pdb_layout.h has the byte tables) and checks every offset, count and frame.
 // For the tools that let people look at a database and for the tests.
 //
 // Nothing in the file is trusted: a count, offset or length that does not fit

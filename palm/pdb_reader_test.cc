@@ -2,8 +2,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
-#include "palm/pdb_writer.h"
+#include "palm/pdb_fixture.h"
 #include "palm/test_folder.h"
 
 namespace {
@@ -11,25 +12,10 @@ namespace {
 using PdbReaderTest = TestFolder;
 
 std::string WriteSample(int rows) {
+  std::vector<std::vector<std::string>> values;
+  for (int i = 0; i < rows; ++i) values.push_back({"K" + std::to_string(i), i % 2 ? "uno|dos" : ""});
   PdbWriter w;
-  std::snprintf(w.name, sizeof w.name, "Muestra");
-  w.fieldCount = 2;
-  std::snprintf(w.labels[0], 50, "Clave");
-  std::snprintf(w.labels[1], 50, "Nombre");
-  std::snprintf(w.lengths[0], 5, "10");
-  w.OpenTemp();
-  for (int i = 0; i < rows; ++i) {
-    w.AppendValue("K" + std::to_string(i));
-    w.AppendValue(i % 2 ? "uno|dos" : "");
-    w.EndLine();
-    w.AddLine(nullptr);
-  }
-  w.CreateDatabase();
-  w.CopyDataRecords();
-  w.CloseDatabase();
-  w.CloseTemp();
-  w.RemoveTemp();
-  return TestFolder::Slurp("Muestra.pdb");
+  return TestFolder::Slurp(WriteDatabase(w, "Muestra", {"Clave", "Nombre"}, {"10"}, values));
 }
 
 std::span<const unsigned char> Bytes(const std::string& s) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "palm/pdb_fixture.h"
 #include "palm/test_folder.h"
 
 namespace {
@@ -89,31 +90,6 @@ std::string ExpectedPdb(const std::string& name, const std::vector<std::string>&
 
 using PdbWriterTest = TestFolder;
 
-// Writes a database of the given fields and rows through the writer's normal
-// sequence and answers the file name.
-std::string WriteDb(PdbWriter& w, const std::string& name, const std::vector<std::string>& labels,
-                    const std::vector<std::string>& lengths,
-                    const std::vector<std::vector<std::string>>& rows) {
-  std::snprintf(w.name, sizeof w.name, "%s", name.c_str());
-  w.fieldCount = static_cast<std::int32_t>(labels.size());
-  for (std::size_t f = 0; f < labels.size(); ++f) {
-    std::snprintf(w.labels[f], sizeof w.labels[f], "%s", labels[f].c_str());
-    std::snprintf(w.lengths[f], sizeof w.lengths[f], "%s", lengths[f].c_str());
-  }
-  EXPECT_TRUE(w.OpenTemp());
-  for (const auto& r : rows) {
-    for (const auto& v : r) w.AppendValue(v);
-    w.EndLine();
-    w.AddLine(nullptr);
-  }
-  EXPECT_TRUE(w.CreateDatabase());
-  EXPECT_TRUE(w.CopyDataRecords());
-  EXPECT_TRUE(w.CloseDatabase());
-  w.CloseTemp();
-  w.RemoveTemp();
-  return w.FileName();
-}
-
 std::vector<std::string> Lengths20(std::vector<std::string> first) {
   first.resize(20, "80");
   return first;
@@ -121,7 +97,7 @@ std::vector<std::string> Lengths20(std::vector<std::string> first) {
 
 TEST_F(PdbWriterTest, EmptyDatabaseHasFourRecordsAndAppInfoAt112) {
   PdbWriter w;
-  std::string file = WriteDb(w, "Clientes", {}, {}, {});
+  std::string file = WriteDatabase(w, "Clientes", {}, {}, {});
   std::string got = Slurp(file);
   EXPECT_EQ(got, ExpectedPdb("Clientes", {}, Lengths20({}), {}));
   ASSERT_GE(got.size(), 112u);
@@ -140,7 +116,7 @@ TEST_F(PdbWriterTest, ThreeFieldsThreeRowsMatchTheLayout) {
   std::vector<std::string> labels = {"Clave", "Nombre", "Saldo"};
   std::vector<std::vector<std::string>> rows = {
       {"001", "Ana P\xE9rez", "1,234.50"}, {"002", "", "0.00"}, {"003", "Luis", "-7.25"}};
-  std::string file = WriteDb(w, "Saldos", labels, {"10", "30", "10"}, rows);
+  std::string file = WriteDatabase(w, "Saldos", labels, {"10", "30", "10"}, rows);
   EXPECT_EQ(Slurp(file), ExpectedPdb("Saldos", labels, Lengths20({"10", "30", "10"}), rows));
 }
 
@@ -165,7 +141,7 @@ TEST_F(PdbWriterTest, NameCleaning) {
 
 TEST_F(PdbWriterTest, NameOfRemovedCharactersGivesDotPdbAndZeroNameField) {
   PdbWriter w;
-  std::string file = WriteDb(w, "./?*", {"A"}, {"10"}, {{"x"}});
+  std::string file = WriteDatabase(w, "./?*", {"A"}, {"10"}, {{"x"}});
   EXPECT_EQ(file, ".pdb");
   std::string got = Slurp(".pdb");
   EXPECT_EQ(got.substr(0, 32), std::string(32, '\0'));
@@ -176,7 +152,7 @@ TEST_F(PdbWriterTest, ValuesWithBarsAndLineFeedsReachTheDatabaseIntact) {
   PdbWriter w;
   std::vector<std::vector<std::string>> rows = {
       {"a|b", "line1\nline2", "esc\x1B" "d"}, {"|", "\n", "\x1B"}, {"", "", "z"}};
-  std::string file = WriteDb(w, "Marcos", {"X", "Y", "Z"}, {"10", "10", "10"}, rows);
+  std::string file = WriteDatabase(w, "Marcos", {"X", "Y", "Z"}, {"10", "10", "10"}, rows);
   EXPECT_EQ(Slurp(file), ExpectedPdb("Marcos", {"X", "Y", "Z"}, Lengths20({"10", "10", "10"}), rows));
 }
 
@@ -298,6 +274,18 @@ TEST_F(PdbWriterTest, DataRowsStopBeforeTheRecordCountOverflows) {
   EXPECT_EQ(got.substr(got.size() - 7), std::string("\0\0TOT\0\xFF", 7));
 }
 
+// The finish of a writer that failed before its database was complete: every
+// step answers false, and nothing is queued.
+void ExpectFailedFinish(PdbWriter& w) {
+  EXPECT_FALSE(w.CreateDatabase());
+  EXPECT_FALSE(w.CopyDataRecords());
+  EXPECT_FALSE(w.CloseDatabase());
+  w.CloseTemp();
+  w.RemoveTemp();
+  EXPECT_EQ(w.InstallForHotSync(), 0);
+  EXPECT_FALSE(w.ok());
+}
+
 TEST_F(PdbWriterTest, DatabaseThatCannotBeCreatedIsSkipped) {
   std::filesystem::create_directory("Bloqueada.pdb");
   PdbWriter w;
@@ -307,18 +295,11 @@ TEST_F(PdbWriterTest, DatabaseThatCannotBeCreatedIsSkipped) {
   w.AppendValue("v");
   w.EndLine();
   w.AddLine(nullptr);
-  EXPECT_FALSE(w.CreateDatabase());
-  EXPECT_FALSE(w.CopyDataRecords());
-  EXPECT_FALSE(w.CloseDatabase());
-  w.CloseTemp();
-  w.RemoveTemp();
-  EXPECT_EQ(w.InstallForHotSync(), 0);
-  EXPECT_FALSE(w.ok());
+  ExpectFailedFinish(w);
   EXPECT_TRUE(std::filesystem::is_directory("Bloqueada.pdb"));
 }
 
-// A file size limit makes the .pdb writes fail part way (the line file stays
-// below it).
+// A file size limit makes the writes fail part way.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
@@ -361,6 +342,25 @@ TEST_F(PdbWriterTest, FailedWriteRemovesThePartialDatabaseAndQueuesNothing) {
   EXPECT_EQ(w.InstallForHotSync(), 0);
 }
 
+TEST_F(PdbWriterTest, FailedLineFileWriteLeavesNoDatabase) {
+  PdbWriter w;
+  std::snprintf(w.name, sizeof w.name, "Lineas");
+  w.fieldCount = 1;
+  ASSERT_TRUE(w.OpenTemp());
+  {
+    // More lines than the line file's buffer holds, so they reach the file
+    // while it may not grow.
+    FileSizeLimit limit(1000);
+    for (int i = 0; i < 2000; ++i) {
+      w.AppendValue(std::string(60, 'v'));
+      w.EndLine();
+      w.AddLine(nullptr);
+    }
+  }
+  ExpectFailedFinish(w);
+  EXPECT_FALSE(std::filesystem::exists("Lineas.pdb"));
+}
+
 }  // namespace
 
 namespace {
@@ -383,7 +383,7 @@ TEST_F(PdbWriterTest, IndependentReaderSeesWhatWasWritten) {
   PdbWriter w;
   std::vector<std::vector<std::string>> rows = {
       {"C001", "Jos\xE9 P\xE9rez | Hijos", "1,500.00"}, {"C002", "Varias\nl\xEDneas", "-3.00"}};
-  std::string file = WriteDb(w, "Saldos de clientes", {"Clave", "Nombre", "Saldo"}, {"10", "30", "10"}, rows);
+  std::string file = WriteDatabase(w, "Saldos de clientes", {"Clave", "Nombre", "Saldo"}, {"10", "30", "10"}, rows);
   std::string lengths;
   for (int f = 0; f < 20; ++f)
     lengths += (f ? "|" : "") + std::to_string(f) + "=" + (f == 1 ? "30" : f < 3 ? "10" : "80");

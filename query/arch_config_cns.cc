@@ -26,13 +26,6 @@ constexpr std::size_t kLongSeccion = 24;  // "Columna" and any int
 bool EsSi(const char* valor) { return valor[0] == 'S' || valor[0] == 's'; }
 const char* SiNo(bool si) { return si ? "Si" : "No"; }
 
-// Copies at most n characters of a text into a field of n + 1 bytes.
-void CopiaCampo(char* campo, std::size_t n, const char* texto) {
-  const std::size_t lon = strnlen(texto, n);
-  std::memcpy(campo, texto, lon);
-  campo[lon] = '\0';
-}
-
 void SeccionColumna(char* seccion, std::size_t size, int i) {
   std::snprintf(seccion, size, "Columna%d", i);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -359,6 +360,19 @@ TEST_F(ArchConfigCnsTest, MissingFileLoadsNothing) {
   cfg.Inicia(kDef, 1);
   EXPECT_EQ(Carga(cfg), nullptr);
   EXPECT_FALSE(Exists(kDef)) << "reading never creates the file";
+}
+
+TEST_F(ArchConfigCnsTest, DefinitionInADataFolderOf254CharactersLoads) {
+  DefineN(1);
+  std::string largo = folder_ + std::string(254 - folder_.size() - 1, 'c') + "/";
+  ASSERT_EQ(largo.size(), 254u);
+  std::filesystem::create_directory(largo);
+  std::filesystem::rename(Path(kDef), largo + kDef);
+  BaseLib::subdir = largo.data();
+  ArchConfigCns cfg(kDef, 0);
+  EXPECT_EQ(std::string(cfg.GetPath()), largo + kDef);
+  EXPECT_NE(Carga(cfg), nullptr);
+  BaseLib::subdir = folder_.data();
 }
 
 class Contador : public ArchConfigCns {

@@ -25,6 +25,12 @@ bool RutaDatos(const char* nombre, char (&ruta)[kLongRutaIni], char** parte) {
   return true;
 }
 
+void CopiaCampo(char* campo, std::size_t n, const char* texto) {
+  const std::size_t lon = strnlen(texto, n);
+  std::memcpy(campo, texto, lon);
+  campo[lon] = '\0';
+}
+
 bool ArchConfigIni::PonPath(const char* nombre) { return RutaDatos(nombre, path_, &nombre_); }
 
 bool ArchConfigIni::Existe() const { return path_[0] != '\0' && plat::Exists(path_); }

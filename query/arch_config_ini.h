@@ -19,6 +19,9 @@ constexpr int kLongValorCfg = 1016;
 // part of ruta.
 bool RutaDatos(const char* nombre, char (&ruta)[kLongRutaIni], char** parte = nullptr);
 
+// Copies at most n characters of texto and a NUL into campo (n + 1 bytes).
+void CopiaCampo(char* campo, std::size_t n, const char* texto);
+
 class ArchConfigIni {
  public:
   // With a name the path is BaseLib::subdir + name and the status 1; with a

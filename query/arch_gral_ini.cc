@@ -19,12 +19,6 @@ constexpr int kMaxAusentes = 100;     // Lee gives up after 101 absent keys
 constexpr int kRachaRegenera = 13;    // Regenera stops after 13 missing files
 constexpr int kHuecoUltClave = 100;   // Borra's scan for the new UltClave
 
-void CopiaCampo(char* campo, std::size_t n, const char* texto) {
-  const std::size_t lon = strnlen(texto, n);
-  std::memcpy(campo, texto, lon);
-  campo[lon] = '\0';
-}
-
 const char* ODosBlancos(const char* campo) { return campo[0] != '\0' ? campo : "  "; }
 
 }  // namespace

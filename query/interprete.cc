@@ -254,6 +254,8 @@ bool InterpEval::carga_mem(const LineaCns* lineas, std::int16_t num_tablas, cons
 
 bool InterpEval::Valida(const char* texto, std::int16_t num_tablas, const tabla* tablas,
                         std::int16_t& errores) {
+  errores = num_err_;
+  if (programas_ == nullptr) return false;  // Inicializa did not run
   bool parar = false;
   if (divide(0, texto, parar)) {
     for (std::int16_t i = 0; i < tom_.NumAtomos(); ++i) {

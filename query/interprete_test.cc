@@ -254,13 +254,17 @@ TEST(InterpEval, InicializaAgainStartsAfreshWithoutLosingMemory) {
   EXPECT_EQ(interp.DaPrograma(0), nullptr);
 }
 
-TEST(InterpEval, CompilesNothingBeforeInicializa) {
+TEST(InterpEval, CompilesAndChecksNothingBeforeInicializa) {
   InterpEval interp(1);
   const Cadena cadena({"eva 1"});
   std::int16_t errores = -1;
   EXPECT_FALSE(interp.carga_mem(cadena.Primera(), 0, nullptr, errores, nullptr));
   EXPECT_EQ(errores, 0);
   EXPECT_EQ(interp.DaPrograma(0), nullptr);
+  // Without its error list a check could not report what it found.
+  errores = -1;
+  EXPECT_FALSE(interp.Valida("eva <Clie-Nada>", prueba::kNumTablas, prueba::kTablas, errores));
+  EXPECT_EQ(errores, 0);
 }
 
 TEST(InterpEval, SecondArgumentIsTheFormula) {

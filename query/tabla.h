@@ -12,7 +12,7 @@
 struct CampoDesc {
   char nombre[30];      // reference name, NUL-terminated, starting with "<"
   std::int16_t lon;     // length in bytes
-  std::int16_t tipo;    // data type of the dictionary (storage, see eval_campo.h)
+  std::int16_t tipo;    // data type of the dictionary (storage, see lee_campo.h)
   std::int16_t tipo2;   // second field attribute of the dictionary
   std::int16_t off;     // offset of the field in the file's record
   std::int16_t liga;    // resource number of the table the field names, 0 = none

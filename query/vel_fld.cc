@@ -33,6 +33,29 @@ T Load(void* valor) {
   return v;
 }
 
+// An integer of 1, 2 or 4 bytes in the storage types T1, T2 and T4; false
+// for any other size.
+template <typename T1, typename T2, typename T4>
+bool StoreInt(int size, void* valor, long double c) {
+  switch (size) {
+    case 1: Store(valor, static_cast<T1>(c)); return true;
+    case 2: Store(valor, static_cast<T2>(c)); return true;
+    case 4: Store(valor, static_cast<T4>(c)); return true;
+    default: return false;
+  }
+}
+
+// The integer of 1, 2 or 4 bytes stored as T1, T2 or T4; 0 for any other size.
+template <typename T1, typename T2, typename T4>
+long double LoadInt(int size, void* valor) {
+  switch (size) {
+    case 1: return Load<T1>(valor);
+    case 2: return Load<T2>(valor);
+    case 4: return Load<T4>(valor);
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 // ---- VelFld ----
@@ -61,7 +84,7 @@ short VelFld::SetValueB(const char* text, void* valor) {
   if (valor == nullptr) return 0;
   const size_t n = static_cast<size_t>(GetTamano());
   const size_t len = text != nullptr ? strnlen(text, n) : 0;
-  std::memcpy(valor, text, len);
+  if (len > 0) std::memcpy(valor, text, len);
   std::memset(static_cast<char*>(valor) + len, 0, n - len);
   return 1;
 }
@@ -125,23 +148,12 @@ long double VelNum::CopyValueB(void*) { return 0; }
 
 void VelInt::AssignValue(long double v, void* valor) {
   if (valor == nullptr) return;
-  const long double c = Clamp(v, LimInf(), LimSup());
-  switch (GetTamano()) {
-    case 1: Store(valor, static_cast<int8_t>(c)); break;
-    case 2: Store(valor, static_cast<int16_t>(c)); break;
-    case 4: Store(valor, static_cast<int32_t>(c)); break;
-    default: VelNum::AssignValue(v, valor); break;
-  }
+  if (!StoreInt<int8_t, int16_t, int32_t>(GetTamano(), valor, Clamp(v, LimInf(), LimSup())))
+    VelNum::AssignValue(v, valor);
 }
 
 long double VelInt::CopyValueB(void* valor) {
-  if (valor == nullptr) return 0;
-  switch (GetTamano()) {
-    case 1: return Load<int8_t>(valor);
-    case 2: return Load<int16_t>(valor);
-    case 4: return Load<int32_t>(valor);
-    default: return 0;
-  }
+  return valor != nullptr ? LoadInt<int8_t, int16_t, int32_t>(GetTamano(), valor) : 0;
 }
 
 char* VelInt::GetValue(char* out) { return GetValueB(out, valor_); }
@@ -156,23 +168,12 @@ char* VelInt::GetValueB(char* out, void* valor) {
 
 void VelUns::AssignValue(long double v, void* valor) {
   if (valor == nullptr) return;
-  const long double c = Clamp(v, LimInf(), LimSup());
-  switch (GetTamano()) {
-    case 1: Store(valor, static_cast<uint8_t>(c)); break;
-    case 2: Store(valor, static_cast<uint16_t>(c)); break;
-    case 4: Store(valor, static_cast<uint32_t>(c)); break;
-    default: VelNum::AssignValue(v, valor); break;
-  }
+  if (!StoreInt<uint8_t, uint16_t, uint32_t>(GetTamano(), valor, Clamp(v, LimInf(), LimSup())))
+    VelNum::AssignValue(v, valor);
 }
 
 long double VelUns::CopyValueB(void* valor) {
-  if (valor == nullptr) return 0;
-  switch (GetTamano()) {
-    case 1: return Load<uint8_t>(valor);
-    case 2: return Load<uint16_t>(valor);
-    case 4: return Load<uint32_t>(valor);
-    default: return 0;
-  }
+  return valor != nullptr ? LoadInt<uint8_t, uint16_t, uint32_t>(GetTamano(), valor) : 0;
 }
 
 char* VelUns::GetValue(char* out) { return GetValueB(out, valor_); }

@@ -46,7 +46,8 @@ class VelFld : public VelObj {
 
   // Virtual operations after those of VelObj, in slot order.
   // Copies size bytes of text into the storage, stopping at the text's NUL;
-  // the rest of the storage is zero-filled. Answers 1.
+  // the rest of the storage (all of it for a null text) is zero-filled.
+  // Answers 1.
   virtual short SetValue(const char* text);
   virtual short SetValueB(const char* text, void* valor);
   // Copies size bytes of the storage into out (no terminator is added).

@@ -184,4 +184,11 @@ TEST(VelFld, ShortTextFillsTheRestOfTheValueWithZeros) {
   EXPECT_EQ(std::string(campo, 5), std::string("ab\0\0\0", 5));
 }
 
+TEST(VelFld, NoTextClearsTheValue) {
+  char campo[5] = {'x', 'x', 'x', 'x', 'x'};
+  VelChar c(campo, 5, nullptr);
+  EXPECT_EQ(c.SetValue(nullptr), 1);
+  EXPECT_EQ(std::string(campo, 5), std::string(5, '\0'));
+}
+
 }  // namespace

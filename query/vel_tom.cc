@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "query/masks.h"
+
 namespace {
 
 constexpr unsigned char kComaEnComillas = 0xFF;
@@ -126,11 +128,7 @@ void VelTom::pon_comas(char* text) {
   }
 }
 
-void VelTom::mayus(char* text) {
-  for (char* p = text; *p != '\0'; ++p) {
-    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-  }
-}
+void VelTom::mayus(char* text) { u_mayus(text); }
 
 std::int16_t TomEval::Tokens(const char* line) {
   num_atomos_ = 0;

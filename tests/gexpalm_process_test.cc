@@ -25,6 +25,11 @@ std::string Program() {
   return fs::absolute(fs::path(bin ? bin : "bin") / "gexpalm").string();
 }
 
+std::string Tool(const char* name) {
+  const char* bin = std::getenv("GEX_BIN_DIR");
+  return fs::absolute(fs::path(bin ? bin : "bin") / name).string();
+}
+
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -132,6 +137,57 @@ TEST_F(GexPalmProcess, StartsCifrasOnlyForANonZeroNumber) {
       EXPECT_FALSE(fs::exists(dir_ / "ran.txt"));
     }
   }
+}
+
+// Output of a command, and whether it ended with status 0.
+std::string Capture(const std::string& cmd, bool* ok) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  *ok = pclose(p) == 0;
+  return out;
+}
+
+TEST_F(GexPalmProcess, SalirDuringAnExportKeepsItsDatabaseAndStartsNoFurtherQuery) {
+  bool ok = false;
+  Capture(Tool("gexgen") + " --out '" + dir_.string() + "' --scale 5 2>&1", &ok);
+  ASSERT_TRUE(ok);
+  // Every query without a row limit, so the run lasts.
+  std::string cfg = Slurp(dir_ / "PalmGex.cfg");
+  for (std::size_t p; (p = cfg.find(",25")) != std::string::npos;) cfg.erase(p, 3);
+  std::size_t m = cfg.find("MaxReg=");
+  cfg.replace(m, cfg.find('\r', m) - m, "MaxReg=-1");
+  Config(cfg);
+
+  pid_t pid = Start({});
+  // The run holds its lock once the signal handlers are in place.
+  ASSERT_TRUE(WaitForFile(dir_ / "gexpalm.lck", 20));
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitFor(pid, 60), 0);
+
+  // The query that was running is complete and queued; none started after it.
+  std::vector<fs::path> written;
+  for (const auto& e : fs::directory_iterator(dir_))
+    if (e.path().extension() == ".pdb") written.push_back(e.path());
+  ASSERT_GE(written.size(), 1u);
+  EXPECT_LT(written.size(), 9u);
+  fs::path install;
+  for (const auto& e : fs::recursive_directory_iterator(dir_ / "Palm"))
+    if (e.is_directory() && e.path().filename() == "install") install = e.path();
+  ASSERT_FALSE(install.empty());
+  const char* src = std::getenv("GEX_SOURCE_DIR");
+  for (const fs::path& pdb : written) {
+    EXPECT_TRUE(fs::exists(install / pdb.filename())) << pdb;
+    std::string out = Capture("perl '" + std::string(src ? src : "..") + "/palm/testdata/read_pdb.pl' '" +
+                              pdb.string() + "'",
+                          &ok);
+    EXPECT_TRUE(ok) << pdb << "\n" << out;
+    EXPECT_NE(out.find("creator=VelL"), std::string::npos) << pdb;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "TempC.tmp"));
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ for pdb in "${pdbs[@]}"; do
   read -r hi lo < <(od -An -tu1 -j76 -N2 "$pdb")
   rows=$(( hi * 256 + lo - 4 ))
   queued=$(find demo/Palm -type f -iname "$name" -ipath '*/install/*' | head -n 1)
-  echo "== $name: $rows rows; queued: ${queued:-not queued}"
+  # File names are Windows-1252 bytes, as GEX writes them; shown as UTF-8.
+  echo "== $name: $rows rows; queued: ${queued:-not queued}" | iconv -f WINDOWS-1252 -t UTF-8 2>/dev/null ||
+    echo "== $name: $rows rows; queued: ${queued:-not queued}"
   if [ -x "$bin/pdbdump" ]; then
     # The table of rows: the labels line (the first with a column separator),
     # its rule and the first rows.

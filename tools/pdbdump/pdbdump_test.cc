@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "palm/pdb_writer.h"
+#include "palm/pdb_fixture.h"
 #include "palm/test_folder.h"
 
 namespace {
@@ -40,25 +40,8 @@ class PdbdumpTest : public TestFolder {
   void SetUp() override {
     TestFolder::SetUp();
     PdbWriter w;
-    std::snprintf(w.name, sizeof w.name, "Clientes");
-    w.fieldCount = 2;
-    std::snprintf(w.labels[0], 50, "Clave");
-    std::snprintf(w.labels[1], 50, "Nombre");
-    std::snprintf(w.lengths[0], 5, "10");
-    std::snprintf(w.lengths[1], 5, "30");
-    w.OpenTemp();
-    const char* rows[][2] = {{"C1", "Mu\xF1oz <y> Hijos"}, {"C22", "dos\nl\xEDneas"}};
-    for (auto& r : rows) {
-      w.AppendValue(r[0]);
-      w.AppendValue(r[1]);
-      w.EndLine();
-      w.AddLine(nullptr);
-    }
-    w.CreateDatabase();
-    w.CopyDataRecords();
-    w.CloseDatabase();
-    w.CloseTemp();
-    w.RemoveTemp();
+    WriteDatabase(w, "Clientes", {"Clave", "Nombre"}, {"10", "30"},
+                  {{"C1", "Mu\xF1oz <y> Hijos"}, {"C22", "dos\nl\xEDneas"}});
   }
 };
 
