@@ -168,7 +168,7 @@ TEST_F(PdbWriterTest, FramedBytesAnywhereInLongValuesReachTheDatabaseIntact) {
     }
   }
   PdbWriter w;
-  std::string file = WriteDb(w, "Marcos", {"X", "Y", "Z"}, {"10", "10", "10"}, rows);
+  std::string file = WriteDatabase(w, "Marcos", {"X", "Y", "Z"}, {"10", "10", "10"}, rows);
   EXPECT_EQ(Slurp(file), ExpectedPdb("Marcos", {"X", "Y", "Z"}, Lengths20({"10", "10", "10"}), rows));
 }
 
