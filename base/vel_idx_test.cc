@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ namespace {
 // n right-justified in k characters, as GEX writes numeric keys.
 std::string NumKey(long n, int k) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%*ld", k, n);
-  return buf;
+  const int len = std::snprintf(buf, sizeof buf, "%*ld", k, n);
+  return std::string(buf, static_cast<std::size_t>(std::clamp(len, 0, static_cast<int>(sizeof buf) - 1)));
 }
 
 std::string Pad(std::string s, int k) {
