@@ -14,6 +14,7 @@
 
 #include "base/g_actualiza.h"
 #include "base/vel_dat.h"
+#include "fuzz/scratch_file.h"
 
 namespace {
 
@@ -21,24 +22,11 @@ constexpr size_t kMaxInput = 64 * 1024;
 constexpr unsigned kMaxReads = 256;
 
 const std::string& FilePath() {
-  static const std::string path = "/tmp/gex_data_fuzz_" + std::to_string(::getpid()) + ".d01";
+  static const std::string path = fuzz::ScratchPath("data", ".d01");
   return path;
 }
 
-bool WriteFile(const uint8_t* data, size_t size) {
-  int fd = ::open(FilePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = true;
-  while (size > 0 && ok) {
-    ssize_t n = ::write(fd, data, size);
-    ok = n > 0;
-    if (ok) {
-      data += n;
-      size -= size_t(n);
-    }
-  }
-  return ::close(fd) == 0 && ok;
-}
+bool WriteFile(const uint8_t* data, size_t size) { return fuzz::WriteWhole(FilePath(), data, size); }
 
 }  // namespace
 

@@ -15,30 +15,18 @@
 #include <string>
 
 #include "base/vel_idx.h"
+#include "fuzz/scratch_file.h"
 
 namespace {
 
 constexpr size_t kMaxInput = 64 * 1024;
 
 const std::string& FilePath() {
-  static const std::string path = "/tmp/gex_index_fuzz_" + std::to_string(::getpid()) + ".i01";
+  static const std::string path = fuzz::ScratchPath("index", ".i01");
   return path;
 }
 
-bool WriteFile(const uint8_t* data, size_t size) {
-  int fd = ::open(FilePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = true;
-  while (size > 0 && ok) {
-    ssize_t n = ::write(fd, data, size);
-    ok = n > 0;
-    if (ok) {
-      data += n;
-      size -= size_t(n);
-    }
-  }
-  return ::close(fd) == 0 && ok;
-}
+bool WriteFile(const uint8_t* data, size_t size) { return fuzz::WriteWhole(FilePath(), data, size); }
 
 // Walks at most limit steps and answers whether the walk ended by itself.
 bool Walk(VelIdx& x, short dir, unsigned start, long limit) {

@@ -19,6 +19,7 @@
 
 #include "platform/path.h"
 #include "platform/profile.h"
+#include "fuzz/scratch_file.h"
 
 namespace {
 
@@ -27,24 +28,11 @@ constexpr int kListSize = 64 * 1024;
 constexpr int kValueSize = 4096;
 
 const std::string& FilePath() {
-  static const std::string path = "/tmp/gex_profile_fuzz_" + std::to_string(::getpid()) + ".ini";
+  static const std::string path = fuzz::ScratchPath("profile", ".ini");
   return path;
 }
 
-bool WriteFile(const uint8_t* data, size_t size) {
-  int fd = ::open(FilePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = true;
-  while (size > 0 && ok) {
-    ssize_t n = ::write(fd, data, size);
-    ok = n > 0;
-    if (ok) {
-      data += n;
-      size -= size_t(n);
-    }
-  }
-  return ::close(fd) == 0 && ok;
-}
+bool WriteFile(const uint8_t* data, size_t size) { return fuzz::WriteWhole(FilePath(), data, size); }
 
 // The NUL-separated names of a list answer.
 std::vector<std::string> Names(const char* section) {

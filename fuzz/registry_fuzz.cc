@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "fuzz/scratch_file.h"
 
 namespace {
 
@@ -32,27 +33,14 @@ const char* const kNames[] = {"Path", "Install1234", "", "x", "Path\\\"q"};
 
 const std::string& FilePath() {
   static const std::string path = [] {
-    std::string p = "/tmp/gex_registry_fuzz_" + std::to_string(::getpid()) + ".reg";
+    std::string p = fuzz::ScratchPath("registry", ".reg");
     ::setenv("GEX_REGISTRY", p.c_str(), 1);
     return p;
   }();
   return path;
 }
 
-bool WriteFile(const uint8_t* data, size_t size) {
-  int fd = ::open(FilePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = true;
-  while (size > 0 && ok) {
-    ssize_t n = ::write(fd, data, size);
-    ok = n > 0;
-    if (ok) {
-      data += n;
-      size -= size_t(n);
-    }
-  }
-  return ::close(fd) == 0 && ok;
-}
+bool WriteFile(const uint8_t* data, size_t size) { return fuzz::WriteWhole(FilePath(), data, size); }
 
 // What a query of the value answers: the result, the type and the bytes.
 std::string Query(const char* key, const char* name) {
