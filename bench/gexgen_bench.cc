@@ -7,13 +7,8 @@
 // and the bytes written.
 //
 // usage: bench_gexgen_bench [--scale N] [--dir FOLDER] [--keep]   (N defaults to 1000)
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,33 +16,18 @@
 #include "base/base_lib.h"
 #include "base/vel_app.h"
 #include "base/vel_dat.h"
+#include "bench/sample_company.h"
 #include "resources/program_resources.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  long escala = 1000;
-  std::string dir = "/tmp";
-  bool guarda = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) escala = std::atol(argv[++i]);
-    else if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) dir = argv[++i];
-    else if (!std::strcmp(argv[i], "--keep")) guarda = true;
-    else {
-      std::fprintf(stderr, "usage: %s [--scale N] [--dir FOLDER] [--keep]\n", argv[0]);
-      return 2;
-    }
-  }
-  const fs::path gexgen = fs::read_symlink("/proc/self/exe").parent_path() / "gexgen";
-  const std::string out = dir + "/gexgen_bench_" + std::to_string(::getpid());
-  const std::string cmd = gexgen.string() + " --out " + out + " --scale " + std::to_string(escala) + " >/dev/null";
-  const auto t0 = std::chrono::steady_clock::now();
-  const int rc = std::system(cmd.c_str());
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
-    std::fprintf(stderr, "gexgen failed: %s\n", cmd.c_str());
-    return 1;
-  }
+  SampleCompany c;
+  if (!c.Opciones(argc, argv, 1000)) return 2;
+  if (!c.Genera("gexgen_bench")) return 1;
+  const std::string out = c.out.string();
+  const long escala = c.escala;
+  const double s = c.segundos;
 
   gexres::InstallProgramResources();
   VelApp app("bench", nullptr, nullptr, "", 0);
@@ -71,6 +51,6 @@ int main(int argc, char** argv) {
   BaseLib::UnLoadFileDescription();
   std::printf("gexgen --scale %ld: %.2f s, %llu data records (%.0f records/s), %.0f MB on disk\n", escala, s,
               registros, static_cast<double>(registros) / s, static_cast<double>(bytes) / 1e6);
-  if (!guarda) fs::remove_all(out);
+  c.Limpia();
   return 0;
 }

@@ -8,20 +8,19 @@
 // folder first.
 //
 // usage: bench_queryrun_bench [--scale N] [--dir FOLDER] [--keep]   (N defaults to 100)
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "base/vel_app.h"
+#include "bench/sample_company.h"
 #include "palm/export_run.h"
+#include "palm/pdb_layout.h"
 #include "platform/window.h"
 #include "resources/program_resources.h"
 
@@ -52,34 +51,19 @@ void SinLimites(const fs::path& cfg) {
 // description records.
 long Filas(const fs::path& pdb) {
   std::ifstream in(pdb, std::ios::binary);
-  unsigned char h[78] = {};
+  unsigned char h[pdb::kHeaderSize] = {};
   in.read(reinterpret_cast<char*>(h), sizeof h);
-  return (h[76] << 8 | h[77]) - 4;
+  return (h[pdb::kHeaderSize - 2] << 8 | h[pdb::kHeaderSize - 1]) - static_cast<long>(pdb::kDescriptionRecords);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  long escala = 100;
-  std::string dir = "/tmp";
-  bool guarda = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) escala = std::atol(argv[++i]);
-    else if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) dir = argv[++i];
-    else if (!std::strcmp(argv[i], "--keep")) guarda = true;
-    else {
-      std::fprintf(stderr, "usage: %s [--scale N] [--dir FOLDER] [--keep]\n", argv[0]);
-      return 2;
-    }
-  }
-  const fs::path gexgen = fs::read_symlink("/proc/self/exe").parent_path() / "gexgen";
-  const fs::path out = fs::absolute(dir + "/queryrun_bench_" + std::to_string(::getpid()));
-  const std::string cmd = gexgen.string() + " --out " + out.string() + " --scale " + std::to_string(escala) + " >/dev/null";
-  const int rc = std::system(cmd.c_str());
-  if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
-    std::fprintf(stderr, "gexgen failed: %s\n", cmd.c_str());
-    return 1;
-  }
+  SampleCompany c;
+  if (!c.Opciones(argc, argv, 100)) return 2;
+  if (!c.Genera("queryrun_bench")) return 1;
+  const fs::path out = c.out;
+  const long escala = c.escala;
   SinLimites(out / "PalmGex.cfg");
 
   gexres::InstallProgramResources();
@@ -107,6 +91,6 @@ int main(int argc, char** argv) {
     }
   std::fprintf(stderr, "scale %ld: %ld databases, %ld rows in %.3f s, %.0f rows/s\n", escala, bases, filas, s,
                s > 0 ? filas / s : 0.0);
-  if (!guarda) fs::remove_all(out);
+  c.Limpia();
   return bases > 0 ? 0 : 1;
 }

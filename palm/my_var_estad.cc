@@ -20,6 +20,14 @@ void Clave(char* campo, int n) {
   g_justifica(campo, n);
 }
 
+// A key bound the section gives replaces the one already there, as a key of n.
+template <std::size_t N>
+void ClaveSiDada(char (&dst)[N], const char (&src)[N], int n) {
+  if (src[0] == '\0') return;
+  Copia(dst, src);
+  Clave(dst, n);
+}
+
 bool TodosLosConceptos(const char* conceptos) {
   static constexpr char kTodos[] = "todos";
   for (int i = 0; i < 5; ++i) {
@@ -155,24 +163,12 @@ void MyVarEstad::InitVars(const VarEstad* otra, short tabla) {
       if (!TodosLosConceptos(conceptos)) ListaDeConceptos(conceptos, listaConceptos);
       Copia(docuD, f.docuD);
       Clave(docuD, 9);
-      if (f.clavD[0] != '\0') {
-        Copia(clavD, f.clavD);
-        Clave(clavD, 5);
-      }
-      if (f.clavH[0] != '\0') {
-        Copia(clavH, f.clavH);
-        Clave(clavH, 5);
-      }
+      ClaveSiDada(clavD, f.clavD, 5);
+      ClaveSiDada(clavH, f.clavH, 5);
       Copia(clasif, f.clasif);
       g_completa_masc(clasif, 5);
-      if (f.clavProvD[0] != '\0') {
-        Copia(clavProvD, f.clavProvD);
-        Clave(clavProvD, 5);
-      }
-      if (f.clavProvH[0] != '\0') {
-        Copia(clavProvH, f.clavProvH);
-        Clave(clavProvH, 5);
-      }
+      ClaveSiDada(clavProvD, f.clavProvD, 5);
+      ClaveSiDada(clavProvH, f.clavProvH, 5);
       Copia(clasifProv, f.clasifProv);
       g_completa_masc(clasifProv, 5);
       break;
