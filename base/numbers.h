@@ -54,6 +54,10 @@ int16_t u_valnum(const char* texto, void* destino, int16_t tipo);
 // give "inf", "-inf" and "nan".
 char* u_numtoa(int16_t tipo, const void* origen, char* buffer);
 
+// The text u_numtoa gives for the floating value v, into buffer[kNumTexto + 1];
+// answers its length.
+int TextoDecimal(double v, char* buffer);
+
 // Rounds the value at valor in place to a multiple of 10^exponente, half away
 // from zero (exponent -2 rounds to cents, 3 to thousands), and answers 1.
 // Answers 0 and leaves the value when an integer code 0-2 is given a negative
