@@ -120,7 +120,7 @@ short Formato::Ejecuta(const char* renglon, char* out, short i, std::uint8_t apl
   if (c.tipoDato == 3 && (clase == 1 || clase == 2)) {
     fech f{};
     std::memcpy(&f, slot, lon < static_cast<int>(sizeof f) ? lon : sizeof f);
-    eval_fech(out, &f, mascara(masc));
+    eval_fech(out, &f, c.masc);  // reads at most 9 characters of the mask
     return 1;
   }
   if (clase == 1 && c.tipoDato == 11) {
