@@ -2,6 +2,7 @@
 // writing as text and rounding.
 #include "base/numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -147,6 +148,22 @@ int TextoGrande(double v, char* buffer) {
   return n;
 }
 
+// "00" to "99", the digits of a number below 100 at 2n and 2n + 1.
+constexpr auto kDosCifras = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+char* DosCifras(char* p, uint32_t n) {
+  p[0] = kDosCifras[2 * n];
+  p[1] = kDosCifras[2 * n + 1];
+  return p + 2;
+}
+
 int Copia(const char* texto, char* buffer) {
   int n = static_cast<int>(std::strlen(texto));
   std::memcpy(buffer, texto, static_cast<std::size_t>(n) + 1);
@@ -247,11 +264,9 @@ int TextoDecimal(double v, char* buffer) {
   p = std::to_chars(p, buffer + kNumTexto, entero).ptr;
   if (decimales != 0) {
     *p++ = '.';
-    for (int i = 4; i >= 0; --i) {
-      p[i] = static_cast<char>('0' + decimales % 10);
-      decimales /= 10;
-    }
-    p += 5;
+    *p++ = static_cast<char>('0' + decimales / 10000);
+    p = DosCifras(p, decimales / 100 % 100);
+    p = DosCifras(p, decimales % 100);
   }
   *p = '\0';
   return static_cast<int>(p - buffer);
@@ -270,21 +285,24 @@ char* u_numtoa(int16_t tipo, const void* origen, char* buffer) {
   return buffer;
 }
 
+bool Redondea(int16_t exponente, double* v) {
+  const double q = Potencia10(exponente);
+  if (std::isinf(q)) {
+    *v = 0.0;
+    return true;
+  }
+  const double cociente = std::fabs(*v) / q + 0.5;
+  if (!std::isfinite(cociente)) return false;
+  const double signo = *v > 0 ? 1.0 : (*v < 0 ? -1.0 : 0.0);
+  *v = signo * q * std::floor(cociente);
+  return true;
+}
+
 int16_t u_redo(int16_t exponente, int16_t tipo, void* valor) {
   if (!valor) return 0;
   if (tipo >= 0 && tipo <= 2 && exponente < 0) return 0;
   if (tipo == kNumI8 && exponente == 3) return 0;
   double v = u_numtod(tipo, valor);
-  double q = Potencia10(exponente);
-  double redondeado;
-  if (std::isinf(q)) {
-    redondeado = 0.0;
-  } else {
-    double cociente = std::fabs(v) / q + 0.5;
-    if (!std::isfinite(cociente)) return 1;
-    double signo = v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0);
-    redondeado = signo * q * std::floor(cociente);
-  }
-  u_dtonum(tipo, redondeado, valor);
+  if (Redondea(exponente, &v)) u_dtonum(tipo, v, valor);
   return 1;
 }

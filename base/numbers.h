@@ -64,3 +64,8 @@ int TextoDecimal(double v, char* buffer);
 // exponent, or code 1 the exponent 3. A multiple too large for a double
 // rounds to 0; one too small to be a double leaves the value as it is.
 int16_t u_redo(int16_t exponente, int16_t tipo, void* valor);
+
+// The rounding of u_redo on a double: *v becomes a multiple of 10^exponente,
+// half away from zero. False, leaving *v, when |*v| / 10^exponente is not a
+// finite double (NaN and infinities among them).
+bool Redondea(int16_t exponente, double* v);

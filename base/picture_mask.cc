@@ -38,7 +38,7 @@ char* u_picmasc(std::string_view masc, int16_t tipo, const void* valor, char* de
   double v = u_numtod(tipo, valor);
   if (!std::isfinite(v)) return NoCabe(destino);
   std::size_t redondeo = decimales < kMaxDecimales ? decimales : kMaxDecimales;
-  u_redo(static_cast<int16_t>(-static_cast<int>(redondeo)), kNumDouble, &v);
+  Redondea(static_cast<int16_t>(-static_cast<int>(redondeo)), &v);
   char texto[kNumTexto + 1];
   const char* const fin = texto + TextoDecimal(v, texto);
   const bool negativo = texto[0] == '-';
@@ -49,16 +49,16 @@ char* u_picmasc(std::string_view masc, int16_t tipo, const void* valor, char* de
 
   for (std::size_t i = 0; i < decimales; ++i) destino[punto + 1 + i] = dec < fin ? *dec++ : '0';
 
-  std::size_t quedan = static_cast<std::size_t>(fin_enteras - cifras);  // digits still to place, from the right
-  bool primera_libre = true;
-  for (std::size_t pos = punto; pos-- > 0;) {
-    if (quedan > 0) {
-      if (destino[pos] != ',') destino[pos] = cifras[--quedan];
-    } else {
-      destino[pos] = primera_libre && negativo ? '-' : relleno;
-      primera_libre = false;
-    }
+  // The integer digits from the right, over the commas between them; then
+  // the sign of a negative number and the fill.
+  std::size_t quedan = static_cast<std::size_t>(fin_enteras - cifras);
+  std::size_t pos = punto;
+  while (quedan > 0 && pos > 0) {
+    --pos;
+    if (destino[pos] != ',') destino[pos] = cifras[--quedan];
   }
   if (quedan > 0) return NoCabe(destino);
+  if (pos > 0) destino[--pos] = negativo ? '-' : relleno;
+  while (pos > 0) destino[--pos] = relleno;
   return destino;
 }
