@@ -54,6 +54,12 @@ int16_t u_valnum(const char* texto, void* destino, int16_t tipo);
 // give "inf", "-inf" and "nan".
 char* u_numtoa(int16_t tipo, const void* origen, char* buffer);
 
+// |v| rounded to 5 decimals as a correctly rounded fixed conversion ("%.5f")
+// rounds it: the exact value of the double, a tie to the even last digit.
+// Gives its integer part and its decimals (0-99999); false, giving nothing,
+// for |v| of 2^64 and above, infinities and NaN.
+bool CincoDecimales(double v, uint64_t* entero, uint32_t* decimales);
+
 // The text u_numtoa gives for the floating value v, into buffer[kNumTexto + 1];
 // answers its length.
 int TextoDecimal(double v, char* buffer);
