@@ -88,6 +88,49 @@ double Potencia10(int n) {
 // Hundred-thousandths in a unit: the 5 decimals of the floating texts.
 constexpr uint32_t kEscala5 = 100000;
 
+// CincoDecimales of a (not negative). a is m * 2^-k with an integer m below
+// 2^53; its fractional bits f (a fraction f / 2^k) give the decimals
+// f * 10^5 / 2^k, an exact division in 128 bits whose remainder decides the
+// rounding.
+inline bool Fijo5(double a, uint64_t* entero, uint32_t* decimales) {
+  uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int exponente = static_cast<int>(bits >> 52);  // the sign bit is clear
+  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+  int k = 1074;  // subnormals: m * 2^-1074
+  if (exponente != 0) {
+    m |= uint64_t{1} << 52;
+    k = 1075 - exponente;
+  }
+  if (k <= 0) {
+    if (k < -11) return false;  // 2^64 and above, infinities and NaN
+    *entero = m << -k;
+    *decimales = 0;
+    return true;
+  }
+  if (k > 70) {  // m * 10^5 < 2^70 is below half of 2^k: rounds to 0
+    *entero = 0;
+    *decimales = 0;
+    return true;
+  }
+  uint64_t ent = k < 64 ? m >> k : 0;
+  const uint64_t fraccion = k < 64 ? m & ((uint64_t{1} << k) - 1) : m;
+  using U128 = unsigned __int128;
+  const U128 n = static_cast<U128>(fraccion) * kEscala5;
+  auto dec = static_cast<uint32_t>(n >> k);
+  const U128 resto = n - (static_cast<U128>(dec) << k);
+  const U128 mitad = static_cast<U128>(1) << (k - 1);
+  if (resto > mitad || (resto == mitad && (dec & 1) != 0)) ++dec;
+  if (dec == kEscala5) {
+    ++ent;
+    dec = 0;
+  }
+  *entero = ent;
+  *decimales = dec;
+  return true;
+}
+
+
 // The text of a value of 2^64 or more (an integer): its digits, cut as every
 // text of u_numtoa is.
 int TextoGrande(double v, char* buffer) {
@@ -204,55 +247,16 @@ int16_t u_valnum(const char* texto, void* destino, int16_t tipo) {
   return 1;
 }
 
-// |v| is m * 2^-k with an integer m below 2^53; its fractional bits f (a
-// fraction f / 2^k) give the decimals f * 10^5 / 2^k, an exact division in
-// 128 bits whose remainder decides the rounding.
 bool CincoDecimales(double v, uint64_t* entero, uint32_t* decimales) {
-  const double a = std::fabs(v);
-  uint64_t bits;
-  std::memcpy(&bits, &a, sizeof bits);
-  const int exponente = static_cast<int>(bits >> 52);  // the sign bit is clear
-  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
-  int k = 1074;  // subnormals: m * 2^-1074
-  if (exponente != 0) {
-    m |= uint64_t{1} << 52;
-    k = 1075 - exponente;
-  }
-  if (k <= 0) {
-    if (k < -11) return false;  // 2^64 and above, infinities and NaN
-    *entero = m << -k;
-    *decimales = 0;
-    return true;
-  }
-  if (k > 70) {  // m * 10^5 < 2^70 is below half of 2^k: rounds to 0
-    *entero = 0;
-    *decimales = 0;
-    return true;
-  }
-  uint64_t ent = k < 64 ? m >> k : 0;
-  const uint64_t fraccion = k < 64 ? m & ((uint64_t{1} << k) - 1) : m;
-  using U128 = unsigned __int128;
-  const U128 n = static_cast<U128>(fraccion) * kEscala5;
-  auto dec = static_cast<uint32_t>(n >> k);
-  const U128 resto = n - (static_cast<U128>(dec) << k);
-  const U128 mitad = static_cast<U128>(1) << (k - 1);
-  if (resto > mitad || (resto == mitad && (dec & 1) != 0)) ++dec;
-  if (dec == kEscala5) {
-    ++ent;
-    dec = 0;
-  }
-  *entero = ent;
-  *decimales = dec;
-  return true;
+  return Fijo5(std::fabs(v), entero, decimales);
 }
-
 
 int TextoDecimal(double v, char* buffer) {
   if (!std::isfinite(v)) return Copia(std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf"), buffer);
   const double a = std::fabs(v);
   uint64_t entero;
   uint32_t decimales;
-  if (!CincoDecimales(a, &entero, &decimales)) return TextoGrande(v, buffer);
+  if (!Fijo5(a, &entero, &decimales)) return TextoGrande(v, buffer);
   if (entero == 0 && decimales == 0) return Copia("0", buffer);
   // Below 2^64 the text is at most a sign and 20 digits, or, with decimals
   // (below 2^53), a sign, 16 digits and 6 characters: never above kNumTexto.
