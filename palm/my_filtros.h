@@ -97,9 +97,22 @@ class PruebaFiltro {
   // its classification matches masc.
   bool ClasificacionPasa(bool clientes, const char* clave, const char* masc);
 
+  // Which criteria of the filter are applied: decided once in PonContexto,
+  // as they depend on the filter alone.
+  struct Aplica {
+    bool clavD = false, clavH = false, prodD = false, prodH = false;  // range bounds
+    bool vendD = false, clave = false, claveProv = false;             // keys to equal
+    bool docD = false, docH = false, docuD = false;
+    bool clasif = false, clasifProv = false, linea = false;  // masks
+    bool fechaD = false, fechaH = false, fecha2D = false, fecha2H = false;  // dates set
+    // Documents: dates with day, month and year all set.
+    bool completaD = false, completaH = false, completa2D = false, completa2H = false;
+  };
+
   short archivo_;
   const MyVarEstad* vars_ = nullptr;
   VelLstVelFil* archivos_ = nullptr;
+  Aplica aplica_;
   // The bounds of the key ranges, as CotaRango gives them.
   char clavD_[6] = {};
   char clavH_[6] = {};
