@@ -277,7 +277,8 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 }
 
 ProfileFile::ProfileFile(const char* file) : name_(file ? file : "") {
-  if (file && !ReadFile(plat::ResolvePath(file), data_)) data_.clear();
+  // The exact name first; only when that fails, the name matched without case.
+  if (file && !ReadFile(plat::SysPath(file), data_)) ReadFile(plat::ResolvePath(file), data_);
 }
 
 int ProfileFile::Get(const char* section, const char* key, const char* def, char* out,
