@@ -124,6 +124,10 @@ void PruebaFiltro::PonContexto(const MyVarEstad* vars, VelLstVelFil* archivos) {
   a.completa2H = Completa(v.fecha2H);
 }
 
+bool PruebaFiltro::ProductoEnRango(const char* producto) const {
+  return EnRango(producto, aplica_.prodD, prodD_, lonProdD_, aplica_.prodH, prodH_, lonProdH_);
+}
+
 bool PruebaFiltro::Ejecuta(const char* registro) {
   if (vars_ == nullptr || registro == nullptr) return true;
   switch (archivo_) {
@@ -176,13 +180,11 @@ bool PruebaFiltro::LineaDelProducto(const char* producto, bool faltantePasa) {
 bool PruebaFiltro::ClientesProveedores(const char* r) {
   const MyVarEstad& v = *vars_;
   const Aplica& a = aplica_;
-  if (!EnRango(r + reg::kClPvClave, a.clavD, clavD_, lonClavD_, a.clavH, clavH_, lonClavH_)) return false;
-  if (archivo_ == kDatClientes && a.vendD &&
-      !Iguales(r + reg::kClieVend, v.vendD, reg::kLonClave))
+  if (!EnRango(r + reg::kClPvClave, a.clavD, clavD_, lonClavD_, a.clavH, clavH_, lonClavH_))
     return false;
-  if (a.clasif &&
-      !g_mascarilla(v.clasif, r + reg::kClPvClasific, reg::kLonClave))
+  if (archivo_ == kDatClientes && a.vendD && !Iguales(r + reg::kClieVend, v.vendD, reg::kLonClave))
     return false;
+  if (a.clasif && !g_mascarilla(v.clasif, r + reg::kClPvClasific, reg::kLonClave)) return false;
   const fech ult = Fecha(r, reg::kClPvFchUlt);
   if (FechaPuesta(ult)) {
     if (a.fechaD && ComparaFecha(ult, v.fechaD) < 0) return false;
@@ -201,23 +203,18 @@ bool PruebaFiltro::Documentos(const char* r) {
   const int offClpv = compras ? reg::kCompCveClpv : reg::kFactCveClpv;
   const int offFecha2 = compras ? reg::kCompFechaRec : reg::kFactFechaVen;
   if (r[offTipo] != v.tipo) return false;
-  if (a.docD && std::memcmp(r + offDoc, v.docD, reg::kLonDoc) < 0)
-    return false;
-  if (a.docH && std::memcmp(r + offDoc, v.docH, reg::kLonDoc) > 0)
-    return false;
+  if (a.docD && std::memcmp(r + offDoc, v.docD, reg::kLonDoc) < 0) return false;
+  if (a.docH && std::memcmp(r + offDoc, v.docH, reg::kLonDoc) > 0) return false;
   const fech doc = Fecha(r, compras ? reg::kCompFechaDoc : reg::kFactFechaDoc);
   const fech segunda = Fecha(r, offFecha2);
   if (a.completaD && ComparaFecha(doc, v.fechaD) < 0) return false;
   if (a.completaH && ComparaFecha(doc, v.fechaH) > 0) return false;
   if (a.completa2D && ComparaFecha(segunda, v.fecha2D) < 0) return false;
   if (a.completa2H && ComparaFecha(segunda, v.fecha2H) > 0) return false;
-  if (a.clave && !Iguales(r + offClpv, v.clavD, reg::kLonClave))
-    return false;
+  if (a.clave && !Iguales(r + offClpv, v.clavD, reg::kLonClave)) return false;
   if (a.clasif && !ClasificacionPasa(!compras, r + offClpv, v.clasif))
     return false;
-  if ((a.prodD || a.prodH || a.linea) &&
-      !PartidasPasan(r, compras))
-    return false;
+  if ((a.prodD || a.prodH || a.linea) && !PartidasPasan(r, compras)) return false;
   // The states, last: a return state and a status must both be selected.
   const signed char bloq = static_cast<signed char>(r[compras ? reg::kCompBloq : reg::kFactBloq]);
   const bool devolucion = (bloq == 1 && (v.devuelta & 8) != 0) ||
@@ -255,7 +252,7 @@ bool PruebaFiltro::PartidasPasan(const char* r, bool compras) {
     const uint64_t n = uint64_t{cabecera} + i;
     if (n > ultimo || dat->Lee(static_cast<unsigned>(n), partida_) != 0) break;
     const char* producto = partida_ + reg::kPartCveArt;
-    if (!EnRango(producto, a.prodD, prodD_, lonProdD_, a.prodH, prodH_, lonProdH_)) continue;
+    if (!ProductoEnRango(producto)) continue;
     if (a.linea && !LineaDelProducto(producto, false)) continue;
     pasa = true;
   }
@@ -268,10 +265,8 @@ bool PruebaFiltro::Inventario(const char* r) {
   const MyVarEstad& v = *vars_;
   const Aplica& a = aplica_;
   if (r[reg::kInvStatus] != 'A') return false;
-  if (!EnRango(r + reg::kInvClvArt, a.prodD, prodD_, lonProdD_, a.prodH, prodH_, lonProdH_)) return false;
-  if (a.linea &&
-      !g_mascarilla(v.linea, r + reg::kInvLinProd, reg::kLonClave))
-    return false;
+  if (!ProductoEnRango(r + reg::kInvClvArt)) return false;
+  if (a.linea && !g_mascarilla(v.linea, r + reg::kInvLinProd, reg::kLonClave)) return false;
   const double exist = Doble(r, reg::kInvExist);
   if (v.existencias == 'N' && exist != 0) return false;
   if (v.existencias == 'S' && !(exist > 0)) return false;
@@ -301,7 +296,7 @@ bool PruebaFiltro::Inventario(const char* r) {
 bool PruebaFiltro::Movimientos(const char* r) {
   const MyVarEstad& v = *vars_;
   const Aplica& a = aplica_;
-  if (!EnRango(r + reg::kMinvClvArt, a.prodD, prodD_, lonProdD_, a.prodH, prodH_, lonProdH_)) return false;
+  if (!ProductoEnRango(r + reg::kMinvClvArt)) return false;
   if (a.linea && !LineaDelProducto(r + reg::kMinvClvArt, true))
     return false;
   if (a.docuD && !Iguales(r + reg::kMinvRefer, v.docuD, reg::kLonRefer))
@@ -338,7 +333,7 @@ bool PruebaFiltro::Movimientos(const char* r) {
 bool PruebaFiltro::Multialmacen(const char* r) {
   const MyVarEstad& v = *vars_;
   const Aplica& a = aplica_;
-  if (!EnRango(r + reg::kMultClvArt, a.prodD, prodD_, lonProdD_, a.prodH, prodH_, lonProdH_)) return false;
+  if (!ProductoEnRango(r + reg::kMultClvArt)) return false;
   if (a.linea && !LineaDelProducto(r + reg::kMultClvArt, true))
     return false;
   const uint8_t almacen = static_cast<uint8_t>(r[reg::kMultAlmacen]);

@@ -87,6 +87,8 @@ class PruebaFiltro {
   bool Movimientos(const char* r);
   bool Multialmacen(const char* r);
   bool PartidasPasan(const char* r, bool compras);
+  // Whether the product (16 bytes) lies in the filter's product range.
+  bool ProductoEnRango(const char* producto) const;
   // Reads the record of key in index idx of data file dat into buf; false
   // when a file is missing or the key is not found or cannot be read.
   bool LeeLigado(short idx, short dat, const char* key, char* buf);
