@@ -9,7 +9,7 @@
 #include "palm/fonetico.h"
 #include "palm/my_filtros.h"
 #include "palm/my_var_estad.h"
-#include "palm/registros_gex.h"
+#include "stats/registros_gex.h"
 
 namespace {
 

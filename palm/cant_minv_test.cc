@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "palm/registros_gex.h"
+#include "stats/registros_gex.h"
 
 namespace {
 

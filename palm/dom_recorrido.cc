@@ -5,9 +5,9 @@
 
 #include "base/vel_fil.h"
 #include "base/vel_lst_vel_fil.h"
-#include "palm/llaves.h"
+#include "stats/llaves.h"
 #include "palm/my_var_estad.h"
-#include "palm/textos_filtro.h"
+#include "stats/textos_filtro.h"
 #include "query/masks.h"
 
 namespace {

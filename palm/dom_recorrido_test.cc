@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "palm/compania_prueba.h"
-#include "palm/llaves.h"
+#include "stats/llaves.h"
 #include "palm/my_var_estad.h"
-#include "palm/registros_gex.h"
+#include "stats/registros_gex.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "base/vel_fil.h"
 #include "base/vel_lst_vel_fil.h"
 #include "palm/dom_recorrido.h"
-#include "palm/llaves.h"
+#include "stats/llaves.h"
 #include "palm/my_var_estad.h"
-#include "palm/registros_gex.h"
-#include "palm/textos_filtro.h"
+#include "stats/registros_gex.h"
+#include "stats/textos_filtro.h"
 
 namespace {
 

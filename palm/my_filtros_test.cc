@@ -8,7 +8,7 @@
 
 #include "palm/compania_prueba.h"
 #include "palm/my_var_estad.h"
-#include "palm/registros_gex.h"
+#include "stats/registros_gex.h"
 #include "palm/seccion_filtro.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/numbers.h"
-#include "palm/textos_filtro.h"
+#include "stats/textos_filtro.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "palm/compania_prueba.h"
-#include "palm/registros_gex.h"
+#include "stats/registros_gex.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Index keys built from filter values and records.
-#include "palm/llaves.h"
+#include "stats/llaves.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "palm/registros_gex.h"
+#include "stats/registros_gex.h"
 
 namespace {
 

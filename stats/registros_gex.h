@@ -1,5 +1,5 @@
-// Where the filters, walks and name search of gexpalm read the fields of the
-// GEX records. Each offset is the sum of the stored field lengths before the
+// Where the filters, walks and name search of gexpalm and of the statistics
+// engine read the fields of the GEX records. Each offset is the sum of the stored field lengths before the
 // field in its table description (resources/table_descriptions.cc); the test
 // beside this file checks every constant against the descriptions, so the
 // two cannot drift apart.

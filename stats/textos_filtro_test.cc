@@ -1,5 +1,5 @@
 // The text rules of filter values.
-#include "palm/textos_filtro.h"
+#include "stats/textos_filtro.h"
 
 #include <gtest/gtest.h>
 

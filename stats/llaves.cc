@@ -1,10 +1,10 @@
 // Index keys of gexpalm (see llaves.h).
-#include "palm/llaves.h"
+#include "stats/llaves.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "palm/registros_gex.h"
+#include "stats/registros_gex.h"
 
 namespace {
 
