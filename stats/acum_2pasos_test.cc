@@ -65,4 +65,13 @@ TEST(Acum2pasosTest, AccumulationFamilyTakesTheAccumulatedOperands) {
   EXPECT_STREQ(inf.Acumulado(2)->col.formula, "<EstFactComp-Dev. Acum. Vtas/Cmps>");
 }
 
+TEST(Acum2pasosTest, AnOperandPastTheTenthValueIsRefusedNotMisnumbered) {
+  InfGener_Est inf(kTablaFact, 1, 11);
+  for (int i = 0; i < 10; ++i) inf.AddNodoAcu()->Set_Ecuacion("<EstFactComp-Ventas/Compras>");
+  NodoAcumulado* d = inf.AddNodoAcu();
+  d->Set_Ecuacion("<EstFactComp-Dev. entre Vtas/Cmps>");
+  d->enPesos2 = 0;  // its operands are missing and would be the 11th and 12th values
+  EXPECT_FALSE(ArmaAcum2pasos(inf));
+}
+
 }  // namespace

@@ -40,8 +40,19 @@ TEST(ValoresAcumTest, CustomersAndSuppliersReadTheirFields) {
   EXPECT_EQ(ValorClpv(2, nullptr, r.r()), 250.5);
   EXPECT_EQ(ValorClpv(3, nullptr, r.r()), 1000);
   EXPECT_EQ(ValorClpv(-1, "100", r.r()), 7) << "the formula's offset";
-  EXPECT_EQ(ValorClpv(-1, "296", r.r()), 0) << "a field past the record reads 0";
-  EXPECT_EQ(ValorClpv(-1, "-8", r.r()), 0);
+}
+
+TEST(ValoresAcumTest, AFieldOutsideTheRecordReadsZero) {
+  Reg r(300);
+  r.D(292, 5);
+  const char* fuera[] = {"293", "-8", "99999", "300"};
+  for (const char* f : fuera) {
+    EXPECT_EQ(ValorClpv(-1, f, r.r()), 0) << f;
+    EXPECT_EQ(ValorInve(-1, f, true, r.r()), 0) << f;
+    EXPECT_EQ(ValorMinv(-1, f, true, nullptr, false, r.r()), 0) << f;
+  }
+  EXPECT_EQ(ValorClpv(-1, "292", r.r()), 5);
+  EXPECT_EQ(ValorInve(1, nullptr, false, Registro()), 0) << "an empty record";
 }
 
 TEST(ValoresAcumTest, InventoryProducts) {
