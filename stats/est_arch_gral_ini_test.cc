@@ -94,15 +94,24 @@ TEST_F(EstArchGralIniTest, Mode5NeitherRebuildsNorCreates) {
   EXPECT_EQ(cat.RegeneraCns((dir_ + kCns).c_str(), 5), 7);
 }
 
+// The key read last, which the class keeps for its callers' next start.
+class ConUltLeida : public EstArchGralIni {
+ public:
+  using EstArchGralIni::EstArchGralIni;
+  short UltLeida() const { return ultLeida_; }
+};
+
 TEST_F(EstArchGralIniTest, ReadingStartsAtTheGivenKey) {
-  EstArchGralIni cat(kEst, 0);
+  ConUltLeida cat(kEst, 0);
   ASSERT_TRUE(cat.Lee(1, kEst));
+  EXPECT_EQ(cat.UltLeida(), 0) << "the entry's key minus one";
   EXPECT_STREQ(cat.GetSecc(), "Estd1");
   EXPECT_STREQ(cat.GetIni(), "GEX01001.E01");
   EXPECT_STREQ(cat.GetOrigen(), "Facturas");
   EXPECT_EQ(cat.GetHayCons(), 1);
   ASSERT_TRUE(cat.Lee(8, kEst));
   EXPECT_STREQ(cat.GetSecc(), "Estd8");
+  EXPECT_EQ(cat.UltLeida(), 7);
   EXPECT_FALSE(cat.Lee(9, kEst));
   EXPECT_FALSE(cat.Lee(1, "NOHAY.C01"));
 }
