@@ -180,9 +180,10 @@ bool EstFiltros::FilVend() {
   if (!Coincide(r + reg::kVendZona, v.zona, kZona)) return false;
   float comi;
   std::memcpy(&comi, r + reg::kVendComi, sizeof comi);
-  comi = static_cast<float>(Importe(comi, false));
+  const double cortada = Importe(comi, false);
+  comi = static_cast<float>(cortada);
   std::memcpy(r + reg::kVendComi, &comi, sizeof comi);
-  return EnImporte(comi);
+  return EnImporte(cortada);
 }
 
 bool EstFiltros::FilInve() {
