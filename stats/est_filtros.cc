@@ -99,7 +99,10 @@ EstFiltros::~EstFiltros() = default;
 
 bool EstFiltros::Ejecuta() {
   if (param_ == nullptr) return true;
-  vars_ = dynamic_cast<const EstVarEstad*>(param_->vars);
+  if (param_->vars != visto_) {  // the kind is checked once per filter variables
+    visto_ = param_->vars;
+    vars_ = dynamic_cast<const EstVarEstad*>(visto_);
+  }
   if (vars_ == nullptr) return true;
   switch (tabla_) {
     case kTablaClie:

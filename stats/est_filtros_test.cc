@@ -156,6 +156,16 @@ TEST_F(FiltrosEst, KeyMasksOnlyWithMasks) {
   EXPECT_EQ(Pasan(kTablaClie, *w, clie, 0), Lista{});
 }
 
+TEST_F(FiltrosEst, ShortMaskWithMasksLeavesTheRestOfTheKeyFree) {
+  const std::vector<std::string> clie = {
+      Cliente("    1", "AB1", 'A', fech{}, 1, ""), Cliente("    2", "AC", 'A', fech{}, 1, ""),
+      Cliente("    3", "BA", 'A', fech{}, 1, ""), Cliente("    4", "A", 'A', fech{}, 1, ""),
+  };
+  auto v = Filtro(kTablaClie, "Clasifi=A?\r\n");
+  EXPECT_EQ(Pasan(kTablaClie, *v, clie, 1), (Lista{0, 1, 3}));
+  EXPECT_EQ(Pasan(kTablaClie, *v, clie, 0), (Lista{0, 1, 3}));
+}
+
 // ---- Salesmen ----------------------------------------------------------------
 
 TEST_F(FiltrosEst, SalesmenRangeZoneAndCommissionCutInTheRecord) {
