@@ -1,50 +1,53 @@
 // Reading a field of the current record (see lee_campo.h).
 #include "query/lee_campo.h"
 
+#include <array>
 #include <cstring>
 
 #include "base/fech.h"
 
-Almacen AlmacenDe(std::int16_t tipo) {
-  switch (tipo) {
-    case 3:
-      return Almacen::kFecha;
-    case 4: case 5: case 6: case 7: case 35: case 36:
-      return Almacen::kEntero;
-    case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 22: case 30: case 32:
-      return Almacen::kReal;
-    default:
-      return Almacen::kTexto;
-  }
-}
-
 namespace {
 
-std::uint32_t Le(const unsigned char* p, int n) {
-  std::uint32_t v = 0;
-  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
+// Storage class of the data types 0 ... 63 (the table of lee_campo.h); every
+// other type is a text.
+constexpr std::array<Almacen, 64> kAlmacenes = [] {
+  std::array<Almacen, 64> a{};
+  a.fill(Almacen::kTexto);
+  a[3] = Almacen::kFecha;
+  for (int t : {4, 5, 6, 7, 35, 36}) a[t] = Almacen::kEntero;
+  for (int t : {8, 9, 10, 11, 12, 13, 14, 22, 30, 32}) a[t] = Almacen::kReal;
+  return a;
+}();
+
+// The widest storage: a number reads at most this many bytes.
+constexpr int kAnchoNumero = 8;
+
+std::uint32_t Le16(const unsigned char* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
+
+std::uint32_t Le32(const unsigned char* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
 }
 
 double Entero(std::int16_t tipo, const unsigned char* p) {
   switch (tipo) {
     case 4: return p[0];
     case 6: return static_cast<std::int8_t>(p[0]);
-    case 5: return Le(p, 2);
-    case 7: return static_cast<std::int16_t>(Le(p, 2));
-    case 35: return Le(p, 4);
-    default: return static_cast<std::int32_t>(Le(p, 4));
+    case 5: return Le16(p);
+    case 7: return static_cast<std::int16_t>(Le16(p));
+    case 35: return Le32(p);
+    default: return static_cast<std::int32_t>(Le32(p));
   }
 }
 
 double Real(std::int16_t tipo, const unsigned char* p) {
   if (tipo == 8) {
-    const std::uint32_t bits = Le(p, 4);
+    const std::uint32_t bits = Le32(p);
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
   }
-  const std::uint64_t bits = (static_cast<std::uint64_t>(Le(p + 4, 4)) << 32) | Le(p, 4);
+  const std::uint64_t bits = (static_cast<std::uint64_t>(Le32(p + 4)) << 32) | Le32(p);
   double d;
   std::memcpy(&d, &bits, sizeof d);
   return d;
@@ -59,37 +62,43 @@ double DiaDe(const unsigned char* p) {
   return u_fecha_dia(f);
 }
 
+// Length of the text of n bytes at p: up to its first zero byte.
+std::int16_t LonTexto(const char* p, std::size_t n) {
+  const void* cero = std::memchr(p, 0, n);
+  return static_cast<std::int16_t>(cero != nullptr ? static_cast<const char*>(cero) - p : n);
+}
+
 }  // namespace
 
+Almacen AlmacenDe(std::int16_t tipo) {
+  return tipo >= 0 && tipo < static_cast<int>(kAlmacenes.size()) ? kAlmacenes[tipo] : Almacen::kTexto;
+}
+
 ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo) {
-  // The storage widths read at most 8 bytes, a text its length and a NUL.
   const bool dentro = registro != nullptr && campo.off >= 0 && campo.lon > 0 &&
                       campo.off + campo.lon <= kLonRegistro && campo.lon < kLonTrabajo - 8;
   const std::size_t lon = dentro ? static_cast<std::size_t>(campo.lon) : 0;
-  std::memset(trabajo, 0, lon + 9);
-  if (dentro) std::memcpy(trabajo, registro + campo.off, lon);
+  const char* bytes = dentro ? registro + campo.off : "";
 
   ValorCampo v;
-  v.texto = trabajo;
-  v.lon = static_cast<std::int16_t>(std::strlen(trabajo));
-  const auto* bytes = reinterpret_cast<const unsigned char*>(trabajo);
-  switch (AlmacenDe(campo.tipo)) {
-    case Almacen::kTexto:
-      v.es_texto = true;
-      v.numero = v.lon;
-      break;
-    case Almacen::kFecha:
-      v.es_texto = false;
-      v.numero = DiaDe(bytes);
-      break;
-    case Almacen::kEntero:
-      v.es_texto = false;
-      v.numero = Entero(campo.tipo, bytes);
-      break;
-    case Almacen::kReal:
-      v.es_texto = false;
-      v.numero = Real(campo.tipo, bytes);
-      break;
+  v.texto = bytes;
+  v.lon = LonTexto(bytes, lon);
+  const Almacen almacen = AlmacenDe(campo.tipo);
+  if (almacen == Almacen::kTexto) {
+    v.es_texto = true;
+    v.numero = v.lon;
+    return v;
   }
+  // A number shorter than its storage is read from the cleared work area.
+  if (lon < kAnchoNumero) {
+    std::memset(trabajo, 0, kAnchoNumero);
+    std::memcpy(trabajo, bytes, lon);
+    bytes = trabajo;
+  }
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+  v.es_texto = false;
+  v.numero = almacen == Almacen::kFecha    ? DiaDe(p)
+             : almacen == Almacen::kEntero ? Entero(campo.tipo, p)
+                                           : Real(campo.tipo, p);
   return v;
 }

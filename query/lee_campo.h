@@ -11,9 +11,9 @@
 //   9-14, 22, 30, 32                   64-bit IEEE floating point
 //   any other                          text of the field's length
 //
-// Numbers lie in the records least significant byte first. The field's bytes
-// are taken into a work area cleared to zero, so that a field shorter than its
-// storage reads the missing bytes as zero.
+// Numbers lie in the records least significant byte first. A field shorter
+// than its storage reads the missing bytes as zero (it is taken into a work
+// area cleared to zero first).
 #pragma once
 #include <cstdint>
 
@@ -28,14 +28,16 @@ enum class Almacen : std::uint8_t { kTexto, kFecha, kEntero, kReal };
 Almacen AlmacenDe(std::int16_t tipo);
 
 struct ValorCampo {
-  const char* texto;  // the field's bytes up to the first zero byte (NUL-terminated)
+  const char* texto;  // the field's bytes up to the first zero byte (not terminated:
+                      // lon bytes, in the record or the work area)
   std::int16_t lon;   // length of that text
   double numero;      // numeric storage: its value; date: its day number; text: lon
   bool es_texto;      // text storage (texts and one-character fields)
 };
 
 // Reads field `campo` of the record `registro` (kLonRegistro bytes, or null:
-// an empty record) into the work area `trabajo` (at least kLonTrabajo bytes).
-// A field that does not lie within the record reads as empty.
+// an empty record); the work area `trabajo` (at least kLonTrabajo bytes) holds
+// a numeric field shorter than its storage. A field that does not lie within
+// the record, or of kLonTrabajo - 8 bytes or more, reads as empty.
 constexpr int kLonTrabajo = 264;
 ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo);

@@ -1,6 +1,7 @@
 // The retrieval object of a query run (see obten_reg.h).
 #include "query/obten_reg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -282,23 +283,26 @@ bool ObtenReg::EscribeColumna(int i, char* slot) {
     std::memset(slot, 0, static_cast<std::size_t>(c.lonCampo));
     return true;
   }
-  const bool ok = ejecuta(res_, prog, tablas_.get(), registros_, numTablas_) == 0;
-  tipos_[i] = QueTipo(res_.tipo);
+  ResultadoEval res;
+  const bool ok = EvaluaLinea(res, prog, tablas_.get(), registros_, numTablas_) == 0;
+  tipos_[i] = QueTipo(res.tipo);
   if (tipos_[i] == 0) {
     c.lonCampo = kLonNumero;
     if (cnsOrig_ != nullptr && i < cnsOrig_->numColsAlloc) cnsOrig_->columnas[i].lonCampo = kLonNumero;
     std::memset(slot, 0, kLonNumero);
     if (c.tipoDato == 7) {
-      u_dtonum(kNumI16, res_.numero, slot);
+      u_dtonum(kNumI16, res.numero, slot);
     } else if (c.tipoDato == 8) {
-      u_dtonum(kNumFloat, res_.numero, slot);
+      u_dtonum(kNumFloat, res.numero, slot);
     } else {
-      u_dtonum(kNumDouble, res_.numero, slot);
+      u_dtonum(kNumDouble, res.numero, slot);
     }
   } else {
-    const std::size_t lon = strnlen(res_.texto, kLonResultado - 1);
-    const std::size_t n = lon < static_cast<std::size_t>(c.lonCampo) ? lon : c.lonCampo;
-    std::memcpy(slot, res_.texto, n);
+    // The text as ejecuta gives it (at most kLonResultado - 1 bytes), cut to
+    // the slot; only a result of type 0 has the text of its number.
+    const int lon = std::min({res.texto_lon, kLonResultado - 1, int{c.lonCampo}});
+    const auto n = static_cast<std::size_t>(lon);
+    std::memcpy(slot, res.texto, n);
     std::memset(slot + n, 0, static_cast<std::size_t>(c.lonCampo) - n);
   }
   return ok;

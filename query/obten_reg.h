@@ -205,6 +205,4 @@ class ObtenReg {
   bool LeeDatos(unsigned pos);
 
   std::unique_ptr<char[]> bloque_;  // the memory of both buffer arrays
-  char texto_[kLonResultado] = {};
-  Resultado res_{texto_, 0, 0};
 };
