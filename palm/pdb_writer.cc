@@ -16,7 +16,7 @@ using namespace pdb;
 constexpr std::uint32_t kDate = 0x35353535;
 constexpr std::uint16_t kBackupAttribute = 0x0008;
 constexpr const char* kTempName = "TempC.tmp";
-constexpr std::size_t kFileBuffer = 64 * 1024;  // stdio buffer of each file
+constexpr std::size_t kFileBuffer = 64 * 1024;  // buffer of each file
 
 constexpr std::uint32_t Code(const char (&c)[5]) {
   return std::uint32_t(std::uint8_t(c[0])) << 24 | std::uint32_t(std::uint8_t(c[1])) << 16 |
@@ -105,7 +105,8 @@ bool PdbWriter::OpenTemp() {
     return false;
   }
   if (!tempBuf_) tempBuf_ = std::make_unique<char[]>(kFileBuffer);
-  std::setvbuf(temp_, tempBuf_.get(), _IOFBF, kFileBuffer);
+  std::setvbuf(temp_, nullptr, _IONBF, 0);
+  tempLen_ = 0;
   return true;
 }
 
@@ -160,7 +161,9 @@ void PdbWriter::AddLine(const char* text) {
       dropReported_ = true;
     }
   } else if (!failed_ && temp_) {
-    if (std::fwrite(out.data(), 1, out.size(), temp_) != out.size()) Fail(kTempName);
+    if (tempLen_ + out.size() > kFileBuffer) FlushTemp();
+    std::memcpy(tempBuf_.get() + tempLen_, out.data(), out.size());
+    tempLen_ += out.size();
     ++lineCount;
   }
   if (!text) {
@@ -196,12 +199,58 @@ std::string PdbWriter::FileName() const {
   return std::string(name, strnlen(name, kMaxName + 1)) + ".pdb";
 }
 
+void PdbWriter::FlushTemp() {
+  if (!failed_ && tempLen_ != 0 && std::fwrite(tempBuf_.get(), 1, tempLen_, temp_) != tempLen_)
+    Fail(kTempName);
+  tempLen_ = 0;
+}
+
+bool PdbWriter::FillTemp() {
+  std::memmove(tempBuf_.get(), tempBuf_.get() + tempPos_, tempLen_ - tempPos_);
+  tempLen_ -= tempPos_;
+  tempPos_ = 0;
+  const std::size_t n = std::fread(tempBuf_.get() + tempLen_, 1, kFileBuffer - tempLen_, temp_);
+  tempLen_ += n;
+  if (n == 0) {
+    if (std::ferror(temp_)) return false;
+    tempEof_ = true;
+  }
+  return true;
+}
+
+bool PdbWriter::NextLine(const char*& begin, const char*& end) {
+  for (;;) {
+    const char* p = tempBuf_.get() + tempPos_;
+    const std::size_t left = tempLen_ - tempPos_;
+    const std::size_t most = std::min(left, kLineSize - 1);
+    const void* lf = std::memchr(p, '\n', most);
+    if (lf != nullptr || left >= kLineSize - 1 || (tempEof_ && left != 0)) {
+      const std::size_t n = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) + 1 : most;
+      begin = p;
+      end = p + n;
+      tempPos_ += n;
+      return true;
+    }
+    if (tempEof_) return false;
+    if (!FillTemp()) {
+      Fail(kTempName);
+      return false;
+    }
+  }
+}
+
 bool PdbWriter::Put(const void* data, std::size_t size) {
   if (failed_) return false;
   if (size == 0) return true;
-  if (std::fwrite(data, 1, size, pdb_) != size) {
-    Fail(pdbPath_);
-    return false;
+  if (pdbLen_ + size > kFileBuffer && !FlushPdb()) return false;
+  if (size > kFileBuffer) {
+    if (std::fwrite(data, 1, size, pdb_) != size) {
+      Fail(pdbPath_);
+      return false;
+    }
+  } else {
+    std::memcpy(pdbBuf_.get() + pdbLen_, data, size);
+    pdbLen_ += size;
   }
   pos_ += size;
   if (pos_ > UINT32_MAX) {
@@ -209,6 +258,16 @@ bool PdbWriter::Put(const void* data, std::size_t size) {
     Fail(pdbPath_);
     return false;
   }
+  return true;
+}
+
+bool PdbWriter::FlushPdb() {
+  if (failed_) return false;
+  if (pdbLen_ != 0 && std::fwrite(pdbBuf_.get(), 1, pdbLen_, pdb_) != pdbLen_) {
+    Fail(pdbPath_);
+    return false;
+  }
+  pdbLen_ = 0;
   return true;
 }
 
@@ -239,7 +298,8 @@ bool PdbWriter::CreateDatabase() {
     return false;
   }
   if (!pdbBuf_) pdbBuf_ = std::make_unique<char[]>(kFileBuffer);
-  std::setvbuf(pdb_, pdbBuf_.get(), _IOFBF, kFileBuffer);
+  std::setvbuf(pdb_, nullptr, _IONBF, 0);
+  pdbLen_ = 0;
   records_ = lineCount;
   pos_ = 0;
   appInfoOffset_ = 0;
@@ -276,20 +336,27 @@ bool PdbWriter::CreateDatabase() {
 
 bool PdbWriter::CopyDataRecords() {
   if (failed_ || !pdb_) return false;
-  if (std::fseek(temp_, 0, SEEK_SET) != 0) {
+  FlushTemp();
+  if (failed_ || std::fseek(temp_, 0, SEEK_SET) != 0) {
     Fail(kTempName);
     return false;
   }
+  tempLen_ = tempPos_ = 0;
+  tempEof_ = false;
   std::int32_t fields = fieldCount < kMaxFields ? fieldCount : kMaxFields;
   // A data record is laid out whole (prefix, each field's number and text,
   // suffix) and written at once; its values are never longer than the line.
   unsigned char rec[sizeof kPrefix + 2 * kMaxFields + kLineSize + sizeof kSuffix];
   for (std::uint32_t j = 0; j < records_ && !failed_; ++j) {
     recordList_[kDescriptionRecords + j] = {static_cast<std::uint32_t>(pos_), kCatData, j + 5};
-    if (!std::fgets(line, static_cast<int>(kLineSize), temp_)) {
+    const char* p = nullptr;
+    const char* end = nullptr;
+    if (!NextLine(p, end)) {
       // Fewer lines than counted: the file is not what was written.
-      if (!std::ferror(temp_)) errno = EIO;
-      Fail(kTempName);
+      if (!failed_) {
+        errno = EIO;
+        Fail(kTempName);
+      }
       return false;
     }
     unsigned char* o = rec;
@@ -297,8 +364,6 @@ bool PdbWriter::CopyDataRecords() {
     o += sizeof kPrefix;
     // Field f is the text up to the f-th unframed "|"; a line that ends early
     // gives empty values.
-    const char* p = line;
-    const char* const end = line + strnlen(line, kLineSize);
     for (std::int32_t f = 0; f < fields; ++f) {
       put_u16be(o, static_cast<std::uint16_t>(f));
       o += 2;
@@ -309,7 +374,7 @@ bool PdbWriter::CopyDataRecords() {
         p += n;
         if (p == end || *p == '|' || *p == '\n') break;
         // The escape byte: with "|", "n" or itself after it, the byte it stands for.
-        if (p[1] == '|' || p[1] == 'n' || p[1] == kEscape) {
+        if (p + 1 < end && (p[1] == '|' || p[1] == 'n' || p[1] == kEscape)) {
           ++p;
           *o++ = static_cast<unsigned char>(*p == 'n' ? '\n' : *p);
         } else {
@@ -324,6 +389,7 @@ bool PdbWriter::CopyDataRecords() {
     Put(rec, static_cast<std::size_t>(o - rec));
   }
   std::memset(line, 0, sizeof line);
+  tempLen_ = tempPos_ = 0;
   return !failed_;
 }
 
@@ -363,10 +429,10 @@ bool PdbWriter::CloseDatabase() {
     return false;
   }
   if (!failed_) {
-    if (std::fflush(pdb_) != 0 || std::fseek(pdb_, 0, SEEK_SET) != 0) Fail(pdbPath_);
+    if (!FlushPdb() || std::fflush(pdb_) != 0 || std::fseek(pdb_, 0, SEEK_SET) != 0) Fail(pdbPath_);
     std::uint64_t end = pos_;
     pos_ = 0;
-    if (!failed_) WriteHeaderAndList();
+    if (!failed_ && WriteHeaderAndList()) FlushPdb();
     pos_ = end;
   }
   int rc = std::fclose(pdb_);
@@ -381,6 +447,7 @@ bool PdbWriter::CloseDatabase() {
 
 void PdbWriter::CloseTemp() {
   if (!temp_) return;
+  FlushTemp();
   if (std::fclose(temp_) != 0) Fail(kTempName);
   temp_ = nullptr;
 }

@@ -172,6 +172,21 @@ TEST_F(PdbWriterTest, FramedBytesAnywhereInLongValuesReachTheDatabaseIntact) {
   EXPECT_EQ(Slurp(file), ExpectedPdb("Marcos", {"X", "Y", "Z"}, Lengths20({"10", "10", "10"}), rows));
 }
 
+TEST_F(PdbWriterTest, RowsOfALineFileLargerThanItsBufferReachTheDatabaseWhole) {
+  // Rows of every length up to a full line, framed bytes among them: the line
+  // file is gathered and read back in blocks, and lines cross their borders.
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t n = 0; n < 400; ++n) {
+    std::string v((n * 7919) % 1000, static_cast<char>('a' + n % 26));
+    if (v.size() > 3) v[v.size() / 2] = n % 2 ? '|' : '\n';
+    rows.push_back({v, std::to_string(n)});
+  }
+  PdbWriter w;
+  std::string file = WriteDatabase(w, "Bloques", {"V", "N"}, {"10", "10"}, rows);
+  EXPECT_EQ(w.lineCount, rows.size());
+  EXPECT_EQ(Slurp(file), ExpectedPdb("Bloques", {"V", "N"}, Lengths20({"10", "10"}), rows));
+}
+
 TEST_F(PdbWriterTest, CleanValuesKeepThePlainLineFile) {
   PdbWriter w;
   w.fieldCount = 2;

@@ -68,11 +68,14 @@ std::int16_t LonTexto(const char* p, std::size_t n) {
   return static_cast<std::int16_t>(cero != nullptr ? static_cast<const char*>(cero) - p : n);
 }
 
-}  // namespace
-
-Almacen AlmacenDe(std::int16_t tipo) {
+// AlmacenDe, inside this file (an exported function is not inlined).
+Almacen Almacen_(std::int16_t tipo) {
   return tipo >= 0 && tipo < static_cast<int>(kAlmacenes.size()) ? kAlmacenes[tipo] : Almacen::kTexto;
 }
+
+}  // namespace
+
+Almacen AlmacenDe(std::int16_t tipo) { return Almacen_(tipo); }
 
 ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo) {
   const bool dentro = registro != nullptr && campo.off >= 0 && campo.lon > 0 &&
@@ -83,7 +86,7 @@ ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo)
   ValorCampo v;
   v.texto = bytes;
   v.lon = LonTexto(bytes, lon);
-  const Almacen almacen = AlmacenDe(campo.tipo);
+  const Almacen almacen = Almacen_(campo.tipo);
   if (almacen == Almacen::kTexto) {
     v.es_texto = true;
     v.numero = v.lon;

@@ -2,6 +2,7 @@
 #include "query/obten_reg.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -20,21 +21,26 @@
 #include "query/tabla_vars.h"
 #include "query/var_cns.h"
 
-std::int16_t QueTipo(std::int16_t tipo) {
-  switch (tipo) {
-    case 0:
-    case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
-    case 22:
-    case 30:
-    case 32:
-      return 0;
-    case 3:
-    case 4:
-      return 2;
-    default:
-      return 1;
-  }
+namespace {
+
+// Result class of the type codes 0 ... 63 (the table of obten_reg.h); every
+// other code is a text.
+constexpr std::array<std::int8_t, 64> kClases = [] {
+  std::array<std::int8_t, 64> a{};
+  a.fill(1);
+  for (int t : {0, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 22, 30, 32}) a[t] = 0;
+  a[3] = a[4] = 2;
+  return a;
+}();
+
+// QueTipo, inside this file (an exported function is not inlined).
+std::int16_t Clase(std::int16_t tipo) {
+  return tipo >= 0 && tipo < static_cast<int>(kClases.size()) ? kClases[tipo] : 1;
 }
+
+}  // namespace
+
+std::int16_t QueTipo(std::int16_t tipo) { return Clase(tipo); }
 
 int LonRenglonMax(const VarCns& cns) {
   if (cns.numCols < 0 || cns.numCols > cns.numColsAlloc) return -1;
@@ -285,7 +291,7 @@ bool ObtenReg::EscribeColumna(int i, char* slot) {
   }
   ResultadoEval res;
   const bool ok = EvaluaLinea(res, prog, tablas_.get(), registros_, numTablas_) == 0;
-  tipos_[i] = QueTipo(res.tipo);
+  tipos_[i] = Clase(res.tipo);
   if (tipos_[i] == 0) {
     c.lonCampo = kLonNumero;
     if (cnsOrig_ != nullptr && i < cnsOrig_->numColsAlloc) cnsOrig_->columnas[i].lonCampo = kLonNumero;
