@@ -2,8 +2,13 @@
 #include "palm/pdb_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "palm/pdb_layout.h"
 #include "platform/message.h"
@@ -43,22 +48,59 @@ std::string TempPath() { return plat::CurrentFolder() + kTempName; }
 // file: NUL (dropped), and "|", line feed and the escape byte (framed).
 bool Special(char c) { return c == '\0' || c == '|' || c == '\n' || c == PdbWriter::kEscape; }
 
-// The length of the run of ordinary bytes at the start of [p, end). Eight
-// bytes at a time: a byte of w equals b exactly when the same byte of w ^ b
-// is zero, which the usual test for a zero byte finds.
-std::size_t PlainRun(const char* p, const char* end) {
+#if defined(__SSE2__)
+// Bit i set when byte i of the 16 at p is not an ordinary byte.
+unsigned Especiales16(const char* p) {
+  const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i barra = _mm_cmpeq_epi8(w, _mm_set1_epi8('|'));
+  const __m128i salto = _mm_cmpeq_epi8(w, _mm_set1_epi8('\n'));
+  const __m128i escape = _mm_cmpeq_epi8(w, _mm_set1_epi8(PdbWriter::kEscape));
+  const __m128i cero = _mm_cmpeq_epi8(w, _mm_setzero_si128());
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(barra, salto), _mm_or_si128(escape, cero))));
+}
+#endif
+
+// Bit 7 of byte i of the 8 at p (the first byte the least significant) set
+// when byte i is not an ordinary byte; exact for the first such byte (a byte
+// of w equals b exactly when the same byte of w ^ b is zero, which the usual
+// test for a zero byte finds). For little-endian machines.
+std::uint64_t Especiales8(const char* p) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
   auto zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
-  const char* q = p;
-  for (; end - q >= 8; q += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, q, 8);
-    if (zero(w) | zero(w ^ (kOnes * '|')) | zero(w ^ (kOnes * '\n')) |
-        zero(w ^ (kOnes * static_cast<unsigned char>(PdbWriter::kEscape))))
-      break;
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return zero(w) | zero(w ^ (kOnes * '|')) | zero(w ^ (kOnes * '\n')) |
+         zero(w ^ (kOnes * static_cast<unsigned char>(PdbWriter::kEscape)));
+}
+
+// The length of the run of ordinary bytes at the start of [p, end). Sixteen
+// or eight bytes at a time; the last ones of a text of at least that many
+// bytes are the block that ends it (its first bytes, already seen to be
+// ordinary, shifted out), so nothing past end is read.
+std::size_t PlainRun(const char* p, const char* end) {
+  const auto n = static_cast<std::size_t>(end - p);
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    for (; i + 16 <= n; i += 16)
+      if (const unsigned b = Especiales16(p + i)) return i + static_cast<std::size_t>(__builtin_ctz(b));
+    if (i == n) return n;
+    const unsigned b = Especiales16(end - 16) >> (16 - (n - i));
+    return b != 0 ? i + static_cast<std::size_t>(__builtin_ctz(b)) : n;
   }
-  while (q < end && !Special(*q)) ++q;
-  return static_cast<std::size_t>(q - p);
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n >= 8) {
+      for (; i + 8 <= n; i += 8)
+        if (const std::uint64_t b = Especiales8(p + i)) return i + static_cast<std::size_t>(__builtin_ctzll(b)) / 8;
+      if (i == n) return n;
+      const std::uint64_t b = Especiales8(end - 8) >> (8 * (8 - (n - i)));
+      return b != 0 ? i + static_cast<std::size_t>(__builtin_ctzll(b)) / 8 : n;
+    }
+  }
+  while (i < n && !Special(p[i])) ++i;
+  return i;
 }
 
 }  // namespace

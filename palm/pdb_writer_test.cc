@@ -156,15 +156,17 @@ TEST_F(PdbWriterTest, ValuesWithBarsAndLineFeedsReachTheDatabaseIntact) {
   EXPECT_EQ(Slurp(file), ExpectedPdb("Marcos", {"X", "Y", "Z"}, Lengths20({"10", "10", "10"}), rows));
 }
 
-TEST_F(PdbWriterTest, FramedBytesAnywhereInLongValuesReachTheDatabaseIntact) {
-  // Values longer than a machine word, with a framed byte (or a pair of
-  // them) at every place: the line file is scanned by words and by bytes.
+TEST_F(PdbWriterTest, FramedBytesAnywhereInAValueReachTheDatabaseIntact) {
+  // Values shorter and longer than the blocks the line file is scanned by
+  // (16 and 8 bytes), with a framed byte (or a pair of them) at every place.
   std::vector<std::vector<std::string>> rows;
   for (const char* b : {"|", "\n", "\x1B", "\x1B|", "\x1Bn"}) {
-    for (std::size_t i = 0; i <= 17; ++i) {
-      std::string v(17, 'a');
-      v.insert(i, b);
-      rows.push_back({v, std::string(9, 'b') + v, "c"});
+    for (std::size_t lon : {7, 9, 17}) {
+      for (std::size_t i = 0; i <= lon; ++i) {
+        std::string v(lon, 'a');
+        v.insert(i, b);
+        rows.push_back({v, std::string(9, 'b') + v, "c"});
+      }
     }
   }
   PdbWriter w;
