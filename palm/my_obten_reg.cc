@@ -47,6 +47,15 @@ MyObtenReg::MyObtenReg(VarCns* cns, std::uint32_t pri, std::uint32_t ult, VelLst
     if (EsMarcaLiga(cns_->archivo, cns_->columnas[i].formula)) ligas_ |= 1u << i;
 }
 
+std::size_t MyObtenReg::LonRegistro() {
+  if (lonRegistro_ == 0) {
+    VelFil* datos = lstArch_ != nullptr ? lstArch_->SacaLst(static_cast<unsigned short>(cns_->archivo)) : nullptr;
+    const int lon = datos != nullptr ? datos->LongReg() : 0;
+    lonRegistro_ = lon > 0 && lon <= kLonRegistro ? static_cast<std::size_t>(lon) : kLonRegistro;
+  }
+  return lonRegistro_;
+}
+
 void MyObtenReg::LeeLigado(short idx, short dat, const char* llave, int limpia) {
   char* buf = Registro(Posicion(dat));
   if (buf == nullptr) return;
@@ -148,9 +157,10 @@ short MyObtenReg::Ejecuta(char* renglon, unsigned& pos) {
   char* registro = Registro(Posicion(cns_->archivo));
   if (registro == nullptr) return 0;
   bool ok = true;
-  std::memcpy(registro, renglon, kLonRegistro);
+  const bool porNombre = camino_ != nullptr && camino_->GetModoRecorrido() == CaminoGex::kPorNombre;
+  std::memcpy(registro, renglon, porNombre ? kLonRegistro : LonRegistro());
   std::memset(renglon, 0, kLimpiaRenglon);
-  if (camino_ != nullptr && camino_->GetModoRecorrido() == CaminoGex::kPorNombre) {
+  if (porNombre) {
     ClPvMasc* lista = camino_->GetLista();
     ok = lista != nullptr && lista->Cuenta() != 0 && lista->IrA(pos);
   }

@@ -2,7 +2,6 @@
 #include "palm/pdb_writer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -49,9 +48,8 @@ std::string TempPath() { return plat::CurrentFolder() + kTempName; }
 bool Special(char c) { return c == '\0' || c == '|' || c == '\n' || c == PdbWriter::kEscape; }
 
 #if defined(__SSE2__)
-// Bit i set when byte i of the 16 at p is not an ordinary byte.
-unsigned Especiales16(const char* p) {
-  const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// Bit i set when byte i of w is not an ordinary byte.
+unsigned Especiales(__m128i w) {
   const __m128i barra = _mm_cmpeq_epi8(w, _mm_set1_epi8('|'));
   const __m128i salto = _mm_cmpeq_epi8(w, _mm_set1_epi8('\n'));
   const __m128i escape = _mm_cmpeq_epi8(w, _mm_set1_epi8(PdbWriter::kEscape));
@@ -59,46 +57,44 @@ unsigned Especiales16(const char* p) {
   return static_cast<unsigned>(
       _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(barra, salto), _mm_or_si128(escape, cero))));
 }
+
+// The bits of Especiales for a text of n bytes (k <= n <= 2k) loaded as its
+// first k bytes (bits 0 ... k-1) and its last k (bits k ... 2k-1): the offset
+// of its first byte that is not ordinary, n when there is none.
+std::size_t Primero(unsigned bits, unsigned k, std::size_t n) {
+  if (const unsigned inicio = bits & ((1u << k) - 1)) return static_cast<std::size_t>(__builtin_ctz(inicio));
+  // Byte j of the last k lies at n - k + j; those before offset k were seen.
+  const unsigned fin = ((bits >> k) >> (2 * k - n)) & ((1u << (n - k)) - 1);
+  return fin != 0 ? k + static_cast<std::size_t>(__builtin_ctz(fin)) : n;
+}
 #endif
 
-// Bit 7 of byte i of the 8 at p (the first byte the least significant) set
-// when byte i is not an ordinary byte; exact for the first such byte (a byte
-// of w equals b exactly when the same byte of w ^ b is zero, which the usual
-// test for a zero byte finds). For little-endian machines.
-std::uint64_t Especiales8(const char* p) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  auto zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  return zero(w) | zero(w ^ (kOnes * '|')) | zero(w ^ (kOnes * '\n')) |
-         zero(w ^ (kOnes * static_cast<unsigned char>(PdbWriter::kEscape)));
-}
-
-// The length of the run of ordinary bytes at the start of [p, end). Sixteen
-// or eight bytes at a time; the last ones of a text of at least that many
-// bytes are the block that ends it (its first bytes, already seen to be
-// ordinary, shifted out), so nothing past end is read.
+// The length of the run of ordinary bytes at the start of [p, end): sixteen
+// bytes at a time; a text shorter than that, and the last bytes of a longer
+// one, are read as blocks that end at end (the bytes seen already shifted
+// out), so nothing past end is read.
 std::size_t PlainRun(const char* p, const char* end) {
   const auto n = static_cast<std::size_t>(end - p);
-  std::size_t i = 0;
 #if defined(__SSE2__)
+  auto carga16 = [](const char* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+  auto carga8 = [](const char* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
+  auto carga4 = [](const char* q) {
+    std::int32_t v;
+    std::memcpy(&v, q, sizeof v);
+    return _mm_cvtsi32_si128(v);
+  };
   if (n >= 16) {
+    std::size_t i = 0;
     for (; i + 16 <= n; i += 16)
-      if (const unsigned b = Especiales16(p + i)) return i + static_cast<std::size_t>(__builtin_ctz(b));
+      if (const unsigned b = Especiales(carga16(p + i))) return i + static_cast<std::size_t>(__builtin_ctz(b));
     if (i == n) return n;
-    const unsigned b = Especiales16(end - 16) >> (16 - (n - i));
+    const unsigned b = Especiales(carga16(end - 16)) >> (16 - (n - i));
     return b != 0 ? i + static_cast<std::size_t>(__builtin_ctz(b)) : n;
   }
+  if (n >= 8) return Primero(Especiales(_mm_unpacklo_epi64(carga8(p), carga8(end - 8))), 8, n);
+  if (n >= 4) return Primero(Especiales(_mm_unpacklo_epi32(carga4(p), carga4(end - 4))), 4, n);
 #endif
-  if constexpr (std::endian::native == std::endian::little) {
-    if (n >= 8) {
-      for (; i + 8 <= n; i += 8)
-        if (const std::uint64_t b = Especiales8(p + i)) return i + static_cast<std::size_t>(__builtin_ctzll(b)) / 8;
-      if (i == n) return n;
-      const std::uint64_t b = Especiales8(end - 8) >> (8 * (8 - (n - i)));
-      return b != 0 ? i + static_cast<std::size_t>(__builtin_ctzll(b)) / 8 : n;
-    }
-  }
+  std::size_t i = 0;
   while (i < n && !Special(p[i])) ++i;
   return i;
 }

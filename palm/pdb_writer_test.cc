@@ -158,10 +158,10 @@ TEST_F(PdbWriterTest, ValuesWithBarsAndLineFeedsReachTheDatabaseIntact) {
 
 TEST_F(PdbWriterTest, FramedBytesAnywhereInAValueReachTheDatabaseIntact) {
   // Values shorter and longer than the blocks the line file is scanned by
-  // (16 and 8 bytes), with a framed byte (or a pair of them) at every place.
+  // (16, 8 and 4 bytes), with a framed byte (or a pair of them) at every place.
   std::vector<std::vector<std::string>> rows;
   for (const char* b : {"|", "\n", "\x1B", "\x1B|", "\x1Bn"}) {
-    for (std::size_t lon : {7, 9, 17}) {
+    for (std::size_t lon : {3, 5, 7, 9, 17}) {
       for (std::size_t i = 0; i <= lon; ++i) {
         std::string v(lon, 'a');
         v.insert(i, b);

@@ -214,10 +214,6 @@ const char* ObtenReg::DaError() const {
   return interp_ != nullptr ? interp_->da_error(0) : "";
 }
 
-std::int16_t ObtenReg::GetTipo(short i) const {
-  return cns_ != nullptr && i >= 0 && i < cns_->numCols ? tipos_[i] : 0;
-}
-
 char* ObtenReg::Registro(int s) const {
   return s >= 0 && s < kNumRegistros ? registros_[s] : nullptr;
 }
