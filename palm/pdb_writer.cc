@@ -20,7 +20,6 @@ using namespace pdb;
 constexpr std::uint32_t kDate = 0x35353535;
 constexpr std::uint16_t kBackupAttribute = 0x0008;
 constexpr const char* kTempName = "TempC.tmp";
-constexpr std::size_t kFileBuffer = 64 * 1024;  // buffer of each file
 
 constexpr std::uint32_t Code(const char (&c)[5]) {
   return std::uint32_t(std::uint8_t(c[0])) << 24 | std::uint32_t(std::uint8_t(c[1])) << 16 |
@@ -278,19 +277,24 @@ bool PdbWriter::NextLine(const char*& begin, const char*& end) {
 }
 
 bool PdbWriter::Put(const void* data, std::size_t size) {
-  if (failed_) return false;
-  if (size == 0) return true;
-  if (pdbLen_ + size > kFileBuffer && !FlushPdb()) return false;
+  unsigned char* o = Room(size);
+  if (o == nullptr) return false;
+  if (size != 0) std::memcpy(o, data, size);
+  return Commit(size);
+}
+
+unsigned char* PdbWriter::Room(std::size_t size) {
   if (size > kFileBuffer) {
-    if (std::fwrite(data, 1, size, pdb_) != size) {
-      Fail(pdbPath_);
-      return false;
-    }
-  } else {
-    std::memcpy(pdbBuf_.get() + pdbLen_, data, size);
-    pdbLen_ += size;
+    errno = EINVAL;
+    Fail(pdbPath_);
   }
-  pos_ += size;
+  if (failed_ || (pdbLen_ + size > kFileBuffer && !FlushPdb())) return nullptr;
+  return reinterpret_cast<unsigned char*>(pdbBuf_.get()) + pdbLen_;
+}
+
+bool PdbWriter::Commit(std::size_t n) {
+  pdbLen_ += n;
+  pos_ += n;
   if (pos_ > UINT32_MAX) {
     errno = EFBIG;
     Fail(pdbPath_);
@@ -383,8 +387,8 @@ bool PdbWriter::CopyDataRecords() {
   tempEof_ = false;
   std::int32_t fields = fieldCount < kMaxFields ? fieldCount : kMaxFields;
   // A data record is laid out whole (prefix, each field's number and text,
-  // suffix) and written at once; its values are never longer than the line.
-  unsigned char rec[sizeof kPrefix + 2 * kMaxFields + kLineSize + sizeof kSuffix];
+  // suffix) in the .pdb buffer; its values are never longer than the line.
+  constexpr std::size_t kMaxRecord = sizeof kPrefix + 2 * kMaxFields + kLineSize + sizeof kSuffix;
   for (std::uint32_t j = 0; j < records_ && !failed_; ++j) {
     recordList_[kDescriptionRecords + j] = {static_cast<std::uint32_t>(pos_), kCatData, j + 5};
     const char* p = nullptr;
@@ -397,6 +401,8 @@ bool PdbWriter::CopyDataRecords() {
       }
       return false;
     }
+    unsigned char* const rec = Room(kMaxRecord);
+    if (rec == nullptr) return false;
     unsigned char* o = rec;
     std::memcpy(o, kPrefix, sizeof kPrefix);
     o += sizeof kPrefix;
@@ -424,7 +430,7 @@ bool PdbWriter::CopyDataRecords() {
     }
     std::memcpy(o, kSuffix, sizeof kSuffix);
     o += sizeof kSuffix;
-    Put(rec, static_cast<std::size_t>(o - rec));
+    Commit(static_cast<std::size_t>(o - rec));
   }
   std::memset(line, 0, sizeof line);
   tempLen_ = tempPos_ = 0;
@@ -450,13 +456,14 @@ bool PdbWriter::WriteHeaderAndList() {
   put_u16be(h + 76, static_cast<std::uint16_t>(records));
   if (!Put(h, sizeof h)) return false;
   for (const RecordEntry& e : recordList_) {
-    unsigned char b[kEntrySize];
+    unsigned char* b = Room(kEntrySize);
+    if (b == nullptr) return false;
     put_u32be(b, e.offset);
     b[4] = e.category & 0x0F;
     b[5] = static_cast<unsigned char>(e.uniqueId >> 16);
     b[6] = static_cast<unsigned char>(e.uniqueId >> 8);
     b[7] = static_cast<unsigned char>(e.uniqueId);
-    if (!Put(b, sizeof b)) return false;
+    if (!Commit(kEntrySize)) return false;
   }
   return true;
 }

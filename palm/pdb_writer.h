@@ -51,6 +51,7 @@ class PdbWriter {
   static constexpr std::size_t kLineSize = 1024;  // a line with its line feed is at most 1023
   static constexpr std::size_t kUserSize = 20;
   static constexpr std::size_t kFolderSize = 255;
+  static constexpr std::size_t kFileBuffer = 64 * 1024;  // buffer of each file
 
   // The 16-bit record count holds the 4 description records and at most
   // 65531 lines; data rows stop at kMaxDataRows so that the separator and the
@@ -146,9 +147,15 @@ class PdbWriter {
   // The next line of the line file read back: through its line feed, at most
   // kLineSize - 1 bytes (fewer at the end of the file); false when none is left.
   bool NextLine(const char*& begin, const char*& end);
-  // Appends to the .pdb buffer (written when full and by FlushPdb).
+  // Appends size bytes (at most kFileBuffer) to the .pdb buffer, which is
+  // written when full and by FlushPdb.
   bool Put(const void* data, std::size_t size);
   bool FlushPdb();
+  // Room for up to size bytes (at most kFileBuffer) at the end of the .pdb
+  // buffer, which is written out first when they would not fit; null after a
+  // failure. Commit(n) then takes the first n of them as written.
+  unsigned char* Room(std::size_t size);
+  bool Commit(std::size_t n);
   bool PutField(std::uint16_t number, std::string_view text);
   bool BeginRecord(std::size_t entry, std::uint8_t category, std::uint32_t uniqueId);
   bool EndRecord();

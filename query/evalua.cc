@@ -342,33 +342,41 @@ int evalua(const char* codigo, const char* tipos, double& numero, char* texto,
   Programa prog;
   Decodifica(codigo, tipos, tablas, num_tablas, prog);
   ResultadoEval r;
-  Evalua(*g_estado, prog, r, records);
+  EvaluaPrograma(r, prog, tablas, records, num_tablas);
   TextoResultado(r, texto, kMaxTexto);
   numero = r.numero;
   tipo = r.tipo;
   return 1;
 }
 
-int EvaluaLinea(ResultadoEval& res, Codigo* codigo, const tabla* tablas, char** records,
-                std::int16_t num_tablas) {
+Programa* ProgramaDe(Codigo* codigo) {
+  const Lis_item* primero = codigo != nullptr && codigo->arbol != nullptr ? codigo->arbol->item : nullptr;
+  const Lis_item* formula = primero != nullptr ? primero->sig : nullptr;
+  return formula != nullptr ? formula->programa.get() : nullptr;
+}
+
+int EvaluaPrograma(ResultadoEval& res, Programa& prog, const tabla* tablas, char** records,
+                   std::int16_t num_tablas) {
   if (g_estado == nullptr) {
     res = ResultadoEval{"", 0, 0, 0, false};
     return -48;
   }
+  Resuelve(prog, tablas, num_tablas);
+  Evalua(*g_estado, prog, res, records);
+  return 0;
+}
+
+int EvaluaLinea(ResultadoEval& res, Codigo* codigo, const tabla* tablas, char** records,
+                std::int16_t num_tablas) {
+  if (Programa* prog = ProgramaDe(codigo)) return EvaluaPrograma(res, *prog, tablas, records, num_tablas);
+  // A missing atom (or one without its decoded program) is decoded for this
+  // evaluation from its code or the default code; the texts of its steps lie
+  // in that code.
   const Lis_item* primero = codigo != nullptr && codigo->arbol != nullptr ? codigo->arbol->item : nullptr;
-  const Lis_item* formula = primero != nullptr ? primero->sig : nullptr;
-  if (formula != nullptr && formula->programa != nullptr) {
-    Resuelve(*formula->programa, tablas, num_tablas);
-    Evalua(*g_estado, *formula->programa, res, records);
-    return 0;
-  }
-  // An atom without its decoded program (or the missing atom's default code)
-  // is decoded for this evaluation; the texts of its steps lie in that code.
   std::int16_t encontrado = 0;
   Programa prog;
   Decodifica(da_cad(1, primero, encontrado), da_tip(1, primero, encontrado), tablas, num_tablas, prog);
-  Evalua(*g_estado, prog, res, records);
-  return 0;
+  return EvaluaPrograma(res, prog, tablas, records, num_tablas);
 }
 
 int TextoResultado(const ResultadoEval& res, char* destino, int max) {

@@ -117,6 +117,14 @@ struct ResultadoEval {
 int EvaluaLinea(ResultadoEval& res, Codigo* codigo, const tabla* tablas, char** records,
                 std::int16_t num_tablas);
 
+// The decoded program of the formula of a compiled EVA line (its second atom),
+// for a caller that evaluates the line many times; null when the line has no
+// such atom or it was not decoded (EvaluaLinea then decodes it each time).
+Programa* ProgramaDe(Codigo* codigo);
+// EvaluaLinea of the line whose program ProgramaDe gave.
+int EvaluaPrograma(ResultadoEval& res, Programa& prog, const tabla* tablas, char** records,
+                   std::int16_t num_tablas);
+
 // The text of res, at most max bytes, into destino followed by a NUL (max + 1
 // bytes); answers its length.
 int TextoResultado(const ResultadoEval& res, char* destino, int max);

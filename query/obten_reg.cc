@@ -111,7 +111,8 @@ bool ObtenReg::CopiaConsulta(const VarCns& cns) {
   cns_.reset(new (std::nothrow) VarCns(n));
   tipos_.reset(new (std::nothrow) std::int16_t[n > 0 ? n : 1]());
   lineas_.reset(new (std::nothrow) std::int16_t[n > 0 ? n : 1]);
-  if (cns_ == nullptr || tipos_ == nullptr || lineas_ == nullptr) return false;
+  programas_.reset(new (std::nothrow) Programa*[n > 0 ? n : 1]());
+  if (cns_ == nullptr || tipos_ == nullptr || lineas_ == nullptr || programas_ == nullptr) return false;
   cns_->tieneFiltro = cns.tieneFiltro;
   cns_->ejecutaDlgFil = cns.ejecutaDlgFil;
   std::memcpy(cns_->titulo, cns.titulo, sizeof cns_->titulo);
@@ -203,7 +204,8 @@ bool ObtenReg::VerifFormula(const char* const* noCompilar) {
   for (std::size_t k = 0; k < columnas.size(); ++k) {
     const int i = columnas[k];
     lineas_[i] = static_cast<std::int16_t>(k);
-    const Codigo* prog = interp_->DaPrograma(static_cast<std::int16_t>(k));
+    Codigo* prog = interp_->DaPrograma(static_cast<std::int16_t>(k));
+    programas_[i] = ProgramaDe(prog);
     const Lis_item* eva = prog != nullptr && prog->arbol != nullptr ? prog->arbol->item : nullptr;
     tipos_[i] = eva != nullptr && eva->sig != nullptr ? eva->sig->tipo : 0;
   }
@@ -278,15 +280,18 @@ void ObtenReg::SetUltReg() {
 
 bool ObtenReg::EscribeColumna(int i, char* slot) {
   ColCns& c = cns_->columnas[i];
+  // The decoded formula, or else the compiled line (evaluated as it stands).
+  Programa* programa = programas_[i];
   const std::int16_t linea = lineas_[i];
-  Codigo* prog = linea >= 0 && interp_ != nullptr ? interp_->DaPrograma(linea) : nullptr;
-  if (prog == nullptr) {
+  Codigo* prog = programa == nullptr && linea >= 0 && interp_ != nullptr ? interp_->DaPrograma(linea) : nullptr;
+  if (programa == nullptr && prog == nullptr) {
     tipos_[i] = 1;
     std::memset(slot, 0, static_cast<std::size_t>(c.lonCampo));
     return true;
   }
   ResultadoEval res;
-  const bool ok = EvaluaLinea(res, prog, tablas_.get(), registros_, numTablas_) == 0;
+  const bool ok = (programa != nullptr ? EvaluaPrograma(res, *programa, tablas_.get(), registros_, numTablas_)
+                                       : EvaluaLinea(res, prog, tablas_.get(), registros_, numTablas_)) == 0;
   tipos_[i] = Clase(res.tipo);
   if (tipos_[i] == 0) {
     c.lonCampo = kLonNumero;

@@ -194,6 +194,7 @@ class ObtenReg {
   VelIdx* idx_ = nullptr;
   std::unique_ptr<std::int16_t[]> tipos_;
   std::unique_ptr<std::int16_t[]> lineas_;  // program line of each column, -1 none
+  std::unique_ptr<Programa*[]> programas_;  // decoded formula of each column (ProgramaDe)
   std::uint32_t pri_;
   std::uint32_t ult_;
   std::uint32_t act_;
