@@ -68,34 +68,91 @@ std::size_t Primero(unsigned bits, unsigned k, std::size_t n) {
 }
 #endif
 
+// Bit i set when byte i of the 16 at p is not an ordinary byte.
+unsigned Especiales16(const char* p) {
+#if defined(__SSE2__)
+  return Especiales(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+#else
+  unsigned b = 0;
+  for (unsigned i = 0; i < 16; ++i) b |= unsigned{Special(p[i])} << i;
+  return b;
+#endif
+}
+
 // The length of the run of ordinary bytes at the start of [p, end): sixteen
 // bytes at a time; a text shorter than that, and the last bytes of a longer
 // one, are read as blocks that end at end (the bytes seen already shifted
 // out), so nothing past end is read.
 std::size_t PlainRun(const char* p, const char* end) {
   const auto n = static_cast<std::size_t>(end - p);
+  if (n >= 16) {
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+      if (const unsigned b = Especiales16(p + i)) return i + static_cast<std::size_t>(__builtin_ctz(b));
+    if (i == n) return n;
+    const unsigned b = Especiales16(end - 16) >> (16 - (n - i));
+    return b != 0 ? i + static_cast<std::size_t>(__builtin_ctz(b)) : n;
+  }
 #if defined(__SSE2__)
-  auto carga16 = [](const char* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
   auto carga8 = [](const char* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
   auto carga4 = [](const char* q) {
     std::int32_t v;
     std::memcpy(&v, q, sizeof v);
     return _mm_cvtsi32_si128(v);
   };
-  if (n >= 16) {
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16)
-      if (const unsigned b = Especiales(carga16(p + i))) return i + static_cast<std::size_t>(__builtin_ctz(b));
-    if (i == n) return n;
-    const unsigned b = Especiales(carga16(end - 16)) >> (16 - (n - i));
-    return b != 0 ? i + static_cast<std::size_t>(__builtin_ctz(b)) : n;
-  }
   if (n >= 8) return Primero(Especiales(_mm_unpacklo_epi64(carga8(p), carga8(end - 8))), 8, n);
   if (n >= 4) return Primero(Especiales(_mm_unpacklo_epi32(carga4(p), carga4(end - 4))), 4, n);
 #endif
   std::size_t i = 0;
   while (i < n && !Special(p[i])) ++i;
   return i;
+}
+
+// Lays the items of the data record of the line [p, end) at o: for each field
+// f < fields its 16-bit number and its text, the bytes up to the f-th unframed
+// "|" with the framing undone; a line that ends early (at its line feed or at
+// end) gives empty values. The line lies in a buffer that may be read for 15
+// bytes past end. Answers the end of what was laid.
+unsigned char* Campos(const char* p, const char* end, std::int32_t fields, unsigned char* o) {
+  if (fields <= 0) return o;
+  std::int32_t f = 0;
+  put_u16be(o, 0);
+  o += 2;
+  const char* resto = p;  // the bytes not yet laid start here
+  for (const char* q = p; q < end; q += 16) {
+    unsigned bits = Especiales16(q);
+    if (end - q < 16) bits &= (1u << (end - q)) - 1;
+    for (; bits != 0; bits &= bits - 1) {
+      const char* s = q + __builtin_ctz(bits);
+      if (s < resto) continue;  // the byte after an escape, laid with it
+      std::memcpy(o, resto, static_cast<std::size_t>(s - resto));
+      o += s - resto;
+      resto = s + 1;
+      if (*s == '|') {
+        if (++f == fields) return o;
+        put_u16be(o, static_cast<std::uint16_t>(f));
+        o += 2;
+      } else if (*s == '\n') {
+        end = s;
+        break;
+      } else if (s + 1 < end && (s[1] == '|' || s[1] == 'n' || s[1] == PdbWriter::kEscape)) {
+        // The escape byte with "|", "n" or itself after it: the byte it stands for.
+        *o++ = static_cast<unsigned char>(s[1] == 'n' ? '\n' : s[1]);
+        resto = s + 2;
+      } else {
+        *o++ = static_cast<unsigned char>(*s);
+      }
+    }
+  }
+  if (resto < end) {
+    std::memcpy(o, resto, static_cast<std::size_t>(end - resto));
+    o += end - resto;
+  }
+  while (++f < fields) {
+    put_u16be(o, static_cast<std::uint16_t>(f));
+    o += 2;
+  }
+  return o;
 }
 
 }  // namespace
@@ -141,7 +198,9 @@ bool PdbWriter::OpenTemp() {
     Fail(kTempName);
     return false;
   }
-  if (!tempBuf_) tempBuf_ = std::make_unique<char[]>(kFileBuffer);
+  // The lines read back are scanned in blocks of 16 bytes, the last of which
+  // may reach past the data.
+  if (!tempBuf_) tempBuf_ = std::make_unique<char[]>(kFileBuffer + 15);
   std::setvbuf(temp_, nullptr, _IONBF, 0);
   tempLen_ = 0;
   return true;
@@ -403,31 +462,8 @@ bool PdbWriter::CopyDataRecords() {
     }
     unsigned char* const rec = Room(kMaxRecord);
     if (rec == nullptr) return false;
-    unsigned char* o = rec;
-    std::memcpy(o, kPrefix, sizeof kPrefix);
-    o += sizeof kPrefix;
-    // Field f is the text up to the f-th unframed "|"; a line that ends early
-    // gives empty values.
-    for (std::int32_t f = 0; f < fields; ++f) {
-      put_u16be(o, static_cast<std::uint16_t>(f));
-      o += 2;
-      for (;;) {
-        const std::size_t n = PlainRun(p, end);
-        std::memcpy(o, p, n);
-        o += n;
-        p += n;
-        if (p == end || *p == '|' || *p == '\n') break;
-        // The escape byte: with "|", "n" or itself after it, the byte it stands for.
-        if (p + 1 < end && (p[1] == '|' || p[1] == 'n' || p[1] == kEscape)) {
-          ++p;
-          *o++ = static_cast<unsigned char>(*p == 'n' ? '\n' : *p);
-        } else {
-          *o++ = static_cast<unsigned char>(*p);
-        }
-        ++p;
-      }
-      if (p < end && *p == '|') ++p;
-    }
+    std::memcpy(rec, kPrefix, sizeof kPrefix);
+    unsigned char* o = Campos(p, end, fields, rec + sizeof kPrefix);
     std::memcpy(o, kSuffix, sizeof kSuffix);
     o += sizeof kSuffix;
     Commit(static_cast<std::size_t>(o - rec));
