@@ -43,6 +43,7 @@ MyObtenReg::MyObtenReg(VarCns* cns, std::uint32_t pri, std::uint32_t ult, VelLst
                        VarEstad* vars)
     : ObtenReg(cns, pri, ult, 0, lst, vars, 1, kMarcasLiga) {
   if (cns_ == nullptr) return;
+  principal_ = Registro(Posicion(cns_->archivo));
   for (int i = 0; i < cns_->numCols && i < 32; ++i)
     if (EsMarcaLiga(cns_->archivo, cns_->columnas[i].formula)) ligas_ |= 1u << i;
 }
@@ -154,7 +155,7 @@ bool MyObtenReg::ArmaDocumento(char* renglon, const char* registro) {
 
 short MyObtenReg::Ejecuta(char* renglon, unsigned& pos) {
   if (cns_ == nullptr || renglon == nullptr) return 0;
-  char* registro = Registro(Posicion(cns_->archivo));
+  char* const registro = principal_;
   if (registro == nullptr) return 0;
   bool ok = true;
   const bool porNombre = camino_ != nullptr && camino_->GetModoRecorrido() == CaminoGex::kPorNombre;

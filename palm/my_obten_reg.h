@@ -63,6 +63,7 @@ class MyObtenReg : public ObtenReg {
   // row buffer, taken from there as the main record.
   std::size_t LonRegistro();
 
+  char* principal_ = nullptr;  // the record buffer of the query's data file
   CaminoGex* camino_ = nullptr;
   std::uint32_t ligas_ = 0;  // bit i: column i is a link marker
   std::size_t lonRegistro_ = 0;  // 0 until LonRegistro first runs

@@ -207,28 +207,33 @@ bool PdbWriter::OpenTemp() {
 }
 
 void PdbWriter::AppendValue(std::string_view value) {
-  // Room for this value's "|", the "|" of every later field and the line feed.
-  std::int32_t later = fieldCount > lineFields_ + 1 ? fieldCount - lineFields_ - 1 : 0;
-  std::size_t reserve = 1 + static_cast<std::size_t>(later) + 1;
-  std::size_t limit = kLineSize - 1;  // the last byte stays NUL
+  // Room for this value's "|", the "|" of every later field and the line feed;
+  // the last byte of line stays NUL.
+  const std::int32_t later = fieldCount > lineFields_ + 1 ? fieldCount - lineFields_ - 1 : 0;
+  const std::size_t reserve = 1 + static_cast<std::size_t>(later) + 1;
+  constexpr std::size_t limit = kLineSize - 1;
+  std::size_t room = lineLen_ + reserve < limit ? limit - lineLen_ - reserve : 0;
+  char* o = line + lineLen_;
   const char* p = value.data();
   const char* const end = p + value.size();
   while (p < end) {
     // A run of plain characters goes in at once, as far as it fits.
-    const char* run = p + PlainRun(p, end);
-    const std::size_t room = lineLen_ + reserve < limit ? limit - lineLen_ - reserve : 0;
-    const std::size_t n = std::min(static_cast<std::size_t>(run - p), room);
-    std::memcpy(line + lineLen_, p, n);
-    lineLen_ += n;
-    if (p + n < run) break;
-    p = run;
+    const std::size_t run = PlainRun(p, end);
+    const std::size_t n = std::min(run, room);
+    std::memcpy(o, p, n);
+    o += n;
+    room -= n;
+    if (n < run) break;
+    p += n;
     if (p == end) break;
     const char c = *p++;
     if (c == '\0') continue;
-    if (lineLen_ + 2 + reserve > limit) break;
-    line[lineLen_++] = kEscape;
-    line[lineLen_++] = c == '\n' ? 'n' : c;
+    if (room < 2) break;
+    *o++ = kEscape;
+    *o++ = c == '\n' ? 'n' : c;
+    room -= 2;
   }
+  lineLen_ = static_cast<std::size_t>(o - line);
   if (lineLen_ + 1 < limit) line[lineLen_++] = '|';
   ++lineFields_;
 }
