@@ -1,26 +1,14 @@
 // Reading a field of the current record (see lee_campo.h).
 #include "query/lee_campo.h"
 
-#include <array>
 #include <cstring>
 
 #include "base/fech.h"
 
 namespace {
 
-// Storage class of the data types 0 ... 63 (the table of lee_campo.h); every
-// other type is a text.
-constexpr std::array<Almacen, 64> kAlmacenes = [] {
-  std::array<Almacen, 64> a{};
-  a.fill(Almacen::kTexto);
-  a[3] = Almacen::kFecha;
-  for (int t : {4, 5, 6, 7, 35, 36}) a[t] = Almacen::kEntero;
-  for (int t : {8, 9, 10, 11, 12, 13, 14, 22, 30, 32}) a[t] = Almacen::kReal;
-  return a;
-}();
-
 // The widest storage: a number reads at most this many bytes.
-constexpr int kAnchoNumero = 8;
+constexpr std::size_t kAnchoNumero = 8;
 
 std::uint32_t Le16(const unsigned char* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
 
@@ -62,36 +50,12 @@ double DiaDe(const unsigned char* p) {
   return u_fecha_dia(f);
 }
 
-// Length of the text of n bytes at p: up to its first zero byte.
-std::int16_t LonTexto(const char* p, std::size_t n) {
-  const void* cero = std::memchr(p, 0, n);
-  return static_cast<std::int16_t>(cero != nullptr ? static_cast<const char*>(cero) - p : n);
-}
-
-// AlmacenDe, inside this file (an exported function is not inlined).
-Almacen Almacen_(std::int16_t tipo) {
-  return tipo >= 0 && tipo < static_cast<int>(kAlmacenes.size()) ? kAlmacenes[tipo] : Almacen::kTexto;
-}
-
 }  // namespace
 
-Almacen AlmacenDe(std::int16_t tipo) { return Almacen_(tipo); }
+Almacen AlmacenDe(std::int16_t tipo) { return lee_campo::De(tipo); }
 
-ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo) {
-  const bool dentro = registro != nullptr && campo.off >= 0 && campo.lon > 0 &&
-                      campo.off + campo.lon <= kLonRegistro && campo.lon < kLonTrabajo - 8;
-  const std::size_t lon = dentro ? static_cast<std::size_t>(campo.lon) : 0;
-  const char* bytes = dentro ? registro + campo.off : "";
-
-  ValorCampo v;
-  v.texto = bytes;
-  v.lon = LonTexto(bytes, lon);
-  const Almacen almacen = Almacen_(campo.tipo);
-  if (almacen == Almacen::kTexto) {
-    v.es_texto = true;
-    v.numero = v.lon;
-    return v;
-  }
+double lee_campo::Numero(Almacen almacen, std::int16_t tipo, const char* bytes, std::size_t lon,
+                         char* trabajo) {
   // A number shorter than its storage is read from the cleared work area.
   if (lon < kAnchoNumero) {
     std::memset(trabajo, 0, kAnchoNumero);
@@ -99,9 +63,7 @@ ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo)
     bytes = trabajo;
   }
   const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-  v.es_texto = false;
-  v.numero = almacen == Almacen::kFecha    ? DiaDe(p)
-             : almacen == Almacen::kEntero ? Entero(campo.tipo, p)
-                                           : Real(campo.tipo, p);
-  return v;
+  return almacen == Almacen::kFecha    ? DiaDe(p)
+         : almacen == Almacen::kEntero ? Entero(tipo, p)
+                                       : Real(tipo, p);
 }

@@ -15,7 +15,9 @@
 // than its storage reads the missing bytes as zero (it is taken into a work
 // area cleared to zero first).
 #pragma once
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "query/tabla.h"
 
@@ -40,4 +42,45 @@ struct ValorCampo {
 // a numeric field shorter than its storage. A field that does not lie within
 // the record, or of kLonTrabajo - 8 bytes or more, reads as empty.
 constexpr int kLonTrabajo = 264;
-ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo);
+inline ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo);
+
+// ---------------------------------------------------------------------------
+// Inline: every evaluation reads its fields through LeeCampo.
+
+namespace lee_campo {
+
+// Storage class of the data types 0 ... 63 (the table above); every other
+// type is a text.
+inline constexpr std::array<Almacen, 64> kAlmacenes = [] {
+  std::array<Almacen, 64> a{};
+  a.fill(Almacen::kTexto);
+  a[3] = Almacen::kFecha;
+  for (int t : {4, 5, 6, 7, 35, 36}) a[t] = Almacen::kEntero;
+  for (int t : {8, 9, 10, 11, 12, 13, 14, 22, 30, 32}) a[t] = Almacen::kReal;
+  return a;
+}();
+
+inline Almacen De(std::int16_t tipo) {
+  return tipo >= 0 && tipo < static_cast<int>(kAlmacenes.size()) ? kAlmacenes[tipo] : Almacen::kTexto;
+}
+
+// The value of a field of numeric storage (almacen is not kTexto) whose lon
+// bytes lie at bytes.
+double Numero(Almacen almacen, std::int16_t tipo, const char* bytes, std::size_t lon, char* trabajo);
+
+}  // namespace lee_campo
+
+inline ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo) {
+  const bool dentro = registro != nullptr && campo.off >= 0 && campo.lon > 0 &&
+                      campo.off + campo.lon <= kLonRegistro && campo.lon < kLonTrabajo - 8;
+  const std::size_t lon = dentro ? static_cast<std::size_t>(campo.lon) : 0;
+  const char* bytes = dentro ? registro + campo.off : "";
+  const void* cero = std::memchr(bytes, 0, lon);
+  ValorCampo v;
+  v.texto = bytes;
+  v.lon = static_cast<std::int16_t>(cero != nullptr ? static_cast<const char*>(cero) - bytes : lon);
+  const Almacen almacen = lee_campo::De(campo.tipo);
+  v.es_texto = almacen == Almacen::kTexto;
+  v.numero = v.es_texto ? v.lon : lee_campo::Numero(almacen, campo.tipo, bytes, lon, trabajo);
+  return v;
+}
