@@ -108,11 +108,17 @@ std::size_t PlainRun(const char* p, const char* end) {
   return i;
 }
 
+// Copies n bytes from p to o sixteen at a time: up to 15 bytes past both
+// ends are read and written.
+void CopiaEnBloques(unsigned char* o, const char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += 16) std::memcpy(o + i, p + i, 16);
+}
+
 // Lays the items of the data record of the line [p, end) at o: for each field
 // f < fields its 16-bit number and its text, the bytes up to the f-th unframed
 // "|" with the framing undone; a line that ends early (at its line feed or at
-// end) gives empty values. The line lies in a buffer that may be read for 15
-// bytes past end. Answers the end of what was laid.
+// end) gives empty values. Up to 15 bytes past end may be read and past the
+// record written. Answers the end of the record.
 unsigned char* Campos(const char* p, const char* end, std::int32_t fields, unsigned char* o) {
   if (fields <= 0) return o;
   std::int32_t f = 0;
@@ -125,7 +131,7 @@ unsigned char* Campos(const char* p, const char* end, std::int32_t fields, unsig
     for (; bits != 0; bits &= bits - 1) {
       const char* s = q + __builtin_ctz(bits);
       if (s < resto) continue;  // the byte after an escape, laid with it
-      std::memcpy(o, resto, static_cast<std::size_t>(s - resto));
+      CopiaEnBloques(o, resto, static_cast<std::size_t>(s - resto));
       o += s - resto;
       resto = s + 1;
       if (*s == '|') {
@@ -145,7 +151,7 @@ unsigned char* Campos(const char* p, const char* end, std::int32_t fields, unsig
     }
   }
   if (resto < end) {
-    std::memcpy(o, resto, static_cast<std::size_t>(end - resto));
+    CopiaEnBloques(o, resto, static_cast<std::size_t>(end - resto));
     o += end - resto;
   }
   while (++f < fields) {
@@ -451,8 +457,9 @@ bool PdbWriter::CopyDataRecords() {
   tempEof_ = false;
   std::int32_t fields = fieldCount < kMaxFields ? fieldCount : kMaxFields;
   // A data record is laid out whole (prefix, each field's number and text,
-  // suffix) in the .pdb buffer; its values are never longer than the line.
-  constexpr std::size_t kMaxRecord = sizeof kPrefix + 2 * kMaxFields + kLineSize + sizeof kSuffix;
+  // suffix) in the .pdb buffer; its values are never longer than the line,
+  // and Campos may write 15 bytes past them.
+  constexpr std::size_t kMaxRecord = sizeof kPrefix + 2 * kMaxFields + kLineSize + sizeof kSuffix + 15;
   for (std::uint32_t j = 0; j < records_ && !failed_; ++j) {
     recordList_[kDescriptionRecords + j] = {static_cast<std::uint32_t>(pos_), kCatData, j + 5};
     const char* p = nullptr;

@@ -310,7 +310,8 @@ bool ObtenReg::EscribeColumna(int i, char* slot) {
     const int lon = std::min({res.texto_lon, kLonResultado - 1, int{c.lonCampo}});
     const auto n = static_cast<std::size_t>(lon);
     std::memcpy(slot, res.texto, n);
-    std::memset(slot + n, 0, static_cast<std::size_t>(c.lonCampo) - n);
+    const auto lonCampo = static_cast<std::size_t>(c.lonCampo);
+    if (n < lonCampo) std::memset(slot + n, 0, lonCampo - n);
   }
   return ok;
 }
