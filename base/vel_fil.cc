@@ -309,13 +309,16 @@ short VelFil::RestPos() { return status; }
 
 VelFil::Transfer VelFil::Transfiere(void* buf, bool write) {
   const short n = LongReg();
-  const std::int64_t start = plat::FileTell(handle);
   short acc = 0;
   for (int attempt = 1;; ++attempt) {
     FileCause cause = FileCause::kNone;
     long r = write ? plat::FileWrite(handle, buf, static_cast<std::size_t>(n), &cause)
                    : plat::FileRead(handle, buf, static_cast<std::size_t>(n), &cause);
     if (r == n) return {static_cast<int>(r), false};
+    // A transfer moves the position by the bytes it moved, and a failed one
+    // not at all: where this one started.
+    const std::int64_t pos = plat::FileTell(handle);
+    const std::int64_t start = pos >= 0 ? pos - (r > 0 ? r : 0) : -1;
     Codigo e = TransferCode(cause, write, r >= 0 && cause == FileCause::kNone);
     acc = static_cast<short>(acc | e.flags);
     Mgr().UltError = e.code;

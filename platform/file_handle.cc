@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_map.h"
 #include "platform/file_sys.h"
 #include "platform/path.h"
 
@@ -41,6 +42,7 @@ struct Entry {
   bool canWrite = false;
   std::int64_t pos = 0;
   std::vector<LockRange> locks;
+  ReadMap map;
 };
 
 std::vector<Entry>& Table() {
@@ -268,6 +270,7 @@ bool FileClose(int handle, FileCause* cause) {
   int fd = e->fd;
   e->fd = -1;
   e->locks.clear();
+  e->map.Drop();
   --g_open;
   // The descriptor is gone whatever close answers; its locks and marks with it.
   if (Sys().close(fd) != 0 && errno != EINTR) return FailErrno(cause);
@@ -279,6 +282,12 @@ long FileRead(int handle, void* buf, std::size_t n, FileCause* cause) {
   Entry* e = Find(handle);
   if (!e) return Fail(cause, FileCause::kInvalidHandle), -1;
   if (!e->canRead) return Fail(cause, FileCause::kAccessDenied), -1;
+  // Through the mapping while the real read is in use; a test that replaces
+  // the read sees every one.
+  if (n > 0 && Sys().pread == RealSys().pread && e->map.Copy(e->fd, e->pos, buf, n)) {
+    e->pos += static_cast<std::int64_t>(n);
+    return static_cast<long>(n);
+  }
   std::size_t done = 0;
   auto* p = static_cast<unsigned char*>(buf);
   while (done < n) {
@@ -291,6 +300,7 @@ long FileRead(int handle, void* buf, std::size_t n, FileCause* cause) {
     if (r == 0) break;
     done += static_cast<std::size_t>(r);
   }
+  if (done > 0) e->map.Reached(e->fd, e->pos + static_cast<std::int64_t>(done));
   e->pos += static_cast<std::int64_t>(done);
   return static_cast<long>(done);
 }

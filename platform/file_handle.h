@@ -5,7 +5,9 @@
 // descriptor opened with O_CLOEXEC. Only regular files are opened; anything
 // else is refused as access denied. Each handle keeps its own position: reads
 // and writes are positioned (pread/pwrite) at it and move it, so a seek costs
-// no system call.
+// no system call. Reads are served from a shared read-only mapping of the file
+// where it covers them (platform/file_map.h), so a read of a record costs a
+// copy, not a system call, and still sees every process's writes at once.
 //
 // A handle budget (default: the descriptor limit less a margin) bounds the
 // handles open at once; an open beyond it fails with kTooMany, like a process

@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -36,9 +37,15 @@ int SysSleepMs(int ms) {
   return ::nanosleep(&ts, nullptr);
 }
 
-constexpr SysCalls kReal = {SysOpen,  SysClose,        SysPread,  SysPwrite,
-                            SysFstat, SysStat,         SysFtruncate, SysFcntlLock,
-                            SysUnlink, SysRenameNoReplace, SysSleepMs};
+void* SysMapRead(int fd, size_t len) {
+  void* p = ::mmap(nullptr, len, PROT_READ, MAP_SHARED, fd, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+int SysUnmap(void* addr, size_t len) { return ::munmap(addr, len); }
+
+constexpr SysCalls kReal = {SysOpen,   SysClose,           SysPread,   SysPwrite,    SysFstat,
+                            SysStat,   SysFtruncate,       SysFcntlLock, SysUnlink,
+                            SysRenameNoReplace, SysSleepMs, SysMapRead, SysUnmap};
 
 }  // namespace
 

@@ -21,6 +21,10 @@ struct SysCalls {
   int (*unlink)(const char* path);
   int (*rename_noreplace)(const char* from, const char* to);
   int (*nanosleep_ms)(int ms);
+  // A shared read-only mapping of len bytes from the start of fd's file, or
+  // nullptr; and its removal.
+  void* (*map_read)(int fd, size_t len);
+  int (*unmap)(void* addr, size_t len);
 };
 
 // The table in use; tests may change its entries and must restore them.

@@ -1,0 +1,53 @@
+// The read mapping of a handle: a shared, read-only mapping of the whole file
+// through which reads are served with a copy instead of a system call.
+//
+// A shared mapping shows the file's pages themselves, so what any process
+// writes into the file (with pwrite) is seen by the next copy at once, as a
+// pread would see it. What lies beyond the length mapped is not served: the
+// caller reads it with pread and tells Reached how far the file went, and
+// once the file has grown well past the mapping it is mapped again at its new
+// size. A file cut short by another process does not end the program: a copy
+// that touches a page no longer in the file answers false, the mapping is
+// dropped and made again at the next copy (the caller reads with pread
+// meanwhile); only the bytes between the new end and the end of its last page
+// read as zeros until then.
+//
+// The mapping is made at the first copy (a file empty then is mapped once it
+// has grown). A file that cannot be mapped is read with pread for the life of
+// the handle.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace plat {
+
+class ReadMap {
+ public:
+  ReadMap() = default;
+  ReadMap(ReadMap&& other) noexcept;
+  ReadMap& operator=(ReadMap&& other) noexcept;
+  ReadMap(const ReadMap&) = delete;
+  ReadMap& operator=(const ReadMap&) = delete;
+  ~ReadMap() { Drop(); }
+
+  // Copies n bytes at offset of fd's file into dst: true when all of them lie
+  // inside the mapping (made now when there is none yet).
+  bool Copy(int fd, std::int64_t offset, void* dst, std::size_t n);
+  // A read with pread found the file reaching end: maps it again when it has
+  // grown well past the mapping.
+  void Reached(int fd, std::int64_t end);
+  // Unmaps (the handle closes).
+  void Drop();
+
+  std::size_t Length() const { return len_; }
+
+ private:
+  bool Map(int fd);
+
+  const unsigned char* base_ = nullptr;
+  std::size_t len_ = 0;
+  bool tried_ = false;       // mapped (or tried) since the handle opened or the file was cut
+  bool unmappable_ = false;  // mmap refused this file: never tried again
+};
+
+}  // namespace plat

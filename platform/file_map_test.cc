@@ -1,0 +1,152 @@
+// Reads through the mapping: other processes' writes, growth, a file cut
+// short, and bus errors that are not the mapping's.
+#include "platform/file_map.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/file_handle.h"
+#include "platform/test_dir.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr unsigned kShared = kDosReadWrite | kDosDenyNone;
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Writes bytes at offset with a descriptor of its own, as another program would.
+void WriteAt(const std::string& path, off_t offset, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), offset), static_cast<ssize_t>(bytes.size()));
+  ::close(fd);
+}
+
+std::string ReadAt(int handle, std::int64_t offset, std::size_t n, long* got = nullptr) {
+  std::string buf(n, '?');
+  EXPECT_EQ(FileSeek(handle, offset, 0, nullptr), offset);
+  const long r = FileRead(handle, buf.data(), n, nullptr);
+  if (got != nullptr) *got = r;
+  buf.resize(r > 0 ? static_cast<std::size_t>(r) : 0);
+  return buf;
+}
+
+class FileMapTest : public ::testing::Test {
+ protected:
+  TestDir dir;
+  std::string file = dir / "clie.d01";
+};
+
+TEST_F(FileMapTest, WritesOfAnotherProcessAreSeenByTheNextRead) {
+  WriteFile(file, std::string(8192, 'a'));
+  const int h = FileOpen(file, kShared, nullptr);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(ReadAt(h, 4000, 4), "aaaa");  // maps the file
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = ::open(file.c_str(), O_WRONLY);
+    const bool ok = fd >= 0 && ::pwrite(fd, "XYZW", 4, 4000) == 4;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(ReadAt(h, 3999, 6), "aXYZWa");
+  // And the handle's own writes, through another handle of this process.
+  const int w = FileOpen(file, kShared, nullptr);
+  ASSERT_EQ(FileSeek(w, 8190, 0, nullptr), 8190);
+  ASSERT_EQ(FileWrite(w, "!!", 2, nullptr), 2);
+  EXPECT_EQ(ReadAt(h, 8189, 3), "a!!");
+  EXPECT_TRUE(FileClose(w, nullptr));
+  EXPECT_TRUE(FileClose(h, nullptr));
+}
+
+TEST_F(FileMapTest, AFileThatGrowsIsReadWholeBeforeAndAfterItIsMappedAgain) {
+  WriteFile(file, std::string(1000, 'a'));
+  const int h = FileOpen(file, kShared, nullptr);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(ReadAt(h, 0, 3), "aaa");
+  // Records added one by one past the mapping, then far past it.
+  long got = 0;
+  for (int i = 0; i < 40; ++i) {
+    const std::string record(100, static_cast<char>('b' + i % 20));
+    WriteAt(file, 1000 + i * 100, record);
+    EXPECT_EQ(ReadAt(h, 1000 + i * 100, 100, &got), record);
+  }
+  EXPECT_EQ(ReadAt(h, 4950, 100, &got).size(), 50u);  // the end: a short count
+  WriteAt(file, 1 << 20, "tail");
+  EXPECT_EQ(ReadAt(h, 1 << 20, 4), "tail");  // read with pread, then mapped again
+  EXPECT_EQ(ReadAt(h, (1 << 20) - 2, 6, &got), std::string(2, '\0') + "tail");
+  EXPECT_EQ(ReadAt(h, 1100, 2), "cc");
+  EXPECT_EQ(ReadAt(h, (1 << 20) + 2, 10, &got), "il");
+  EXPECT_TRUE(FileClose(h, nullptr));
+}
+
+TEST_F(FileMapTest, AFileCutShortByAnotherProgramGivesShortReadsNotACrash) {
+  WriteFile(file, std::string(65536, 'a'));
+  const int h = FileOpen(file, kShared, nullptr);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(ReadAt(h, 20000, 2), "aa");
+  ASSERT_EQ(::truncate(file.c_str(), 0), 0);
+  long got = -2;
+  EXPECT_EQ(ReadAt(h, 20000, 317, &got), "");
+  EXPECT_EQ(got, 0);
+  // Written again: the new bytes, read through a new mapping.
+  WriteFile(file, std::string(65536, 'n'));
+  EXPECT_EQ(ReadAt(h, 30000, 3), "nnn");
+  EXPECT_EQ(ReadAt(h, 20000, 3), "nnn");
+  // Cut to a page and a half: the pages past it answer a short count.
+  ASSERT_EQ(::truncate(file.c_str(), 6144), 0);
+  EXPECT_EQ(ReadAt(h, 16384, 10, &got), "");
+  EXPECT_EQ(got, 0);
+  EXPECT_EQ(ReadAt(h, 6000, 300, &got), std::string(144, 'n'));
+  EXPECT_TRUE(FileClose(h, nullptr));
+}
+
+TEST_F(FileMapTest, ABusErrorOutsideTheMappingsStillEndsTheProgram) {
+  WriteFile(file, std::string(65536, 'a'));
+  const int h = FileOpen(file, kShared, nullptr);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(ReadAt(h, 0, 2), "aa");  // the guard is installed
+  EXPECT_DEATH(
+      {
+        const int fd = ::open(file.c_str(), O_RDWR);
+        void* p = ::mmap(nullptr, 65536, PROT_READ, MAP_SHARED, fd, 0);
+        if (p == MAP_FAILED || ::ftruncate(fd, 0) != 0) _exit(0);
+        volatile char c = static_cast<const char*>(p)[40000];
+        (void)c;
+        _exit(0);
+      },
+      "");
+  EXPECT_TRUE(FileClose(h, nullptr));
+}
+
+TEST_F(FileMapTest, AFileEmptyAtItsFirstReadIsMappedOnceItHasGrown) {
+  WriteFile(file, "");
+  ReadMap map;
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  char c;
+  EXPECT_FALSE(map.Copy(fd, 0, &c, 1));
+  WriteFile(file, std::string(300000, 'z'));
+  EXPECT_FALSE(map.Copy(fd, 0, &c, 1));  // not tried again at every read
+  map.Reached(fd, 300000);
+  EXPECT_EQ(map.Length(), 300000u);
+  ASSERT_TRUE(map.Copy(fd, 299999, &c, 1));
+  EXPECT_EQ(c, 'z');
+  EXPECT_FALSE(map.Copy(fd, 299999, &c, 2));
+  ::close(fd);
+}
+
+}  // namespace
