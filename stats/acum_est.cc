@@ -69,6 +69,12 @@ const AlmacenClaves* Acum_Est::Almacen(std::uint8_t nivel) const {
   return nivel < almacenes_.size() ? almacenes_[nivel].get() : nullptr;
 }
 
+std::size_t Acum_Est::Bytes() const {
+  std::size_t bytes = nodos_.Reservados();
+  for (const auto& almacen : almacenes_) bytes += almacen->Bytes();
+  return bytes;
+}
+
 bool Acum_Est::Toma(int d, const char* const* claves) {
   for (int i = 0; i < d; ++i) {
     if (!claves || !claves[i]) return false;

@@ -114,6 +114,9 @@ class Acum_Est {
   std::uint8_t Acumulados() const { return acumulados_; }
   // The key store of a level (0-based), or null.
   const AlmacenClaves* Almacen(std::uint8_t nivel) const;
+  // Bytes held in the arenas of nodes, key copies and key blocks (for
+  // measurements).
+  std::size_t Bytes() const;
 
  private:
   struct Nodo;

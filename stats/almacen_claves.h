@@ -75,6 +75,9 @@ class AlmacenClaves {
   // The number of keys of each block, in order (to look at the layout).
   std::vector<int> Bloques() const;
 
+  // Bytes held in the arenas of key copies and blocks (for measurements).
+  std::size_t Bytes() const { return claves_.Reservados() + espacio_.Reservados(); }
+
   std::uint8_t Largo() const { return largo_; }
   ComparaClave Comparacion() const { return compara_; }
 
