@@ -40,7 +40,7 @@ std::vector<Registro> Registros(int clientes, int productos, int meses, std::uin
   std::mt19937 azar(semilla);
   std::vector<Registro> v(kRegistros);
   for (Registro& r : v) {
-    char b[8];
+    char b[12];
     std::snprintf(b, sizeof b, "%05u", static_cast<unsigned>(azar() % static_cast<unsigned>(clientes)));
     std::memcpy(r.cliente, b, 5);
     std::snprintf(b, sizeof b, "%05u", static_cast<unsigned>(azar() % static_cast<unsigned>(productos)));

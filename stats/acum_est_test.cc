@@ -232,7 +232,7 @@ TEST(AcumEst, CountsOfMoreThan32767KeysAreWhole) {
   DefAcumEst d = Def({5}, {kClaveTexto}, 1);
   ASSERT_TRUE(t.Inicia(&d));
   const double v[] = {1};
-  char clave[6];
+  char clave[12];
   for (int i = 0; i < 40000; ++i) {
     std::snprintf(clave, sizeof clave, "%05d", i);
     const char* claves[] = {clave};

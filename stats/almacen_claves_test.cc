@@ -11,7 +11,7 @@
 namespace {
 
 std::string Clave(int n) {
-  char b[8];
+  char b[12];
   std::snprintf(b, sizeof b, "%05d", n);
   return b;
 }
