@@ -2,13 +2,15 @@
 // three dimensions (customer, product, month; two accumulators), as a run adds
 // them, and what the tree holds afterwards.
 //
+// Arguments: customers, products, months; keys drawn at random, so 20,000 x
+// 50 x 24 makes a new leaf for nearly every record and 2,000 x 10 x 6 adds
+// about eight records to every leaf.
 //   IndexOrder    records sorted by customer (a walk by the customer index),
-//                 products and months in any order: 20,000 customers x 50
-//                 products x 24 months
-//   SharedPaths   the same records sorted by all three keys: consecutive
-//                 records mostly add to the same leaf
-//   RandomOrder   records in no order over 100 x 100 x 100 keys (every
-//                 sibling list is searched from its head)
+//                 products and months in any order
+//   SharedPaths   records sorted by all three keys: consecutive records add
+//                 to the same leaf
+//   RandomOrder   records in no order (sibling lists searched from their
+//                 heads)
 //
 // Counters: leaves made, bytes the tree holds per leaf.
 #include <benchmark/benchmark.h>
@@ -17,9 +19,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/fech.h"
@@ -93,33 +97,31 @@ void Acumula(benchmark::State& state, const std::vector<Registro>& registros) {
 
 bool PorCliente(const Registro& a, const Registro& b) { return std::memcmp(a.cliente, b.cliente, 5) < 0; }
 
-void BM_IndexOrder(benchmark::State& state) {
-  static std::vector<Registro> registros = [] {
-    auto v = Registros(20000, 50, 24, 1);
-    std::stable_sort(v.begin(), v.end(), PorCliente);
-    return v;
-  }();
-  Acumula(state, registros);
-}
-BENCHMARK(BM_IndexOrder)->Unit(benchmark::kMillisecond);
+bool PorClaves(const Registro& a, const Registro& b) { return std::memcmp(&a, &b, offsetof(Registro, valores)) < 0; }
 
-void BM_SharedPaths(benchmark::State& state) {
-  static std::vector<Registro> registros = [] {
-    auto v = Registros(20000, 50, 24, 1);
-    std::stable_sort(v.begin(), v.end(), [](const Registro& a, const Registro& b) {
-      return std::memcmp(&a, &b, offsetof(Registro, valores)) < 0;
-    });
-    return v;
-  }();
-  Acumula(state, registros);
-}
-BENCHMARK(BM_SharedPaths)->Unit(benchmark::kMillisecond);
+enum Orden { kPorCliente, kPorClaves, kSinOrden };
 
-void BM_RandomOrder(benchmark::State& state) {
-  static std::vector<Registro> registros = Registros(100, 100, 100, 2);
-  Acumula(state, registros);
+// The records of the arguments (customers, products, months), made once.
+const std::vector<Registro>& Datos(const benchmark::State& state, Orden orden) {
+  static std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t, int>, std::vector<Registro>> hechos;
+  auto clave = std::tuple{state.range(0), state.range(1), state.range(2), static_cast<int>(orden)};
+  auto it = hechos.find(clave);
+  if (it != hechos.end()) return it->second;
+  auto v = Registros(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                     static_cast<int>(state.range(2)), 1);
+  if (orden == kPorCliente) std::stable_sort(v.begin(), v.end(), PorCliente);
+  if (orden == kPorClaves) std::stable_sort(v.begin(), v.end(), PorClaves);
+  return hechos.emplace(clave, std::move(v)).first->second;
 }
-BENCHMARK(BM_RandomOrder)->Unit(benchmark::kMillisecond);
+
+void BM_IndexOrder(benchmark::State& state) { Acumula(state, Datos(state, kPorCliente)); }
+BENCHMARK(BM_IndexOrder)->Args({20000, 50, 24})->Args({2000, 10, 6})->Unit(benchmark::kMillisecond);
+
+void BM_SharedPaths(benchmark::State& state) { Acumula(state, Datos(state, kPorClaves)); }
+BENCHMARK(BM_SharedPaths)->Args({2000, 10, 6})->Unit(benchmark::kMillisecond);
+
+void BM_RandomOrder(benchmark::State& state) { Acumula(state, Datos(state, kSinOrden)); }
+BENCHMARK(BM_RandomOrder)->Args({100, 100, 100})->Args({2000, 10, 6})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -62,6 +62,7 @@ void Acum_Est::Libera() {
   largos_.clear();
   almacenes_.clear();
   total_.clear();
+  indices_.clear();
   nodos_.Libera();
 }
 
@@ -94,7 +95,9 @@ Acum_Est::Nodo*& Acum_Est::Cabeza(int nivel) {
 //     the first level where it differs the search starts from the remembered
 //     node when its key is smaller, from the head of its list when greater;
 //     a level without a remembered node starts from the head.
-//  4. The sibling list is walked forward while the keys are smaller. Equal:
+//  4. The sibling list is walked forward while the keys are smaller (after
+//     kPasosLineales steps the same place is found by bisection in the
+//     sorted children of the list, made the first time). Equal:
 //     the path holds the node and the search goes on with its first child,
 //     or ends (d) at level d - 1. Greater or end of the list: the path holds
 //     the last smaller node (none when there is none): i levels matched.
@@ -136,9 +139,22 @@ int Acum_Est::Localiza(int d) {
     Nodo* menor = nullptr;
     Nodo* n = desde;
     int c = 1;
+    int pasos = 0;
     while (n && (c = compara(n->clave, clave, largo)) < 0) {
       menor = n;
       n = n->sig;
+      if (++pasos == kPasosLineales && n) {
+        // A long way to go: the same place, found in the sorted children.
+        if (const Indice* indice = IndiceDe(i, true)) {
+          auto it = std::lower_bound(indice->begin(), indice->end(), clave, [&](const Entrada& x, const char* k) {
+            return compara(x.clave, k, largo) < 0;
+          });
+          n = it == indice->end() ? nullptr : it->nodo;
+          menor = it == indice->begin() ? nullptr : std::prev(it)->nodo;
+          c = n ? compara(n->clave, clave, largo) : 1;
+          break;
+        }
+      }
     }
     if (n && c == 0) {
       camino_[nivel] = n;
@@ -156,6 +172,37 @@ int Acum_Est::Localiza(int d) {
   for (std::size_t j = static_cast<std::size_t>(d); j < camino_.size(); ++j)
     camino_[j] = camino_[j - 1] ? camino_[j - 1]->Hijo() : nullptr;
   return d;
+}
+
+Acum_Est::Indice* Acum_Est::IndiceDe(int nivel, bool crear) {
+  const Nodo* padre = nivel == 0 ? nullptr : camino_[static_cast<std::size_t>(nivel - 1)];
+  auto it = indices_.find(padre);
+  if (it != indices_.end()) return &it->second;
+  if (!crear) return nullptr;
+  try {
+    Indice indice;
+    for (Nodo* n = Cabeza(nivel); n; n = n->sig) indice.push_back({n->clave, n});
+    return &indices_.emplace(padre, std::move(indice)).first->second;
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // the list is walked
+  }
+}
+
+void Acum_Est::Indexa(int nivel, Nodo* menor, Nodo* nuevo) {
+  Indice* indice = IndiceDe(nivel, false);
+  if (!indice) return;
+  auto pos = indice->begin();
+  if (menor) {
+    const auto k = static_cast<std::size_t>(nivel);
+    pos = std::lower_bound(indice->begin(), indice->end(), menor->clave, [&](const Entrada& x, const char* clave) {
+            return compara_[k](x.clave, clave, largos_[k]) < 0;
+          }) + 1;
+  }
+  try {
+    indice->insert(pos, Entrada{nuevo->clave, nuevo});
+  } catch (const std::bad_alloc&) {
+    indices_.erase(nivel == 0 ? nullptr : camino_[static_cast<std::size_t>(nivel - 1)]);
+  }
 }
 
 Acum_Est::Nodo* Acum_Est::Nuevo(int nivel) {
@@ -184,7 +231,8 @@ bool Acum_Est::Suma_Nodo(const double* valores, const char* const* claves, CLAVE
     if (!n) return false;
     n->clave = almacenes_[nivel]->Interna(claves_[nivel], infos ? infos[nivel] : nullptr);
     if (!n->clave) return false;
-    if (Nodo* menor = camino_[nivel]) {
+    Nodo* menor = camino_[nivel];
+    if (menor) {
       n->sig = menor->sig;
       menor->sig = n;
     } else {
@@ -192,6 +240,7 @@ bool Acum_Est::Suma_Nodo(const double* valores, const char* const* claves, CLAVE
       n->sig = cabeza;
       cabeza = n;
     }
+    if (!indices_.empty()) Indexa(i, menor, n);
     camino_[nivel] = n;
     if (nivel + 1 < camino_.size()) camino_[nivel + 1] = nullptr;
   }

@@ -23,17 +23,21 @@
 // tree remembers the path of the last operation: when the next one shares
 // the first levels of its keys (records arrive in index order), only the
 // levels below are searched, and a sibling list is searched forward from
-// where the last operation left it when the key is greater.
+// where the last operation left it when the key is greater. A long sibling
+// list gets a sorted index of its nodes the first time a search has to walk
+// far in it, so that records in no order cost a bisection, not a walk.
 //
 // Memory. Nodes are 16 bytes plus a child pointer (inner levels) or the
 // sums (last level); nodes, key copies and key blocks come from arenas,
-// freed together by Libera. Adding to an existing path allocates nothing.
+// freed together by Libera (the indexes of long lists are
+// vectors of 16 bytes a child). Adding to an existing path allocates nothing.
 //
 // Not thread-safe: even reads move the remembered path.
 #pragma once
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "stats/almacen_claves.h"
@@ -120,6 +124,14 @@ class Acum_Est {
 
  private:
   struct Nodo;
+  // The children of one parent in key order: made for a sibling list the
+  // first time a search walks kPasosLineales nodes of it, then kept up.
+  struct Entrada {
+    const char* clave;
+    Nodo* nodo;
+  };
+  using Indice = std::vector<Entrada>;
+  static constexpr int kPasosLineales = 4;
 
   bool SumaLista(CLAVE_INFO* const* infos, const double* valores, const char* const* lista);
   // Locates the prefix of depth d of claves_ (see acum_est.cc); answers the
@@ -127,6 +139,12 @@ class Acum_Est {
   int Localiza(int d);
   Nodo*& Cabeza(int nivel);
   Nodo* Nuevo(int nivel);
+  // The index of the list at that level (its parent is the path's node
+  // above), made when crear and it has none; null when none (or no memory).
+  Indice* IndiceDe(int nivel, bool crear);
+  // Puts a node just linked after menor (null: at the head) into its list's
+  // index, when the list has one.
+  void Indexa(int nivel, Nodo* menor, Nodo* nuevo);
   void Suma(const Nodo* nodo, int nivel, double* out) const;
   // Copies the first d keys into claves_; false when one of them is null.
   bool Toma(int d, const char* const* claves);
@@ -142,5 +160,6 @@ class Acum_Est {
   std::vector<std::uint8_t> largos_;    // key length per level
   std::vector<std::unique_ptr<AlmacenClaves>> almacenes_;  // per level
   std::vector<double> total_;           // work sums of Obten_MaxMin
+  std::unordered_map<const Nodo*, Indice> indices_;  // by parent (null: the first level)
   Arena nodos_;
 };

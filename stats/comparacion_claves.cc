@@ -41,10 +41,21 @@ int Flotante(const char* a, const char* b, std::uint8_t largo) {
   return Signo(Valor<float>(a, largo), Valor<float>(b, largo));
 }
 
-int Texto(const char* a, const char* b, std::uint8_t largo) { return std::memcmp(a, b, largo); }
+// Keys are short (a few bytes): a plain loop beats a call to memcmp.
+int Texto(const char* a, const char* b, std::uint8_t largo) {
+  const auto* x = reinterpret_cast<const unsigned char*>(a);
+  const auto* y = reinterpret_cast<const unsigned char*>(b);
+  for (int i = 0; i < largo; ++i) {
+    if (x[i] != y[i]) return x[i] - y[i];
+  }
+  return 0;
+}
 
 int Fecha(const char* a, const char* b, std::uint8_t largo) {
-  return u_comfe(Valor<fech>(a, largo), Valor<fech>(b, largo));
+  const fech fa = Valor<fech>(a, largo), fb = Valor<fech>(b, largo);
+  // In one month of one year the day numbers differ by the days.
+  if (fa.mes == fb.mes && fa.anio == fb.anio) return fa.dia - fb.dia;
+  return u_comfe(fa, fb);
 }
 
 int Ninguna(const char*, const char*, std::uint8_t) { return 0; }
