@@ -9,6 +9,7 @@
 #include "stats/acum_est.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 struct Acum_Est::Nodo {
@@ -145,10 +146,8 @@ int Acum_Est::Localiza(int d) {
       n = n->sig;
       if (++pasos == kPasosLineales && n) {
         // A long way to go: the same place, found in the sorted children.
-        if (const Indice* indice = IndiceDe(i, true)) {
-          auto it = std::lower_bound(indice->begin(), indice->end(), clave, [&](const Entrada& x, const char* k) {
-            return compara(x.clave, k, largo) < 0;
-          });
+        if (Indice* indice = IndiceDe(i, true)) {
+          auto it = PrimeroNoMenor(*indice, i, clave);
           n = it == indice->end() ? nullptr : it->nodo;
           menor = it == indice->begin() ? nullptr : std::prev(it)->nodo;
           c = n ? compara(n->clave, clave, largo) : 1;
@@ -188,16 +187,17 @@ Acum_Est::Indice* Acum_Est::IndiceDe(int nivel, bool crear) {
   }
 }
 
+Acum_Est::Indice::iterator Acum_Est::PrimeroNoMenor(Indice& indice, int nivel, const char* clave) const {
+  const auto k = static_cast<std::size_t>(nivel);
+  return std::lower_bound(indice.begin(), indice.end(), clave, [this, k](const Entrada& x, const char* c) {
+    return compara_[k](x.clave, c, largos_[k]) < 0;
+  });
+}
+
 void Acum_Est::Indexa(int nivel, Nodo* menor, Nodo* nuevo) {
   Indice* indice = IndiceDe(nivel, false);
   if (!indice) return;
-  auto pos = indice->begin();
-  if (menor) {
-    const auto k = static_cast<std::size_t>(nivel);
-    pos = std::lower_bound(indice->begin(), indice->end(), menor->clave, [&](const Entrada& x, const char* clave) {
-            return compara_[k](x.clave, clave, largos_[k]) < 0;
-          }) + 1;
-  }
+  auto pos = menor ? PrimeroNoMenor(*indice, nivel, menor->clave) + 1 : indice->begin();
   try {
     indice->insert(pos, Entrada{nuevo->clave, nuevo});
   } catch (const std::bad_alloc&) {
@@ -212,7 +212,7 @@ Acum_Est::Nodo* Acum_Est::Nuevo(int nivel) {
   if (!p) return nullptr;
   Nodo* n = new (p) Nodo{nullptr, nullptr};
   if (hoja) {
-    new (n + 1) double[acumulados_]();
+    std::uninitialized_fill_n(reinterpret_cast<double*>(n + 1), acumulados_, 0.0);
   } else {
     new (n + 1) Nodo*(nullptr);
   }

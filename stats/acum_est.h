@@ -145,6 +145,8 @@ class Acum_Est {
   // Puts a node just linked after menor (null: at the head) into its list's
   // index, when the list has one.
   void Indexa(int nivel, Nodo* menor, Nodo* nuevo);
+  // The first entry of the index whose key is not smaller than clave.
+  Indice::iterator PrimeroNoMenor(Indice& indice, int nivel, const char* clave) const;
   void Suma(const Nodo* nodo, int nivel, double* out) const;
   // Copies the first d keys into claves_; false when one of them is null.
   bool Toma(int d, const char* const* claves);
