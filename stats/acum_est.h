@@ -29,8 +29,8 @@
 //
 // Memory. Nodes are 16 bytes plus a child pointer (inner levels) or the
 // sums (last level); nodes, key copies and key blocks come from arenas,
-// freed together by Libera (the indexes of long lists are
-// vectors of 16 bytes a child). Adding to an existing path allocates nothing.
+// freed together by Libera; the index of a long list is a vector of 16
+// bytes a child. Adding to an existing path allocates nothing.
 //
 // Not thread-safe: even reads move the remembered path.
 #pragma once
