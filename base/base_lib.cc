@@ -288,14 +288,14 @@ bool BaseLib::NombreConfig(char* out, std::size_t size) {
   return plat::CopyFits(out, size, nombre);
 }
 
-int BaseLib::GetValEtiq(const char* file, const char* section, const char* key, char* out) {
+int BaseLib::GetValEtiq(const ProfileFile& ini, const char* section, const char* key, char* out) {
   // One character more than a value may hold shows a value that would be cut.
   char valor[kLongValorIni + 1];
-  const int n = GetPrivateProfileString(section, key, "", valor, sizeof valor, file);
+  const int n = ini.Get(section, key, "", valor, sizeof valor);
   out[0] = '\0';
   if (n <= 0) return 0;
   if (static_cast<std::size_t>(n) > kMaxValorIni) {
-    plat::Diag(std::string("Valor demasiado largo en ") + file + " [" + section + "] " + key);
+    plat::Diag(std::string("Valor demasiado largo en ") + ini.Name() + " [" + section + "] " + key);
     return 0;
   }
   std::memcpy(out, valor, static_cast<std::size_t>(n) + 1);
@@ -306,6 +306,8 @@ bool BaseLib::LoadConfig() {
   if (!arch_sys) return false;  // no dictionary loaded: nothing to configure
   char archivo[kLongRuta];
   if (!NombreConfig(archivo, sizeof archivo)) return true;
+  // The whole configuration comes from one reading of the file.
+  const ProfileFile ini(archivo);
   char valor[kLongValorIni];
   for (short i = static_cast<short>(TotArchs - 1); i >= 0; --i) {
     ARCHIVOS_SYS& e = arch_sys[i];
@@ -314,26 +316,26 @@ bool BaseLib::LoadConfig() {
     if (datos < 0) continue;  // an index over a number outside the dictionary
     const char* seccion = arch_sys[datos].nombre;
 
-    if (GetValEtiq(archivo, seccion, kRuta, valor) > 0) {
+    if (GetValEtiq(ini, seccion, kRuta, valor) > 0) {
       PonCarpetaPropia(e, valor);
     } else {
       QuitaCarpetaPropia(e);
     }
 
-    e.tipo = GetValEtiq(archivo, seccion, kTipo, valor) > 0
+    e.tipo = GetValEtiq(ini, seccion, kTipo, valor) > 0
                  ? static_cast<unsigned char>(DameTipoArchInt(valor))
                  : static_cast<unsigned char>(kTipoNativo);
 
     if (e.EsIndice() && std::strcmp(e.nombre, seccion) != 0) continue;
     VelFarFree(e.nomArch);
-    if (GetValEtiq(archivo, seccion, kNombre, valor) > 0) {
+    if (GetValEtiq(ini, seccion, kNombre, valor) > 0) {
       e.nomArch = VelStrDup(valor);
       e.nomCambiado = 1;
     } else {
       e.nomArch = NombreBase(e.nombre, true);
       e.nomCambiado = 0;
     }
-    if (GetValEtiq(archivo, seccion, kDescripcion, valor) > 0) {
+    if (GetValEtiq(ini, seccion, kDescripcion, valor) > 0) {
       VelFarFree(e.descripcion);
       e.descripcion = VelStrDup(valor);
       e.descCambiada = 1;

@@ -33,6 +33,7 @@
 
 #include "base/fech.h"
 
+class ProfileFile;
 class VelLstVelFil;
 
 // Sizes of the texts of the dictionary and of the configuration.
@@ -166,10 +167,10 @@ class BaseLib {
   static bool GuardaConfig();
   // The configuration file name into out[size]; false when it does not fit.
   static bool NombreConfig(char* out, std::size_t size);
-  // Reads [section] key of file into out, which holds kLongValorIni bytes:
-  // the length of the value, 0 when absent or refused for being longer than
-  // kMaxValorIni characters.
-  static int GetValEtiq(const char* file, const char* section, const char* key, char* out);
+  // Reads [section] key of the configuration file ini into out, which holds
+  // kLongValorIni bytes: the length of the value, 0 when absent or refused
+  // for being longer than kMaxValorIni characters.
+  static int GetValEtiq(const ProfileFile& ini, const char* section, const char* key, char* out);
 
   // ---- Names ----
   // ".D", ".X" or "" for entry n ("" outside the dictionary).

@@ -190,11 +190,12 @@ TEST_F(BaseLibTest, ConfigurationValueLongerThanAllowedIsRefusedNotCut) {
   const std::string allowed(kMaxValorIni, 'a');
   WriteConfig("[CLIE]\r\nruta=" + allowed + "\r\nnombre=" + allowed + "b\r\n");
   char out[kLongValorIni];
-  EXPECT_EQ(BaseLib::GetValEtiq(Config().c_str(), "CLIE", "ruta", out), int(kMaxValorIni));
+  const ProfileFile ini(Config().c_str());
+  EXPECT_EQ(BaseLib::GetValEtiq(ini, "CLIE", "ruta", out), int(kMaxValorIni));
   EXPECT_EQ(out, allowed);
-  EXPECT_EQ(BaseLib::GetValEtiq(Config().c_str(), "CLIE", "nombre", out), 0);
+  EXPECT_EQ(BaseLib::GetValEtiq(ini, "CLIE", "nombre", out), 0);
   EXPECT_STREQ(out, "");
-  EXPECT_EQ(BaseLib::GetValEtiq(Config().c_str(), "CLIE", "falta", out), 0);
+  EXPECT_EQ(BaseLib::GetValEtiq(ini, "CLIE", "falta", out), 0);
 }
 
 TEST_F(BaseLibTest, FolderOfTheLongestValueKeepsEveryCharacter) {

@@ -54,9 +54,24 @@ int16_t u_valnum(const char* texto, void* destino, int16_t tipo);
 // give "inf", "-inf" and "nan".
 char* u_numtoa(int16_t tipo, const void* origen, char* buffer);
 
+// |v| rounded to 5 decimals as a correctly rounded fixed conversion ("%.5f")
+// rounds it: the exact value of the double, a tie to the even last digit.
+// Gives its integer part and its decimals (0-99999); false, giving nothing,
+// for |v| of 2^64 and above, infinities and NaN.
+bool CincoDecimales(double v, uint64_t* entero, uint32_t* decimales);
+
+// The text u_numtoa gives for the floating value v, into buffer[kNumTexto + 1];
+// answers its length.
+int TextoDecimal(double v, char* buffer);
+
 // Rounds the value at valor in place to a multiple of 10^exponente, half away
 // from zero (exponent -2 rounds to cents, 3 to thousands), and answers 1.
 // Answers 0 and leaves the value when an integer code 0-2 is given a negative
 // exponent, or code 1 the exponent 3. A multiple too large for a double
 // rounds to 0; one too small to be a double leaves the value as it is.
 int16_t u_redo(int16_t exponente, int16_t tipo, void* valor);
+
+// The rounding of u_redo on a double: *v becomes a multiple of 10^exponente,
+// half away from zero. False, leaving *v, when |*v| / 10^exponente is not a
+// finite double (NaN and infinities among them).
+bool Redondea(int16_t exponente, double* v);

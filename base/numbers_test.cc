@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "base/numbers.h"
 
@@ -211,6 +215,84 @@ TEST(Redo, RefusesDecimalsOfIntegers) {
     EXPECT_EQ(u_numtod(c.tipo, celda.b), 17);
   }
   EXPECT_EQ(u_redo(0, 3, nullptr), 0);
+}
+
+// The text of a floating value from the correctly rounded fixed conversion
+// with 5 decimals of the standard library, shaped by the rules of u_numtoa:
+// the oracle for its own digit arithmetic.
+std::string NumtoaPorConversionFija(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+  char fijo[400];
+  auto r = std::to_chars(fijo, fijo + sizeof fijo, std::fabs(v), std::chars_format::fixed, 5);
+  const std::string t(fijo, r.ptr);
+  const std::string entero = t.substr(0, t.size() - 6), decimales = t.substr(t.size() - 5);
+  if (entero == "0" && decimales == "00000") return "0";
+  std::string texto = std::signbit(v) && std::fabs(v) > 0.000001 ? "-" : "";
+  texto += entero;
+  if (decimales != "00000") texto += "." + decimales;
+  return texto.substr(0, kNumTexto);
+}
+
+// Doubles of every kind the digit arithmetic meets: any bit pattern (NaN,
+// infinities, subnormals, huge), amounts of a few decimals, exact halves of
+// the fifth decimal and their neighbours, powers of two around the 53- and
+// 64-bit limits.
+std::vector<double> DoblesDePrueba() {
+  std::mt19937_64 azar(20261218);
+  std::vector<double> v;
+  auto con_signo = [&](double x) {
+    v.push_back(x);
+    v.push_back(-x);
+    v.push_back(std::nextafter(x, 0.0));
+    v.push_back(std::nextafter(x, 1e300));
+  };
+  for (int i = 0; i < 200000; ++i) {
+    uint64_t bits = azar();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    v.push_back(d);
+  }
+  std::uniform_int_distribution<int64_t> centimos(-100000000000, 100000000000);
+  for (int i = 0; i < 100000; ++i) con_signo(static_cast<double>(centimos(azar)) / 100);
+  std::uniform_int_distribution<int64_t> cienmilesimas(0, 10000000000);
+  for (int i = 0; i < 100000; ++i) con_signo((static_cast<double>(cienmilesimas(azar)) + 0.5) / 100000);
+  std::uniform_int_distribution<uint64_t> mantisa(0, (uint64_t{1} << 53) - 1);
+  for (int j = 1; j <= 75; ++j)
+    for (int i = 0; i < 400; ++i) con_signo(std::ldexp(static_cast<double>(mantisa(azar)), -j));
+  for (int j = 0; j <= 70; ++j) con_signo(std::ldexp(1.0, j));
+  std::uniform_real_distribution<double> unidad(1, 10);
+  for (int e = -9; e <= 25; ++e)
+    for (int i = 0; i < 2000; ++i) con_signo(unidad(azar) * std::pow(10.0, e));
+  return v;
+}
+
+TEST(Numtoa, FloatingTextsEqualTheCorrectlyRoundedFixedConversion) {
+  for (double d : DoblesDePrueba()) {
+    char b[kNumTexto + 1];
+    ASSERT_EQ(u_numtoa(kNumDouble, &d, b), NumtoaPorConversionFija(d)) << std::hexfloat << d;
+    ASSERT_EQ(TextoDecimal(d, b), static_cast<int>(std::strlen(b)));
+    float f = static_cast<float>(d);
+    ASSERT_EQ(u_numtoa(kNumFloat, &f, b), NumtoaPorConversionFija(f)) << std::hexfloat << f;
+  }
+}
+
+TEST(Redo, RoundingEqualsTheFormulaWithPow) {
+  volatile double diez = 10;  // pow computed at run time, as the library computes it
+  const std::vector<double> dobles = DoblesDePrueba();
+  for (int e = -30; e <= 30; ++e) {
+    const double q = std::pow(diez, e);
+    for (std::size_t i = 0; i < dobles.size(); i += 97) {
+      const double x = dobles[i];
+      if (!std::isfinite(x)) continue;
+      const double cociente = std::fabs(x) / q + 0.5;
+      double esperado = x;
+      if (std::isfinite(cociente)) esperado = (x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0)) * q * std::floor(cociente);
+      double v = x;
+      ASSERT_EQ(u_redo(static_cast<int16_t>(e), kNumDouble, &v), 1);
+      ASSERT_EQ(std::memcmp(&v, &esperado, sizeof v), 0) << e << " " << std::hexfloat << x;
+    }
+  }
 }
 
 }  // namespace

@@ -22,37 +22,43 @@ char* NoCabe(char* destino) {
 
 char* u_picmasc(const char* masc, int16_t tipo, const void* valor, char* destino) {
   if (!destino || !masc) return nullptr;
-  std::size_t largo = std::strlen(masc);
-  std::memmove(destino, masc, largo + 1);  // destino may be the mask itself
-  const char* ultimo_punto = std::strrchr(masc, '.');
-  std::size_t punto = ultimo_punto ? static_cast<std::size_t>(ultimo_punto - masc) : largo;
-  std::size_t decimales = ultimo_punto ? largo - punto - 1 : 0;
-  char relleno = masc[0] == '#' ? ' ' : masc[0];
+  return u_picmasc(std::string_view(masc), tipo, valor, destino);
+}
+
+char* u_picmasc(std::string_view masc, int16_t tipo, const void* valor, char* destino) {
+  if (!destino) return nullptr;
+  const std::size_t largo = masc.size();
+  const std::size_t ultimo_punto = masc.rfind('.');
+  const std::size_t punto = ultimo_punto != std::string_view::npos ? ultimo_punto : largo;
+  const std::size_t decimales = ultimo_punto != std::string_view::npos ? largo - punto - 1 : 0;
+  const char relleno = largo > 0 && masc[0] != '#' ? masc[0] : ' ';
+  std::memmove(destino, masc.data(), largo);  // destino may be the mask itself
+  destino[largo] = '\0';
 
   double v = u_numtod(tipo, valor);
   if (!std::isfinite(v)) return NoCabe(destino);
   std::size_t redondeo = decimales < kMaxDecimales ? decimales : kMaxDecimales;
-  u_redo(static_cast<int16_t>(-static_cast<int>(redondeo)), kNumDouble, &v);
+  Redondea(static_cast<int16_t>(-static_cast<int>(redondeo)), &v);
   char texto[kNumTexto + 1];
-  u_numtoa(kNumDouble, &v, texto);
-  bool negativo = texto[0] == '-';
+  const char* const fin = texto + TextoDecimal(v, texto);
+  const bool negativo = texto[0] == '-';
   const char* cifras = texto + (negativo ? 1 : 0);
-  const char* punto_texto = std::strchr(cifras, '.');
-  std::size_t enteras = punto_texto ? static_cast<std::size_t>(punto_texto - cifras) : std::strlen(cifras);
-  const char* dec = punto_texto ? punto_texto + 1 : "";
+  const void* punto_texto = std::memchr(cifras, '.', static_cast<std::size_t>(fin - cifras));
+  const char* fin_enteras = punto_texto ? static_cast<const char*>(punto_texto) : fin;
+  const char* dec = punto_texto ? fin_enteras + 1 : fin;
 
-  for (std::size_t i = 0; i < decimales; ++i) destino[punto + 1 + i] = *dec ? *dec++ : '0';
+  for (std::size_t i = 0; i < decimales; ++i) destino[punto + 1 + i] = dec < fin ? *dec++ : '0';
 
-  std::size_t quedan = enteras;  // digits still to place, taken from the right
-  bool primera_libre = true;
-  for (std::size_t pos = punto; pos-- > 0;) {
-    if (quedan > 0) {
-      if (destino[pos] != ',') destino[pos] = cifras[--quedan];
-    } else {
-      destino[pos] = primera_libre && negativo ? '-' : relleno;
-      primera_libre = false;
-    }
+  // The integer digits from the right, over the commas between them; then
+  // the sign of a negative number and the fill.
+  std::size_t quedan = static_cast<std::size_t>(fin_enteras - cifras);
+  std::size_t pos = punto;
+  while (quedan > 0 && pos > 0) {
+    --pos;
+    if (destino[pos] != ',') destino[pos] = cifras[--quedan];
   }
   if (quedan > 0) return NoCabe(destino);
+  if (pos > 0) destino[--pos] = negativo ? '-' : relleno;
+  while (pos > 0) destino[--pos] = relleno;
   return destino;
 }

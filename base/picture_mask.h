@@ -11,8 +11,13 @@
 // number whose digits fill every position is shown without its sign.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 // Lays the number at valor (numeric type code `tipo`, see base/numbers.h)
 // into the mask and writes the result, as long as the mask and a NUL, into
 // destino. Answers destino; null when destino or masc is null.
 char* u_picmasc(const char* masc, int16_t tipo, const void* valor, char* destino);
+
+// The same for the mask masc, whose characters need not end in a NUL (a
+// fixed field of a record); destino receives masc.size() characters and a NUL.
+char* u_picmasc(std::string_view masc, int16_t tipo, const void* valor, char* destino);

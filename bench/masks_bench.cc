@@ -3,6 +3,9 @@
 // back, and a date.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <string_view>
+
 #include "base/fech.h"
 #include "base/picture_mask.h"
 #include "query/masks.h"
@@ -43,6 +46,21 @@ void BM_BasePictureInteger(benchmark::State& state) {
 }
 BENCHMARK(BM_BasePictureInteger);
 
+// A column's amount: the mask read in place from its fixed field.
+void BM_BasePictureAmountField(benchmark::State& state) {
+  char campo[250] = {};
+  std::memcpy(campo, "###,###,##0.00", 14);
+  const std::string_view masc(campo, strnlen(campo, sizeof campo));
+  double v = -1234.56;
+  char out[256];
+  for (auto _ : state) {
+    u_picmasc(masc, 3, &v, out);
+    benchmark::DoNotOptimize(out);
+    v += 0.37;
+  }
+}
+BENCHMARK(BM_BasePictureAmountField);
+
 void BM_VelFtoNumMake(benchmark::State& state) {
   for (auto _ : state) {
     VelFtoNum fto("[$]###,###");
@@ -82,6 +100,16 @@ void BM_EvalFech(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EvalFech);
+
+void BM_EvalFechDigits(benchmark::State& state) {
+  const fech f{5, 3, 101};
+  char out[16];
+  for (auto _ : state) {
+    eval_fech(out, &f, "dd/mm/aa");
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_EvalFechDigits);
 
 }  // namespace
 

@@ -8,8 +8,11 @@ MyFiltros::MyFiltros(short archivo, FiltroParam* param, std::uint8_t conMascara)
 
 short MyFiltros::Ejecuta(unsigned) {
   if (param_ == nullptr || param_->registro == nullptr) return 0;
-  const auto* vars = dynamic_cast<const MyVarEstad*>(param_->vars);
-  if (vars == nullptr) return 1;
-  prueba_.PonContexto(vars, param_->lstArch);
+  if (param_->vars != visto_) {
+    visto_ = param_->vars;
+    filtro_ = dynamic_cast<const MyVarEstad*>(visto_);
+  }
+  if (filtro_ == nullptr) return 1;
+  prueba_.PonContexto(filtro_, param_->lstArch);
   return prueba_.Ejecuta(param_->registro) ? 1 : 0;
 }

@@ -8,6 +8,9 @@
 #include "palm/my_filtros.h"
 #include "query/hooks.h"
 
+class MyVarEstad;
+class VarEstad;
+
 class MyFiltros : public Filtros {
  public:
   // archivo: the data file of the query; conMascara is always 0 in gexpalm.
@@ -19,4 +22,8 @@ class MyFiltros : public Filtros {
 
  private:
   PruebaFiltro prueba_;
+  // The run variables last seen in the FiltroParam and, when they are a
+  // MyVarEstad, that filter (the cast is made once per run variables).
+  const VarEstad* visto_ = nullptr;
+  const MyVarEstad* filtro_ = nullptr;
 };

@@ -1,8 +1,10 @@
 // How the values of a query's columns are shown on the handheld.
 #include "palm/formato_palm.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "base/numbers.h"
 #include "base/picture_mask.h"
@@ -32,6 +34,25 @@ void Ajusta(const char* valor, int n, char* texto) {
   u_blancos(texto, static_cast<std::int16_t>(n));
 }
 
+bool OchoBlancos(const char* p) {
+  std::uint64_t ocho;
+  std::memcpy(&ocho, p, sizeof ocho);
+  return ocho == 0x2020202020202020;
+}
+
+// Ajusta followed by the removal of leading and trailing blanks, in one pass
+// (the padding never shows); valor may be texto itself.
+void AjustaRecortado(const char* valor, int n, char* texto) {
+  const char* p = valor;
+  const char* fin = valor + strnlen(valor, static_cast<std::size_t>(Acotado(n)));
+  while (fin - p >= 8 && OchoBlancos(fin - 8)) fin -= 8;  // the padding of a long field
+  while (fin > p && fin[-1] == ' ') --fin;
+  while (p < fin && *p == ' ') ++p;
+  const auto lon = static_cast<std::size_t>(fin - p);
+  std::memmove(texto, p, lon);
+  texto[lon] = '\0';
+}
+
 // The width written in the mask of tipoDato 2, 23 and 24: its leading
 // decimal digits, read unsigned and bounded by the value buffer.
 int AnchoMascara(const ColCns& c) {
@@ -43,15 +64,13 @@ int AnchoMascara(const ColCns& c) {
   return n;
 }
 
-// The number laid into the mask, padded to the mask's length.
-void Mascara(const char* masc, std::int16_t tipo, const void* valor, char* texto) {
-  u_picmasc(masc, tipo, valor, texto);
-  u_blancos(texto, static_cast<std::int16_t>(std::strlen(masc)));
-}
+// The mask of a column (a mask may fill its 250 bytes with no NUL).
+std::string_view Mascara(const ColCns& c) { return {c.masc, strnlen(c.masc, kLongMasc)}; }
 
-void Recorta(char* texto) {
-  u_bcos_der(texto);
-  u_bcos_izq(texto);
+// A small integer laid into a mask of blanks ("###"), then trimmed.
+void Entero(std::string_view masc, std::int16_t tipo, const void* valor, char* texto) {
+  u_picmasc(masc, tipo, valor, texto);
+  AjustaRecortado(texto, static_cast<int>(masc.size()), texto);
 }
 
 bool EsDoble(std::int16_t tipo) {
@@ -71,64 +90,48 @@ int ClaseAncho(std::int16_t ancho) {
   return kLongitudMayor;
 }
 
-char* MascaraColumna(const ColCns& c, char* out) {
-  std::size_t n = strnlen(c.masc, kLongMasc);
-  std::memcpy(out, c.masc, n);
-  out[n] = '\0';
-  return out;
-}
-
+// A number laid into the column's mask is as long as the mask: the padding
+// to its length is already there.
 bool FormateaValor(const ColCns& c, const char* valor, char* texto, double* numero) {
-  char masc[kLongMasc + 1];
-  bool hayNumero = false;
-  bool recorta = true;
   switch (c.tipoDato) {
     case 1:
-      Ajusta(valor, 1, texto);
-      break;
+      AjustaRecortado(valor, 1, texto);
+      return false;
     case 2: case 23: case 24:
-      Ajusta(valor, AnchoMascara(c), texto);
-      break;
+      AjustaRecortado(valor, AnchoMascara(c), texto);
+      return false;
     case 3:
-      Ajusta(valor, static_cast<int>(strnlen(valor, kMaxAncho)), texto);
-      break;
-    case 4:
-      std::snprintf(texto, kLonTextoPalm, "%3d", static_cast<unsigned char>(valor[0]));
-      break;
+      AjustaRecortado(valor, kMaxAncho, texto);
+      return false;
+    case 4:  // "%3d" of 0-255, trimmed
+      *std::to_chars(texto, texto + 3, static_cast<unsigned char>(valor[0])).ptr = '\0';
+      return false;
     case 6: {
       auto n = static_cast<signed char>(valor[0]);
-      Mascara("###", kNumI8, &n, texto);
+      Entero("###", kNumI8, &n, texto);
       *numero = n;
-      hayNumero = true;
-      break;
+      return true;
     }
     case 7:
-      Mascara("####", kNumI16, valor, texto);
+      Entero("####", kNumI16, valor, texto);
       *numero = u_numtod(kNumI16, valor);
-      hayNumero = true;
-      break;
+      return true;
     case 8:
-      Mascara(MascaraColumna(c, masc), kNumFloat, valor, texto);
+      u_picmasc(Mascara(c), kNumFloat, valor, texto);
       *numero = u_numtod(kNumFloat, valor);
-      hayNumero = true;
-      recorta = false;
-      break;
+      return true;
     case 34:
-      Ajusta(valor, 15, texto);
-      break;
+      AjustaRecortado(valor, 15, texto);
+      return false;
     default:
       if (EsDoble(c.tipoDato)) {
-        Mascara(MascaraColumna(c, masc), kNumDouble, valor, texto);
+        u_picmasc(Mascara(c), kNumDouble, valor, texto);
         *numero = u_numtod(kNumDouble, valor);
-        hayNumero = true;
-        recorta = false;
-      } else {
-        Ajusta(valor, c.lonCampo, texto);
+        return true;
       }
-      break;
+      AjustaRecortado(valor, c.lonCampo, texto);
+      return false;
   }
-  if (recorta) Recorta(texto);
-  return hayNumero;
 }
 
 const char* CeldaSeparador(const ColCns& c) {
@@ -136,11 +139,10 @@ const char* CeldaSeparador(const ColCns& c) {
 }
 
 void CeldaTotal(const ColCns& c, int i, double total, char* texto) {
-  char masc[kLongMasc + 1];
   texto[0] = '\0';
   switch (c.tipoDato) {
     case 4: case 6: case 7: case 9: case 12: case 13: case 14: case 22: case 30: case 32:
-      if (c.totDin) Mascara(MascaraColumna(c, masc), kNumDouble, &total, texto);
+      if (c.totDin) u_picmasc(Mascara(c), kNumDouble, &total, texto);
       break;
     case 1:
       Ajusta("", 1, texto);
@@ -152,7 +154,7 @@ void CeldaTotal(const ColCns& c, int i, double total, char* texto) {
       Ajusta("", 15, texto);
       break;
     case 3:
-      Ajusta("", static_cast<int>(std::strlen(MascaraColumna(c, masc))), texto);
+      Ajusta("", static_cast<int>(Mascara(c).size()), texto);
       break;
     default:
       Ajusta("", c.lonCampo, texto);

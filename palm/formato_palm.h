@@ -61,6 +61,3 @@ const char* CeldaSeparador(const ColCns& c);
 // (kLonTextoPalm bytes).
 void CeldaTotal(const ColCns& c, int i, double total, char* texto);
 
-// The mask of a column as a text (a mask may fill its 250 bytes with no
-// NUL) into out (kLongMasc + 1 bytes); answers out.
-char* MascaraColumna(const ColCns& c, char* out);

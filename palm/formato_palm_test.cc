@@ -55,6 +55,11 @@ TEST(FormateaValor, TextsAreCutOrPaddedToTheirWidthAndTrimmed) {
       {Columna(34), "  Facturada", "Facturada"},
       {Columna(15, "", 3), "ABCDE", "ABC"},
       {Columna(0, "", 10), "   texto   ", "texto"},
+      {Columna(2, "60"), "Comercial del Norte                                         ", "Comercial del Norte"},
+      {Columna(2, "20"), "                    ", ""},
+      {Columna(2, "12"), "  a  b          c", "a  b"},
+      {Columna(2, "30"), "   x", "x"},
+      {Columna(2, "0"), "abc", ""},
   };
   for (const auto& c : casos) EXPECT_EQ(Formatea(c.col, Valor(c.valor)), c.texto) << c.valor;
 }
@@ -70,6 +75,30 @@ TEST(FormateaValor, SmallNumbersHaveFixedMasksAndGiveTheirValue) {
   std::int16_t v = 1234;
   EXPECT_EQ(Formatea(Columna(7), Valor(&v, 2), &n), "1234");
   EXPECT_EQ(n, 1234);
+}
+
+TEST(FormateaValor, SmallNumbersFillTheirMaskThenLoseTheirBlanks) {
+  const struct {
+    std::int16_t tipoDato;
+    int valor;
+    const char* texto;
+  } casos[] = {
+      {4, 0, "0"},     {4, 5, "5"},       {4, 255, "255"},
+      // a negative number whose digits fill the mask has no room for its sign
+      {6, 0, "0"},     {6, -128, "128"},  {6, 127, "127"},  {6, -12, "-12"},
+      {7, -1234, "1234"}, {7, 12345, "****"}, {7, -999, "-999"}, {7, 7, "7"},
+  };
+  for (const auto& c : casos) {
+    unsigned char bytes[2];
+    if (c.tipoDato == 7) {
+      const auto v = static_cast<std::int16_t>(c.valor);
+      std::memcpy(bytes, &v, 2);
+    } else {
+      bytes[0] = static_cast<unsigned char>(c.valor);
+    }
+    EXPECT_EQ(Formatea(Columna(c.tipoDato), Valor(bytes, c.tipoDato == 7 ? 2 : 1)), c.texto)
+        << c.tipoDato << " " << c.valor;
+  }
 }
 
 TEST(FormateaValor, AmountsAreLaidIntoTheMaskAndNotTrimmed) {

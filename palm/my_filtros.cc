@@ -55,13 +55,12 @@ bool Iguales(const char* a, const char* b, int n) {
   return std::memcmp(a, b, static_cast<std::size_t>(n)) == 0;
 }
 
-// lo <= campo <= hi over the bounds' lengths (a bound without text is not
-// applied).
-bool EnRango(const char* campo, const char* lo, int lonLo, const char* hi, int lonHi) {
-  if (TieneTexto(lo, lonLo) && std::memcmp(campo, lo, static_cast<std::size_t>(lonLo)) < 0)
-    return false;
-  if (TieneTexto(hi, lonHi) && std::memcmp(campo, hi, static_cast<std::size_t>(lonHi)) > 0)
-    return false;
+// lo <= campo <= hi over the bounds' lengths; conLo and conHi say whether
+// each bound is applied (it has text).
+bool EnRango(const char* campo, bool conLo, const char* lo, int lonLo, bool conHi, const char* hi,
+             int lonHi) {
+  if (conLo && std::memcmp(campo, lo, static_cast<std::size_t>(lonLo)) < 0) return false;
+  if (conHi && std::memcmp(campo, hi, static_cast<std::size_t>(lonHi)) > 0) return false;
   return true;
 }
 
@@ -100,6 +99,33 @@ void PruebaFiltro::PonContexto(const MyVarEstad* vars, VelLstVelFil* archivos) {
   lonClavH_ = CotaRango(clavH_, vars_->clavH, reg::kLonClave, true);
   lonProdD_ = CotaRango(prodD_, vars_->prodD, reg::kLonProd, false);
   lonProdH_ = CotaRango(prodH_, vars_->prodH, reg::kLonProd, true);
+  const MyVarEstad& v = *vars_;
+  Aplica& a = aplica_;
+  a.clavD = TieneTexto(clavD_, lonClavD_);
+  a.clavH = TieneTexto(clavH_, lonClavH_);
+  a.prodD = TieneTexto(prodD_, lonProdD_);
+  a.prodH = TieneTexto(prodH_, lonProdH_);
+  a.vendD = TieneTexto(v.vendD, reg::kLonClave);
+  a.clave = TieneTexto(v.clavD, reg::kLonClave);
+  a.claveProv = TieneTexto(v.clavProvD, reg::kLonClave);
+  a.docD = TieneTexto(v.docD, reg::kLonDoc);
+  a.docH = TieneTexto(v.docH, reg::kLonDoc);
+  a.docuD = TieneTexto(v.docuD, reg::kLonRefer);
+  a.clasif = EsMascara(v.clasif, reg::kLonClave);
+  a.clasifProv = EsMascara(v.clasifProv, reg::kLonClave);
+  a.linea = EsMascara(v.linea, reg::kLonClave);
+  a.fechaD = FechaPuesta(v.fechaD);
+  a.fechaH = FechaPuesta(v.fechaH);
+  a.fecha2D = FechaPuesta(v.fecha2D);
+  a.fecha2H = FechaPuesta(v.fecha2H);
+  a.completaD = Completa(v.fechaD);
+  a.completaH = Completa(v.fechaH);
+  a.completa2D = Completa(v.fecha2D);
+  a.completa2H = Completa(v.fecha2H);
+}
+
+bool PruebaFiltro::ProductoEnRango(const char* producto) const {
+  return EnRango(producto, aplica_.prodD, prodD_, lonProdD_, aplica_.prodH, prodH_, lonProdH_);
 }
 
 bool PruebaFiltro::Ejecuta(const char* registro) {
@@ -153,17 +179,16 @@ bool PruebaFiltro::LineaDelProducto(const char* producto, bool faltantePasa) {
 
 bool PruebaFiltro::ClientesProveedores(const char* r) {
   const MyVarEstad& v = *vars_;
-  if (!EnRango(r + reg::kClPvClave, clavD_, lonClavD_, clavH_, lonClavH_)) return false;
-  if (archivo_ == kDatClientes && TieneTexto(v.vendD, reg::kLonClave) &&
-      !Iguales(r + reg::kClieVend, v.vendD, reg::kLonClave))
+  const Aplica& a = aplica_;
+  if (!EnRango(r + reg::kClPvClave, a.clavD, clavD_, lonClavD_, a.clavH, clavH_, lonClavH_))
     return false;
-  if (EsMascara(v.clasif, reg::kLonClave) &&
-      !g_mascarilla(v.clasif, r + reg::kClPvClasific, reg::kLonClave))
+  if (archivo_ == kDatClientes && a.vendD && !Iguales(r + reg::kClieVend, v.vendD, reg::kLonClave))
     return false;
+  if (a.clasif && !g_mascarilla(v.clasif, r + reg::kClPvClasific, reg::kLonClave)) return false;
   const fech ult = Fecha(r, reg::kClPvFchUlt);
   if (FechaPuesta(ult)) {
-    if (FechaPuesta(v.fechaD) && ComparaFecha(ult, v.fechaD) < 0) return false;
-    if (FechaPuesta(v.fechaH) && ComparaFecha(ult, v.fechaH) > 0) return false;
+    if (a.fechaD && ComparaFecha(ult, v.fechaD) < 0) return false;
+    if (a.fechaH && ComparaFecha(ult, v.fechaH) > 0) return false;
   }
   if (v.status != 0 && r[reg::kClPvStatus] != v.status) return false;
   return true;
@@ -171,30 +196,25 @@ bool PruebaFiltro::ClientesProveedores(const char* r) {
 
 bool PruebaFiltro::Documentos(const char* r) {
   const MyVarEstad& v = *vars_;
+  const Aplica& a = aplica_;
   const bool compras = archivo_ == kDatCompras;
   const int offTipo = compras ? reg::kCompTipDoc : reg::kFactTipDoc;
   const int offDoc = compras ? reg::kCompCveDoc : reg::kFactCveDoc;
   const int offClpv = compras ? reg::kCompCveClpv : reg::kFactCveClpv;
   const int offFecha2 = compras ? reg::kCompFechaRec : reg::kFactFechaVen;
   if (r[offTipo] != v.tipo) return false;
-  if (TieneTexto(v.docD, reg::kLonDoc) && std::memcmp(r + offDoc, v.docD, reg::kLonDoc) < 0)
-    return false;
-  if (TieneTexto(v.docH, reg::kLonDoc) && std::memcmp(r + offDoc, v.docH, reg::kLonDoc) > 0)
-    return false;
+  if (a.docD && std::memcmp(r + offDoc, v.docD, reg::kLonDoc) < 0) return false;
+  if (a.docH && std::memcmp(r + offDoc, v.docH, reg::kLonDoc) > 0) return false;
   const fech doc = Fecha(r, compras ? reg::kCompFechaDoc : reg::kFactFechaDoc);
   const fech segunda = Fecha(r, offFecha2);
-  if (Completa(v.fechaD) && ComparaFecha(doc, v.fechaD) < 0) return false;
-  if (Completa(v.fechaH) && ComparaFecha(doc, v.fechaH) > 0) return false;
-  if (Completa(v.fecha2D) && ComparaFecha(segunda, v.fecha2D) < 0) return false;
-  if (Completa(v.fecha2H) && ComparaFecha(segunda, v.fecha2H) > 0) return false;
-  if (TieneTexto(v.clavD, reg::kLonClave) && !Iguales(r + offClpv, v.clavD, reg::kLonClave))
+  if (a.completaD && ComparaFecha(doc, v.fechaD) < 0) return false;
+  if (a.completaH && ComparaFecha(doc, v.fechaH) > 0) return false;
+  if (a.completa2D && ComparaFecha(segunda, v.fecha2D) < 0) return false;
+  if (a.completa2H && ComparaFecha(segunda, v.fecha2H) > 0) return false;
+  if (a.clave && !Iguales(r + offClpv, v.clavD, reg::kLonClave)) return false;
+  if (a.clasif && !ClasificacionPasa(!compras, r + offClpv, v.clasif))
     return false;
-  if (EsMascara(v.clasif, reg::kLonClave) && !ClasificacionPasa(!compras, r + offClpv, v.clasif))
-    return false;
-  if ((TieneTexto(prodD_, lonProdD_) || TieneTexto(prodH_, lonProdH_) ||
-       EsMascara(v.linea, reg::kLonClave)) &&
-      !PartidasPasan(r, compras))
-    return false;
+  if ((a.prodD || a.prodH || a.linea) && !PartidasPasan(r, compras)) return false;
   // The states, last: a return state and a status must both be selected.
   const signed char bloq = static_cast<signed char>(r[compras ? reg::kCompBloq : reg::kFactBloq]);
   const bool devolucion = (bloq == 1 && (v.devuelta & 8) != 0) ||
@@ -226,14 +246,14 @@ bool PruebaFiltro::PartidasPasan(const char* r, bool compras) {
   const unsigned char* np =
       reinterpret_cast<const unsigned char*>(r + (compras ? reg::kCompNumPart : reg::kFactNumPart));
   const unsigned numPart = np[0] | (np[1] << 8);
-  const MyVarEstad& v = *vars_;
+  const Aplica& a = aplica_;
   bool pasa = false;
   for (unsigned i = 1; i <= numPart && !pasa; ++i) {
     const uint64_t n = uint64_t{cabecera} + i;
     if (n > ultimo || dat->Lee(static_cast<unsigned>(n), partida_) != 0) break;
     const char* producto = partida_ + reg::kPartCveArt;
-    if (!EnRango(producto, prodD_, lonProdD_, prodH_, lonProdH_)) continue;
-    if (EsMascara(v.linea, reg::kLonClave) && !LineaDelProducto(producto, false)) continue;
+    if (!ProductoEnRango(producto)) continue;
+    if (a.linea && !LineaDelProducto(producto, false)) continue;
     pasa = true;
   }
   unsigned otra = 0;
@@ -243,11 +263,10 @@ bool PruebaFiltro::PartidasPasan(const char* r, bool compras) {
 
 bool PruebaFiltro::Inventario(const char* r) {
   const MyVarEstad& v = *vars_;
+  const Aplica& a = aplica_;
   if (r[reg::kInvStatus] != 'A') return false;
-  if (!EnRango(r + reg::kInvClvArt, prodD_, lonProdD_, prodH_, lonProdH_)) return false;
-  if (EsMascara(v.linea, reg::kLonClave) &&
-      !g_mascarilla(v.linea, r + reg::kInvLinProd, reg::kLonClave))
-    return false;
+  if (!ProductoEnRango(r + reg::kInvClvArt)) return false;
+  if (a.linea && !g_mascarilla(v.linea, r + reg::kInvLinProd, reg::kLonClave)) return false;
   const double exist = Doble(r, reg::kInvExist);
   if (v.existencias == 'N' && exist != 0) return false;
   if (v.existencias == 'S' && !(exist > 0)) return false;
@@ -267,24 +286,25 @@ bool PruebaFiltro::Inventario(const char* r) {
   }
   const fech compra = Fecha(r, reg::kInvFchUltcom);
   const fech venta = Fecha(r, reg::kInvFchUltvta);
-  if (FechaPuesta(v.fechaD) && (!FechaPuesta(compra) || ComparaFecha(compra, v.fechaD) < 0)) return false;
-  if (FechaPuesta(v.fechaH) && (!FechaPuesta(compra) || ComparaFecha(compra, v.fechaH) > 0)) return false;
-  if (FechaPuesta(v.fecha2D) && (!FechaPuesta(venta) || ComparaFecha(venta, v.fecha2D) < 0)) return false;
-  if (FechaPuesta(v.fecha2H) && (!FechaPuesta(venta) || ComparaFecha(venta, v.fecha2H) > 0)) return false;
+  if (a.fechaD && (!FechaPuesta(compra) || ComparaFecha(compra, v.fechaD) < 0)) return false;
+  if (a.fechaH && (!FechaPuesta(compra) || ComparaFecha(compra, v.fechaH) > 0)) return false;
+  if (a.fecha2D && (!FechaPuesta(venta) || ComparaFecha(venta, v.fecha2D) < 0)) return false;
+  if (a.fecha2H && (!FechaPuesta(venta) || ComparaFecha(venta, v.fecha2H) > 0)) return false;
   return true;
 }
 
 bool PruebaFiltro::Movimientos(const char* r) {
   const MyVarEstad& v = *vars_;
-  if (!EnRango(r + reg::kMinvClvArt, prodD_, lonProdD_, prodH_, lonProdH_)) return false;
-  if (EsMascara(v.linea, reg::kLonClave) && !LineaDelProducto(r + reg::kMinvClvArt, true))
+  const Aplica& a = aplica_;
+  if (!ProductoEnRango(r + reg::kMinvClvArt)) return false;
+  if (a.linea && !LineaDelProducto(r + reg::kMinvClvArt, true))
     return false;
-  if (TieneTexto(v.docuD, reg::kLonRefer) && !Iguales(r + reg::kMinvRefer, v.docuD, reg::kLonRefer))
+  if (a.docuD && !Iguales(r + reg::kMinvRefer, v.docuD, reg::kLonRefer))
     return false;
   const fech f = Fecha(r, reg::kMinvFecha);
   if (FechaPuesta(f)) {
-    if (FechaPuesta(v.fechaD) && ComparaFecha(f, v.fechaD) < 0) return false;
-    if (FechaPuesta(v.fechaH) && ComparaFecha(f, v.fechaH) > 0) return false;
+    if (a.fechaD && ComparaFecha(f, v.fechaD) < 0) return false;
+    if (a.fechaH && ComparaFecha(f, v.fechaH) > 0) return false;
   }
   const uint8_t almacen = static_cast<uint8_t>(r[reg::kMinvAlmacen]);
   if (v.almacen != 0 && v.almacen != almacen) return false;
@@ -298,22 +318,23 @@ bool PruebaFiltro::Movimientos(const char* r) {
   const char cpn = ligado_[reg::kConmCpn];
   const bool cliente = cpn == 'C';
   if (!cliente && cpn != 'P') return true;
-  const bool hayCliente = TieneTexto(v.clavD, reg::kLonClave);
-  const bool hayProveedor = TieneTexto(v.clavProvD, reg::kLonClave);
+  const bool hayCliente = a.clave;
+  const bool hayProveedor = a.claveProv;
   const char* clave = cliente ? v.clavD : v.clavProvD;
   const char* masc = cliente ? v.clasif : v.clasifProv;
   if (cliente ? (hayProveedor && !hayCliente) : (hayCliente && !hayProveedor)) return false;
   if ((cliente ? hayCliente : hayProveedor) &&
       !Iguales(r + reg::kMinvClaveClpv, clave, reg::kLonClave))
     return false;
-  return !EsMascara(masc, reg::kLonClave) ||
+  return !(cliente ? a.clasif : a.clasifProv) ||
          ClasificacionPasa(cliente, r + reg::kMinvClaveClpv, masc);
 }
 
 bool PruebaFiltro::Multialmacen(const char* r) {
   const MyVarEstad& v = *vars_;
-  if (!EnRango(r + reg::kMultClvArt, prodD_, lonProdD_, prodH_, lonProdH_)) return false;
-  if (EsMascara(v.linea, reg::kLonClave) && !LineaDelProducto(r + reg::kMultClvArt, true))
+  const Aplica& a = aplica_;
+  if (!ProductoEnRango(r + reg::kMultClvArt)) return false;
+  if (a.linea && !LineaDelProducto(r + reg::kMultClvArt, true))
     return false;
   const uint8_t almacen = static_cast<uint8_t>(r[reg::kMultAlmacen]);
   if (v.almacen != 0 && v.almacen != almacen) return false;

@@ -87,6 +87,8 @@ class PruebaFiltro {
   bool Movimientos(const char* r);
   bool Multialmacen(const char* r);
   bool PartidasPasan(const char* r, bool compras);
+  // Whether the product (16 bytes) lies in the filter's product range.
+  bool ProductoEnRango(const char* producto) const;
   // Reads the record of key in index idx of data file dat into buf; false
   // when a file is missing or the key is not found or cannot be read.
   bool LeeLigado(short idx, short dat, const char* key, char* buf);
@@ -97,9 +99,22 @@ class PruebaFiltro {
   // its classification matches masc.
   bool ClasificacionPasa(bool clientes, const char* clave, const char* masc);
 
+  // Which criteria of the filter are applied: decided once in PonContexto,
+  // as they depend on the filter alone.
+  struct Aplica {
+    bool clavD = false, clavH = false, prodD = false, prodH = false;  // range bounds
+    bool vendD = false, clave = false, claveProv = false;             // keys to equal
+    bool docD = false, docH = false, docuD = false;
+    bool clasif = false, clasifProv = false, linea = false;  // masks
+    bool fechaD = false, fechaH = false, fecha2D = false, fecha2H = false;  // dates set
+    // Documents: dates with day, month and year all set.
+    bool completaD = false, completaH = false, completa2D = false, completa2H = false;
+  };
+
   short archivo_;
   const MyVarEstad* vars_ = nullptr;
   VelLstVelFil* archivos_ = nullptr;
+  Aplica aplica_;
   // The bounds of the key ranges, as CotaRango gives them.
   char clavD_[6] = {};
   char clavH_[6] = {};

@@ -12,19 +12,19 @@ namespace {
 constexpr char kSeccion[] = "Filtro";
 constexpr int kLonValor = 1016;  // a value keeps at most 1015 characters
 
-// Reads one key of the definition into a value buffer.
+// Reads the keys of the section from one reading of the definition file.
 class Lector {
  public:
-  explicit Lector(const char* archivo) : archivo_(archivo) {}
+  explicit Lector(const char* archivo) : ini_(archivo) {}
 
   // The value of key, or def when it is missing or empty.
   const char* Valor(const char* key, const char* def = "") {
-    if (GetPrivateProfileString(kSeccion, key, "", valor_, kLonValor, archivo_) == 0) return def;
+    if (ini_.Get(kSeccion, key, "", valor_, kLonValor) == 0) return def;
     return valor_;
   }
   // The value of key as read: def when missing, "" when present and empty.
   const char* Crudo(const char* key, const char* def) {
-    GetPrivateProfileString(kSeccion, key, def, valor_, kLonValor, archivo_);
+    ini_.Get(kSeccion, key, def, valor_, kLonValor);
     return valor_;
   }
   // The first n characters of key into campo (n + 1 bytes).
@@ -46,7 +46,7 @@ class Lector {
   }
 
  private:
-  const char* archivo_;
+  const ProfileFile ini_;
   char valor_[kLonValor] = {};
 };
 

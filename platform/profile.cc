@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -19,13 +20,13 @@
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
+bool Blank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
-  std::size_t b = s.find_first_not_of(kBlanks);
-  if (b == std::string_view::npos) return {};
-  std::size_t e = s.find_last_not_of(kBlanks);
-  return s.substr(b, e - b + 1);
+  std::size_t b = 0, e = s.size();
+  while (b < e && Blank(s[b])) ++b;
+  while (e > b && Blank(s[e - 1])) --e;
+  return s.substr(b, e - b);
 }
 
 // One line of the file, without its line end.
@@ -56,6 +57,53 @@ Line Classify(std::string_view text) {
   return l;
 }
 
+// Reads the whole regular file at path into data; false when it cannot be
+// opened or read.
+bool ReadFile(const std::string& path, std::string& data) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  // One read of the size fstat gave, more while the file keeps growing.
+  std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  std::size_t have = 0;
+  for (;;) {
+    data.resize(std::max(have + 1, size + 1));
+    ssize_t n = ::read(fd, data.data() + have, data.size() - have);
+    if (n < 0) {
+      ::close(fd);
+      data.clear();
+      return false;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+    if (have == data.size()) size = 2 * have;
+  }
+  ::close(fd);
+  data.resize(have);
+  return true;
+}
+
+// Calls f(line, cr) for every line of data, without its line end (cr: the
+// line ended in CR LF, or in a CR at the end of the data), until f answers
+// false. Answers whether the data ends with a line feed.
+template <class F>
+bool ForEachLine(std::string_view all, F&& f) {
+  while (!all.empty()) {
+    std::size_t nl = all.find('\n');
+    std::string_view raw = all.substr(0, nl);
+    bool cr = !raw.empty() && raw.back() == '\r';
+    if (cr) raw.remove_suffix(1);
+    if (!f(raw, cr, nl != std::string_view::npos)) return true;
+    if (nl == std::string_view::npos) return false;
+    all.remove_prefix(nl + 1);
+  }
+  return true;
+}
+
 // The file's contents split into lines, remembering whether it uses CRLF.
 struct Profile {
   std::string data;
@@ -65,49 +113,26 @@ struct Profile {
   bool ends_with_newline = true;
 
   bool Load(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      return false;
-    }
-    char buf[65536];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0) {
-        ::close(fd);
-        return false;
-      }
-      if (n == 0) break;
-      data.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    if (!ReadFile(path, data)) return false;
     exists = true;
     Split();
     return true;
   }
 
+  // The lines of contents already read.
+  explicit Profile(std::string_view contents = {}) : data(contents) { Split(); }
+
   void Split() {
-    std::string_view all(data);
     bool first_end = true;
-    while (!all.empty()) {
-      std::size_t nl = all.find('\n');
-      std::string_view raw = all.substr(0, nl);
-      bool cr = !raw.empty() && raw.back() == '\r';
-      if (cr) raw.remove_suffix(1);
-      if (nl != std::string_view::npos && first_end) {
+    ends_with_newline = ForEachLine(data, [&](std::string_view raw, bool cr, bool ended) {
+      if (ended && first_end) {
         crlf = cr;
         first_end = false;
       }
       lines.push_back(Classify(raw));
       lines.back().cr = cr;
-      if (nl == std::string_view::npos) {
-        ends_with_newline = false;
-        break;
-      }
-      all.remove_prefix(nl + 1);
-    }
+      return true;
+    });
   }
 
   // Index of the first section of that name, or -1.
@@ -137,6 +162,33 @@ std::string_view Unquote(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     return v.substr(1, v.size() - 2);
   return v;
+}
+
+// The value of the first key of that name in the first section of that name
+// (trimmed, quotes still on); false when there is none. The lines are
+// classified one at a time, and only up to the key.
+bool FindValue(std::string_view data, std::string_view section, std::string_view key,
+               std::string_view& value) {
+  enum { kBefore, kInside, kAfter } where = kBefore;
+  bool found = false;
+  ForEachLine(data, [&](std::string_view raw, bool, bool) {
+    // Outside the section only section lines matter.
+    if (where == kBefore) {
+      std::size_t b = 0;
+      while (b < raw.size() && Blank(raw[b])) ++b;
+      if (b == raw.size() || raw[b] != '[') return true;
+    }
+    const Line l = Classify(raw);
+    if (l.kind == Line::kSection) {
+      if (where == kInside) where = kAfter;
+      else if (plat::EqualNoCase(l.name, section)) where = kInside;
+    } else if (l.kind == Line::kKey && where == kInside && plat::EqualNoCase(l.name, key)) {
+      value = l.value;
+      found = true;
+    }
+    return !found && where != kAfter;
+  });
+  return found;
 }
 
 // Copies s into out[size] cut to size-1 characters; answers the count copied.
@@ -171,6 +223,13 @@ int CopyList(const std::vector<std::string_view>& names, char* out, int size) {
   }
   out[pos] = '\0';
   return static_cast<int>(pos);
+}
+
+// The default of a read: without its trailing blanks; null gives "".
+std::string_view TrimDefault(const char* def) {
+  std::string_view d = def ? std::string_view(def) : std::string_view();
+  std::size_t e = d.find_last_not_of(' ');
+  return e == std::string_view::npos ? std::string_view() : d.substr(0, e + 1);
 }
 
 bool HasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
@@ -214,8 +273,24 @@ bool Replace(const std::string& path, const std::string& contents, bool existed)
 int GetPrivateProfileString(const char* section, const char* key, const char* def, char* out,
                             int size, const char* file) {
   if (!out || size <= 0) return 0;
-  Profile p;
-  if (file) p.Load(plat::ResolvePath(file));
+  return ProfileFile(file).Get(section, key, def, out, size);
+}
+
+ProfileFile::ProfileFile(const char* file) : name_(file ? file : "") {
+  // The exact name first; only when that fails, the name matched without case.
+  if (file && !ReadFile(plat::SysPath(file), data_)) ReadFile(plat::ResolvePath(file), data_);
+}
+
+int ProfileFile::Get(const char* section, const char* key, const char* def, char* out,
+                     int size) const {
+  if (!out || size <= 0) return 0;
+  if (section && key) {
+    // The common read: one value, without splitting the whole file.
+    std::string_view value;
+    if (FindValue(data_, section, key, value)) return CopyCut(Unquote(value), out, size);
+    return CopyCut(TrimDefault(def), out, size);
+  }
+  const Profile p(data_);
 
   if (!section) {
     std::vector<std::string_view> names;
@@ -233,11 +308,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
   }
   long k = s >= 0 ? p.FindKey(static_cast<std::size_t>(s), key) : -1;
   if (k >= 0) return CopyCut(Unquote(p.lines[static_cast<std::size_t>(k)].value), out, size);
-
-  std::string_view d = def ? std::string_view(def) : std::string_view();
-  std::size_t e = d.find_last_not_of(' ');
-  d = e == std::string_view::npos ? std::string_view() : d.substr(0, e + 1);
-  return CopyCut(d, out, size);
+  return CopyCut(TrimDefault(def), out, size);
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,

@@ -26,11 +26,29 @@
 //    every read reads the file as it is now.
 // File names are paths in the system's convention (either separator).
 #pragma once
+#include <string>
 
 // Returns the number of characters copied into out (see above). size <= 0
 // copies nothing and answers 0.
 int GetPrivateProfileString(const char* section, const char* key, const char* def,
                             char* out, int size, const char* file);
+
+// A profile file read once, for a reader that takes many values of it in one
+// step (a whole configuration): Get answers exactly as GetPrivateProfileString
+// would have answered at the moment the file was read.
+class ProfileFile {
+ public:
+  // Reads file as it is now (a missing or unreadable file reads as empty).
+  explicit ProfileFile(const char* file);
+
+  int Get(const char* section, const char* key, const char* def, char* out, int size) const;
+  // The file name as given.
+  const char* Name() const { return name_.c_str(); }
+
+ private:
+  std::string name_;
+  std::string data_;
+};
 
 // Returns true on success, false when the value is refused or the file cannot
 // be written.

@@ -197,6 +197,25 @@ TEST_F(Profile, ChangeSeenByNextRead) {
   EXPECT_EQ(Get("S", "K"), "tres");
 }
 
+TEST_F(Profile, FileReadOnceAnswersAsTheFileWasWhenRead) {
+  Put("[S]\r\nK = uno \r\nL=\r\n[T]\r\n");
+  const ProfileFile ini(file_.c_str());
+  Put("[S]\r\nK=dos\r\n");
+  char out[16];
+  EXPECT_EQ(ini.Get("s", "k", "x", out, sizeof out), 3);
+  EXPECT_STREQ(out, "uno");
+  EXPECT_EQ(ini.Get("S", "L", "x", out, sizeof out), 0);
+  EXPECT_EQ(ini.Get("S", "Falta", "def ", out, sizeof out), 3);
+  EXPECT_STREQ(out, "def");
+  int n = ini.Get(nullptr, nullptr, "x", out, sizeof out);
+  EXPECT_EQ(std::string(out, static_cast<std::size_t>(n) + 1), std::string("S\0T\0\0", 5));
+  EXPECT_STREQ(ini.Name(), file_.c_str());
+  EXPECT_EQ(Get("S", "K"), "dos");  // a new reading sees the change
+  const ProfileFile falta((dir_ + "/falta.ini").c_str());
+  EXPECT_EQ(falta.Get("S", "K", "d", out, sizeof out), 1);
+  EXPECT_STREQ(out, "d");
+}
+
 TEST_F(Profile, FileNameWithBackslashesAndOtherCase) {
   Put("[S]\r\nK=v\r\n");
   std::string windowsish = dir_ + "\\TEST.INI";

@@ -42,6 +42,15 @@ char Byte(std::int16_t tipoDato, double v) {
   return static_cast<char>(v >= 255 ? 255 : static_cast<unsigned char>(v));
 }
 
+// The number at valor laid into the column's mask, made a text first (a mask
+// of kLongMasc characters has no NUL).
+void EnMascara(const ColCns& c, short tipo, void* valor, char* out) {
+  char masc[kLongMasc + 1];
+  std::memcpy(masc, c.masc, kLongMasc);
+  masc[kLongMasc] = '\0';
+  PicMasc(masc, tipo, valor, out);
+}
+
 }  // namespace
 
 short Formato::Offset(short i, const VarCns& cns) {
@@ -67,14 +76,6 @@ short Formato::Ejecuta(const char* renglon, char* out, short i, std::uint8_t apl
   const int lon = c.lonCampo < kLonValor ? c.lonCampo : kLonValor - 1;
   if (lon < 0 || off + lon > kLonRenglon) return 0;
   const char* slot = renglon + off;
-  // The mask as a text (a mask of kLongMasc characters has no NUL), for the
-  // operations that lay a value into it.
-  auto mascara = [&c](char* m) {
-    std::memcpy(m, c.masc, kLongMasc);
-    m[kLongMasc] = '\0';
-    return m;
-  };
-  char masc[kLongMasc + 1];
 
   if (clase == 0) {
     if (lon < kLonNumero) return 0;
@@ -100,7 +101,7 @@ short Formato::Ejecuta(const char* renglon, char* out, short i, std::uint8_t apl
       case 8:
         if (aplica != 0) {
           float v = static_cast<float>(u_numtod(kNumFloat, slot));
-          PicMasc(mascara(masc), kNumFloat, &v, out);
+          EnMascara(c, kNumFloat, &v, out);
         } else {
           std::memcpy(out, slot, 4);
         }
@@ -108,7 +109,7 @@ short Formato::Ejecuta(const char* renglon, char* out, short i, std::uint8_t apl
       default:
         if (aplica != 0) {
           double v = u_numtod(kNumDouble, slot);
-          PicMasc(mascara(masc), kNumDouble, &v, out);
+          EnMascara(c, kNumDouble, &v, out);
         } else {
           std::memcpy(out, slot, kLonNumero);
         }
@@ -120,7 +121,7 @@ short Formato::Ejecuta(const char* renglon, char* out, short i, std::uint8_t apl
   if (c.tipoDato == 3 && (clase == 1 || clase == 2)) {
     fech f{};
     std::memcpy(&f, slot, lon < static_cast<int>(sizeof f) ? lon : sizeof f);
-    eval_fech(out, &f, mascara(masc));
+    eval_fech(out, &f, c.masc);  // reads at most 9 characters of the mask
     return 1;
   }
   if (clase == 1 && c.tipoDato == 11) {

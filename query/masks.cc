@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "base/fech.h"
 #include "base/months.h"
@@ -48,27 +49,35 @@ char* Fecha3(char* out, const Parte& a, const Parte& b, const Parte& c) {
   return out;
 }
 
+// Whether texto begins with the characters of patron (texto is read up to its
+// NUL or its first difference).
+bool Empieza(const char* texto, const char* patron) {
+  for (; *patron != '\0'; ++texto, ++patron)
+    if (*texto != *patron) return false;
+  return true;
+}
+
 }  // namespace
 
 char* PicMasc(const char* masc, short tipo, void* valor, char* out) {
   if (out == nullptr) return out;
   out[0] = '\0';
   if (masc == nullptr) return out;
-  char m[kTrabajo];
-  const size_t lon = strnlen(masc, kTrabajo - 1);
-  std::memcpy(m, masc, lon);
-  m[lon] = '\0';
+  const std::string_view m(masc, strnlen(masc, kTrabajo - 1));
 
   if (tipo == 3 || tipo == 4) {
     u_picmasc(m, tipo, valor, out);
     u_bcos_izq(out);
   } else if (tipo == 5 || tipo == 7) {
-    VelFtoStr fto(static_cast<short>(lon), 'N', 0);
+    VelFtoStr fto(static_cast<short>(m.size()), 'N', 0);
     fto.FtoMasc(valor != nullptr ? static_cast<const char*>(valor) : "", out);
   } else {
+    char copia[kTrabajo];  // the mask as a text of at most 254 characters
+    std::memcpy(copia, m.data(), m.size());
+    copia[m.size()] = '\0';
     char trabajo[kTrabajo];
     u_picmasc(m, tipo, valor, trabajo);
-    VelFtoNum fto(m);
+    VelFtoNum fto(copia);
     fto.FtoMasc(trabajo, out);
   }
   return out;
@@ -85,9 +94,7 @@ char* eval_fech(char* out, const fech* f, const char* formato) {
   const int m = f->mes;
   const int yy = f->anio % 100;
   auto es = [formato](const char* minus, const char* mayus) {
-    const size_t n = std::strlen(minus);
-    return formato != nullptr &&
-           (std::strncmp(formato, minus, n) == 0 || std::strncmp(formato, mayus, n) == 0);
+    return formato != nullptr && (Empieza(formato, minus) || Empieza(formato, mayus));
   };
   auto mes = [m](char idioma) { return GetUNombreMes(static_cast<short>(m), 1, idioma); };
   if (es("mes/dd/aa", "MES/DD/AA")) return Fecha3(out, mes('E'), d, yy);

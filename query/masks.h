@@ -24,8 +24,9 @@ char* PicMasc(const char* masc, short tipo, void* valor, char* out);
 //   "dd/mm/aa"  "DD/MM/AA"   day/month/yy
 //   "aa/mm/dd"  "AA/MM/DD"   yy/month/day
 //   anything else (or null)  as "dd/mes/aa"
-// (the format's first 9 or 8 characters, in exactly one of the two cases). A
-// day outside 1-31, a month outside 1-12 or a year byte of 0 or above 130
+// (the format's first 9 or 8 characters, in exactly one of the two cases;
+// no more of it is read, up to its NUL, so a fixed mask field without one may
+// be given). A day outside 1-31, a month outside 1-12 or a year byte of 0 or above 130
 // gives 8 blanks.
 char* eval_fech(char* out, const fech* f, const char* formato);
 

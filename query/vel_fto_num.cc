@@ -58,16 +58,14 @@ long double Pot10(int n) {
 constexpr int kLongNumero = 400;
 
 // The value (not negative) as text with 5 decimals, as "%.5f" writes it;
-// false when it does not fit. Values rounded to at most 5 decimals below 1e10
-// are written with integer arithmetic: scaled by 1e5 they lie within a
-// hair of an integer far below 2^53, so the digits are those of "%.5f".
+// false when it does not fit. Below 2^64 its digits come from the exact
+// rounding of the base library.
 bool ConCincoDecimales(double v, char* out, std::size_t size) {
-  if (v < 1e10) {
-    const long long q = std::llround(v * 100000.0);
-    char buf[24];
+  uint64_t ent;
+  uint32_t dec;
+  if (CincoDecimales(v, &ent, &dec)) {
+    char buf[28];
     int n = 0;
-    long long ent = q / 100000;
-    long long dec = q % 100000;
     for (int i = 0; i < 5; ++i, dec /= 10) buf[n++] = static_cast<char>('0' + dec % 10);
     buf[n++] = '.';
     do {
