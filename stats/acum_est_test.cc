@@ -63,6 +63,35 @@ TEST(AcumEst, SiblingsAreSortedAndKeysStoredOncePerLevel) {
   EXPECT_EQ(t.Clave_Dimension(0, 1, 0, a), nullptr);
 }
 
+TEST(AcumEst, StartsFromTheTreeDefinitionOfAStatistic) {
+  // A customer statistic by classification (a text) and date (by month).
+  InfGener_Est est(22, 2, 1);
+  NodoDimension* clasificacion = est.AddNodoDim();
+  NodoDimension* fecha = est.AddNodoDim();
+  ASSERT_NE(fecha, nullptr);
+  clasificacion->clave.tipoDato = 2;
+  clasificacion->clave.lonCampo = 3;
+  fecha->clave.tipoDato = 3;
+  fecha->clave.lonCampo = 3;
+  est.AddNodoAcu();
+  est.ArmaAcumEst();
+  Acum_Est t;
+  ASSERT_TRUE(t.Inicia(est.defAcum.get()));
+  EXPECT_EQ(t.Niveles(), 2);
+  EXPECT_EQ(t.Acumulados(), 1);
+  const double uno[] = {1};
+  const fech enero{31, 1, 100}, diciembre{31, 12, 99};
+  for (const fech* f : {&enero, &diciembre}) {
+    const char* claves[] = {"AAA", reinterpret_cast<const char*>(f)};
+    ASSERT_TRUE(t.Suma_Nodo(uno, claves));
+  }
+  // Dates by day, not by their bytes: December 1999 first.
+  const char* aaa[] = {"AAA"};
+  fech primera;
+  std::memcpy(&primera, t.Clave_Dimension(0, 1, 1, aaa), 3);
+  EXPECT_EQ(primera.anio, 99);
+}
+
 TEST(AcumEst, ZeroRowsMakeTheirPathOnlyWhenKept) {
   const double ceros[] = {0, 0};
   const char* claves[] = {"K1", "Q"};
