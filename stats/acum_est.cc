@@ -64,6 +64,7 @@ void Acum_Est::Libera() {
   almacenes_.clear();
   total_.clear();
   indices_.clear();
+  posicion_.valido = false;
   nodos_.Libera();
 }
 
@@ -243,6 +244,7 @@ bool Acum_Est::Suma_Nodo(const double* valores, const char* const* claves, CLAVE
     if (!indices_.empty()) Indexa(i, menor, n);
     camino_[nivel] = n;
     if (nivel + 1 < camino_.size()) camino_[nivel + 1] = nullptr;
+    posicion_.valido = false;
   }
   double* sumas = camino_[static_cast<std::size_t>(niveles_ - 1)]->Sumas();
   for (int a = 0; a < acumulados_; ++a) sumas[a] += valores[a];
@@ -314,9 +316,16 @@ const char* Acum_Est::Clave_Dimension(std::uint8_t global, std::uint8_t nivel, s
   if (!iniciado_ || nivel >= niveles_) return nullptr;
   if (global) return almacenes_[nivel]->Clave(n);
   if (n == 0 || !Toma(nivel, claves) || Localiza(nivel) != nivel) return nullptr;
-  const Nodo* nodo = nivel == 0 ? primero_ : camino_[nivel - 1u]->Hijo();
-  for (std::uint32_t i = 1; nodo && i < n; ++i) nodo = nodo->sig;
-  return nodo ? nodo->clave : nullptr;
+  const Nodo* padre = nivel == 0 ? nullptr : camino_[nivel - 1u];
+  PosicionHijo& h = posicion_;
+  if (!h.valido || h.padre != padre || h.nivel != nivel || n < h.n) {
+    h = {true, padre, nivel, 1, nivel == 0 ? primero_ : padre->Hijo()};
+  }
+  while (h.nodo && h.n < n) {
+    h.nodo = h.nodo->sig;
+    ++h.n;
+  }
+  return h.nodo ? h.nodo->clave : nullptr;
 }
 
 void Acum_Est::Compacta() {

@@ -105,8 +105,9 @@ class Acum_Est {
 
   // global 0: the key of the n-th node (from 1) of dimension nivel + 1 under
   // the prefix of the first `nivel` keys. global != 0: the n-th (from 0)
-  // distinct key of dimension nivel + 1 in ascending order (reading them in
-  // turn costs one step each). Null when there is no such key.
+  // distinct key of dimension nivel + 1 in ascending order. Null when there
+  // is no such key. Reading n, n + 1, ... of one list in turn costs one step
+  // each.
   const char* Clave_Dimension(std::uint8_t global, std::uint8_t nivel, std::uint32_t n,
                               const char* const* claves);
 
@@ -163,5 +164,14 @@ class Acum_Est {
   std::vector<std::unique_ptr<AlmacenClaves>> almacenes_;  // per level
   std::vector<double> total_;           // work sums of Obten_MaxMin
   std::unordered_map<const Nodo*, Indice> indices_;  // by parent (null: the first level)
+  // Where Clave_Dimension last stopped in a list: its n-th node. Any new
+  // node makes it stale.
+  struct PosicionHijo {
+    bool valido;
+    const Nodo* padre;
+    std::uint8_t nivel;
+    std::uint32_t n;
+    const Nodo* nodo;
+  } posicion_{};
   Arena nodos_;
 };

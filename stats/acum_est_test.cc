@@ -61,6 +61,13 @@ TEST(AcumEst, SiblingsAreSortedAndKeysStoredOncePerLevel) {
   EXPECT_EQ(t.Clave_Dimension(1, 1, 3, nullptr), nullptr);
   EXPECT_EQ(t.Clave_Dimension(0, 1, 3, a), nullptr);
   EXPECT_EQ(t.Clave_Dimension(0, 1, 0, a), nullptr);
+  // A key added in front moves the others one place on.
+  EXPECT_EQ(Texto(t.Clave_Dimension(0, 1, 2, b), 1), "z");
+  const char* bw[] = {"B", "w"};
+  ASSERT_TRUE(t.Suma_Nodo(uno, bw));
+  EXPECT_EQ(Texto(t.Clave_Dimension(0, 1, 2, b), 1), "x");
+  EXPECT_EQ(Texto(t.Clave_Dimension(0, 1, 3, b), 1), "z");
+  EXPECT_EQ(Texto(t.Clave_Dimension(0, 1, 2, a), 1), "y");
 }
 
 TEST(AcumEst, StartsFromTheTreeDefinitionOfAStatistic) {
