@@ -43,8 +43,18 @@ MyObtenReg::MyObtenReg(VarCns* cns, std::uint32_t pri, std::uint32_t ult, VelLst
                        VarEstad* vars)
     : ObtenReg(cns, pri, ult, 0, lst, vars, 1, kMarcasLiga) {
   if (cns_ == nullptr) return;
+  principal_ = Registro(Posicion(cns_->archivo));
   for (int i = 0; i < cns_->numCols && i < 32; ++i)
     if (EsMarcaLiga(cns_->archivo, cns_->columnas[i].formula)) ligas_ |= 1u << i;
+}
+
+std::size_t MyObtenReg::LonRegistro() {
+  if (lonRegistro_ == 0) {
+    VelFil* datos = lstArch_ != nullptr ? lstArch_->SacaLst(static_cast<unsigned short>(cns_->archivo)) : nullptr;
+    const int lon = datos != nullptr ? datos->LongReg() : 0;
+    lonRegistro_ = lon > 0 && lon <= kLonRegistro ? static_cast<std::size_t>(lon) : kLonRegistro;
+  }
+  return lonRegistro_;
 }
 
 void MyObtenReg::LeeLigado(short idx, short dat, const char* llave, int limpia) {
@@ -145,12 +155,13 @@ bool MyObtenReg::ArmaDocumento(char* renglon, const char* registro) {
 
 short MyObtenReg::Ejecuta(char* renglon, unsigned& pos) {
   if (cns_ == nullptr || renglon == nullptr) return 0;
-  char* registro = Registro(Posicion(cns_->archivo));
+  char* const registro = principal_;
   if (registro == nullptr) return 0;
   bool ok = true;
-  std::memcpy(registro, renglon, kLonRegistro);
+  const bool porNombre = camino_ != nullptr && camino_->GetModoRecorrido() == CaminoGex::kPorNombre;
+  std::memcpy(registro, renglon, porNombre ? kLonRegistro : LonRegistro());
   std::memset(renglon, 0, kLimpiaRenglon);
-  if (camino_ != nullptr && camino_->GetModoRecorrido() == CaminoGex::kPorNombre) {
+  if (porNombre) {
     ClPvMasc* lista = camino_->GetLista();
     ok = lista != nullptr && lista->Cuenta() != 0 && lista->IrA(pos);
   }

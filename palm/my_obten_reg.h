@@ -21,6 +21,7 @@
 // or "<Fac_Liga_Inv>" for sales, "<Comp-Liga_Inv>" or "<Comp_Liga_Inv>" for
 // purchases) is not compiled and holds a blank.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "query/obten_reg.h"
@@ -57,6 +58,13 @@ class MyObtenReg : public ObtenReg {
   // evaluation failed.
   bool ArmaDocumento(char* renglon, const char* registro);
 
+  // The bytes of a record of the query's data file (the whole record buffer
+  // when it has none or longer ones): what a walk of that file reads into the
+  // row buffer, taken from there as the main record.
+  std::size_t LonRegistro();
+
+  char* principal_ = nullptr;  // the record buffer of the query's data file
   CaminoGex* camino_ = nullptr;
   std::uint32_t ligas_ = 0;  // bit i: column i is a link marker
+  std::size_t lonRegistro_ = 0;  // 0 until LonRegistro first runs
 };

@@ -144,7 +144,7 @@ short MyVelExpHtmlW32::ExpFormatea(void* buf, unsigned pos) {
       const std::int16_t clase = obtenReg_->GetTipo(i);
       // The status text of a document row is already the text to show.
       const std::uint8_t aplica = documento && c.tipoDato == 34 && clase == 1 ? 1 : 0;
-      std::memset(valor, 0, sizeof valor);
+      // Formato clears the start of valor and ends every text it writes there.
       formato_->Ejecuta(renglon, valor, i, aplica, clase, cns_);
       double numero = 0;
       if (FormateaValor(c, valor, texto, &numero) && c.totDin && cuenta) totales_[i] += numero;

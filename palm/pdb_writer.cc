@@ -5,6 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "palm/pdb_layout.h"
 #include "platform/message.h"
 #include "platform/path.h"
@@ -16,7 +20,6 @@ using namespace pdb;
 constexpr std::uint32_t kDate = 0x35353535;
 constexpr std::uint16_t kBackupAttribute = 0x0008;
 constexpr const char* kTempName = "TempC.tmp";
-constexpr std::size_t kFileBuffer = 64 * 1024;  // stdio buffer of each file
 
 constexpr std::uint32_t Code(const char (&c)[5]) {
   return std::uint32_t(std::uint8_t(c[0])) << 24 | std::uint32_t(std::uint8_t(c[1])) << 16 |
@@ -43,22 +46,119 @@ std::string TempPath() { return plat::CurrentFolder() + kTempName; }
 // file: NUL (dropped), and "|", line feed and the escape byte (framed).
 bool Special(char c) { return c == '\0' || c == '|' || c == '\n' || c == PdbWriter::kEscape; }
 
-// The length of the run of ordinary bytes at the start of [p, end). Eight
-// bytes at a time: a byte of w equals b exactly when the same byte of w ^ b
-// is zero, which the usual test for a zero byte finds.
+#if defined(__SSE2__)
+// Bit i set when byte i of w is not an ordinary byte.
+unsigned Especiales(__m128i w) {
+  const __m128i barra = _mm_cmpeq_epi8(w, _mm_set1_epi8('|'));
+  const __m128i salto = _mm_cmpeq_epi8(w, _mm_set1_epi8('\n'));
+  const __m128i escape = _mm_cmpeq_epi8(w, _mm_set1_epi8(PdbWriter::kEscape));
+  const __m128i cero = _mm_cmpeq_epi8(w, _mm_setzero_si128());
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(barra, salto), _mm_or_si128(escape, cero))));
+}
+
+// The bits of Especiales for a text of n bytes (k <= n <= 2k) loaded as its
+// first k bytes (bits 0 ... k-1) and its last k (bits k ... 2k-1): the offset
+// of its first byte that is not ordinary, n when there is none.
+std::size_t Primero(unsigned bits, unsigned k, std::size_t n) {
+  if (const unsigned inicio = bits & ((1u << k) - 1)) return static_cast<std::size_t>(__builtin_ctz(inicio));
+  // Byte j of the last k lies at n - k + j; those before offset k were seen.
+  const unsigned fin = ((bits >> k) >> (2 * k - n)) & ((1u << (n - k)) - 1);
+  return fin != 0 ? k + static_cast<std::size_t>(__builtin_ctz(fin)) : n;
+}
+#endif
+
+// Bit i set when byte i of the 16 at p is not an ordinary byte.
+unsigned Especiales16(const char* p) {
+#if defined(__SSE2__)
+  return Especiales(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+#else
+  unsigned b = 0;
+  for (unsigned i = 0; i < 16; ++i) b |= unsigned{Special(p[i])} << i;
+  return b;
+#endif
+}
+
+// The length of the run of ordinary bytes at the start of [p, end): sixteen
+// bytes at a time; a text shorter than that, and the last bytes of a longer
+// one, are read as blocks that end at end (the bytes seen already shifted
+// out), so nothing past end is read.
 std::size_t PlainRun(const char* p, const char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  auto zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
-  const char* q = p;
-  for (; end - q >= 8; q += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, q, 8);
-    if (zero(w) | zero(w ^ (kOnes * '|')) | zero(w ^ (kOnes * '\n')) |
-        zero(w ^ (kOnes * static_cast<unsigned char>(PdbWriter::kEscape))))
-      break;
+  const auto n = static_cast<std::size_t>(end - p);
+  if (n >= 16) {
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+      if (const unsigned b = Especiales16(p + i)) return i + static_cast<std::size_t>(__builtin_ctz(b));
+    if (i == n) return n;
+    const unsigned b = Especiales16(end - 16) >> (16 - (n - i));
+    return b != 0 ? i + static_cast<std::size_t>(__builtin_ctz(b)) : n;
   }
-  while (q < end && !Special(*q)) ++q;
-  return static_cast<std::size_t>(q - p);
+#if defined(__SSE2__)
+  auto carga8 = [](const char* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
+  auto carga4 = [](const char* q) {
+    std::int32_t v;
+    std::memcpy(&v, q, sizeof v);
+    return _mm_cvtsi32_si128(v);
+  };
+  if (n >= 8) return Primero(Especiales(_mm_unpacklo_epi64(carga8(p), carga8(end - 8))), 8, n);
+  if (n >= 4) return Primero(Especiales(_mm_unpacklo_epi32(carga4(p), carga4(end - 4))), 4, n);
+#endif
+  std::size_t i = 0;
+  while (i < n && !Special(p[i])) ++i;
+  return i;
+}
+
+// Copies n bytes from p to o sixteen at a time: up to 15 bytes past both
+// ends are read and written.
+void CopiaEnBloques(unsigned char* o, const char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += 16) std::memcpy(o + i, p + i, 16);
+}
+
+// Lays the items of the data record of the line [p, end) at o: for each field
+// f < fields its 16-bit number and its text, the bytes up to the f-th unframed
+// "|" with the framing undone; a line that ends early (at its line feed or at
+// end) gives empty values. Up to 15 bytes past end may be read and past the
+// record written. Answers the end of the record.
+unsigned char* Campos(const char* p, const char* end, std::int32_t fields, unsigned char* o) {
+  if (fields <= 0) return o;
+  std::int32_t f = 0;
+  put_u16be(o, 0);
+  o += 2;
+  const char* resto = p;  // the bytes not yet laid start here
+  for (const char* q = p; q < end; q += 16) {
+    unsigned bits = Especiales16(q);
+    if (end - q < 16) bits &= (1u << (end - q)) - 1;
+    for (; bits != 0; bits &= bits - 1) {
+      const char* s = q + __builtin_ctz(bits);
+      if (s < resto) continue;  // the byte after an escape, laid with it
+      CopiaEnBloques(o, resto, static_cast<std::size_t>(s - resto));
+      o += s - resto;
+      resto = s + 1;
+      if (*s == '|') {
+        if (++f == fields) return o;
+        put_u16be(o, static_cast<std::uint16_t>(f));
+        o += 2;
+      } else if (*s == '\n') {
+        end = s;
+        break;
+      } else if (s + 1 < end && (s[1] == '|' || s[1] == 'n' || s[1] == PdbWriter::kEscape)) {
+        // The escape byte with "|", "n" or itself after it: the byte it stands for.
+        *o++ = static_cast<unsigned char>(s[1] == 'n' ? '\n' : s[1]);
+        resto = s + 2;
+      } else {
+        *o++ = static_cast<unsigned char>(*s);
+      }
+    }
+  }
+  if (resto < end) {
+    CopiaEnBloques(o, resto, static_cast<std::size_t>(end - resto));
+    o += end - resto;
+  }
+  while (++f < fields) {
+    put_u16be(o, static_cast<std::uint16_t>(f));
+    o += 2;
+  }
+  return o;
 }
 
 }  // namespace
@@ -104,34 +204,42 @@ bool PdbWriter::OpenTemp() {
     Fail(kTempName);
     return false;
   }
-  if (!tempBuf_) tempBuf_ = std::make_unique<char[]>(kFileBuffer);
-  std::setvbuf(temp_, tempBuf_.get(), _IOFBF, kFileBuffer);
+  // The lines read back are scanned in blocks of 16 bytes, the last of which
+  // may reach past the data.
+  if (!tempBuf_) tempBuf_ = std::make_unique<char[]>(kFileBuffer + 15);
+  std::setvbuf(temp_, nullptr, _IONBF, 0);
+  tempLen_ = 0;
   return true;
 }
 
 void PdbWriter::AppendValue(std::string_view value) {
-  // Room for this value's "|", the "|" of every later field and the line feed.
-  std::int32_t later = fieldCount > lineFields_ + 1 ? fieldCount - lineFields_ - 1 : 0;
-  std::size_t reserve = 1 + static_cast<std::size_t>(later) + 1;
-  std::size_t limit = kLineSize - 1;  // the last byte stays NUL
+  // Room for this value's "|", the "|" of every later field and the line feed;
+  // the last byte of line stays NUL.
+  const std::int32_t later = fieldCount > lineFields_ + 1 ? fieldCount - lineFields_ - 1 : 0;
+  const std::size_t reserve = 1 + static_cast<std::size_t>(later) + 1;
+  constexpr std::size_t limit = kLineSize - 1;
+  std::size_t room = lineLen_ + reserve < limit ? limit - lineLen_ - reserve : 0;
+  char* o = line + lineLen_;
   const char* p = value.data();
   const char* const end = p + value.size();
   while (p < end) {
     // A run of plain characters goes in at once, as far as it fits.
-    const char* run = p + PlainRun(p, end);
-    const std::size_t room = lineLen_ + reserve < limit ? limit - lineLen_ - reserve : 0;
-    const std::size_t n = std::min(static_cast<std::size_t>(run - p), room);
-    std::memcpy(line + lineLen_, p, n);
-    lineLen_ += n;
-    if (p + n < run) break;
-    p = run;
+    const std::size_t run = PlainRun(p, end);
+    const std::size_t n = std::min(run, room);
+    std::memcpy(o, p, n);
+    o += n;
+    room -= n;
+    if (n < run) break;
+    p += n;
     if (p == end) break;
     const char c = *p++;
     if (c == '\0') continue;
-    if (lineLen_ + 2 + reserve > limit) break;
-    line[lineLen_++] = kEscape;
-    line[lineLen_++] = c == '\n' ? 'n' : c;
+    if (room < 2) break;
+    *o++ = kEscape;
+    *o++ = c == '\n' ? 'n' : c;
+    room -= 2;
   }
+  lineLen_ = static_cast<std::size_t>(o - line);
   if (lineLen_ + 1 < limit) line[lineLen_++] = '|';
   ++lineFields_;
 }
@@ -160,7 +268,9 @@ void PdbWriter::AddLine(const char* text) {
       dropReported_ = true;
     }
   } else if (!failed_ && temp_) {
-    if (std::fwrite(out.data(), 1, out.size(), temp_) != out.size()) Fail(kTempName);
+    if (tempLen_ + out.size() > kFileBuffer) FlushTemp();
+    std::memcpy(tempBuf_.get() + tempLen_, out.data(), out.size());
+    tempLen_ += out.size();
     ++lineCount;
   }
   if (!text) {
@@ -196,19 +306,80 @@ std::string PdbWriter::FileName() const {
   return std::string(name, strnlen(name, kMaxName + 1)) + ".pdb";
 }
 
-bool PdbWriter::Put(const void* data, std::size_t size) {
-  if (failed_) return false;
-  if (size == 0) return true;
-  if (std::fwrite(data, 1, size, pdb_) != size) {
-    Fail(pdbPath_);
-    return false;
+void PdbWriter::FlushTemp() {
+  if (!failed_ && tempLen_ != 0 && std::fwrite(tempBuf_.get(), 1, tempLen_, temp_) != tempLen_)
+    Fail(kTempName);
+  tempLen_ = 0;
+}
+
+bool PdbWriter::FillTemp() {
+  std::memmove(tempBuf_.get(), tempBuf_.get() + tempPos_, tempLen_ - tempPos_);
+  tempLen_ -= tempPos_;
+  tempPos_ = 0;
+  const std::size_t n = std::fread(tempBuf_.get() + tempLen_, 1, kFileBuffer - tempLen_, temp_);
+  tempLen_ += n;
+  if (n == 0) {
+    if (std::ferror(temp_)) return false;
+    tempEof_ = true;
   }
-  pos_ += size;
+  return true;
+}
+
+bool PdbWriter::NextLine(const char*& begin, const char*& end) {
+  for (;;) {
+    const char* p = tempBuf_.get() + tempPos_;
+    const std::size_t left = tempLen_ - tempPos_;
+    const std::size_t most = std::min(left, kLineSize - 1);
+    const void* lf = std::memchr(p, '\n', most);
+    if (lf != nullptr || left >= kLineSize - 1 || (tempEof_ && left != 0)) {
+      const std::size_t n = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) + 1 : most;
+      begin = p;
+      end = p + n;
+      tempPos_ += n;
+      return true;
+    }
+    if (tempEof_) return false;
+    if (!FillTemp()) {
+      Fail(kTempName);
+      return false;
+    }
+  }
+}
+
+bool PdbWriter::Put(const void* data, std::size_t size) {
+  unsigned char* o = Room(size);
+  if (o == nullptr) return false;
+  if (size != 0) std::memcpy(o, data, size);
+  return Commit(size);
+}
+
+unsigned char* PdbWriter::Room(std::size_t size) {
+  if (size > kFileBuffer) {
+    errno = EINVAL;
+    Fail(pdbPath_);
+  }
+  if (failed_ || (pdbLen_ + size > kFileBuffer && !FlushPdb())) return nullptr;
+  return reinterpret_cast<unsigned char*>(pdbBuf_.get()) + pdbLen_;
+}
+
+bool PdbWriter::Commit(std::size_t n) {
+  pdbLen_ += n;
+  pos_ += n;
   if (pos_ > UINT32_MAX) {
     errno = EFBIG;
     Fail(pdbPath_);
     return false;
   }
+  return true;
+}
+
+bool PdbWriter::FlushPdb() {
+  if (failed_) return false;
+  if (pdbLen_ != 0 && std::fwrite(pdbBuf_.get(), 1, pdbLen_, pdb_) != pdbLen_) {
+    Fail(pdbPath_);
+    return false;
+  }
+  pdbLen_ = 0;
   return true;
 }
 
@@ -239,7 +410,8 @@ bool PdbWriter::CreateDatabase() {
     return false;
   }
   if (!pdbBuf_) pdbBuf_ = std::make_unique<char[]>(kFileBuffer);
-  std::setvbuf(pdb_, pdbBuf_.get(), _IOFBF, kFileBuffer);
+  std::setvbuf(pdb_, nullptr, _IONBF, 0);
+  pdbLen_ = 0;
   records_ = lineCount;
   pos_ = 0;
   appInfoOffset_ = 0;
@@ -276,54 +448,40 @@ bool PdbWriter::CreateDatabase() {
 
 bool PdbWriter::CopyDataRecords() {
   if (failed_ || !pdb_) return false;
-  if (std::fseek(temp_, 0, SEEK_SET) != 0) {
+  FlushTemp();
+  if (failed_ || std::fseek(temp_, 0, SEEK_SET) != 0) {
     Fail(kTempName);
     return false;
   }
+  tempLen_ = tempPos_ = 0;
+  tempEof_ = false;
   std::int32_t fields = fieldCount < kMaxFields ? fieldCount : kMaxFields;
   // A data record is laid out whole (prefix, each field's number and text,
-  // suffix) and written at once; its values are never longer than the line.
-  unsigned char rec[sizeof kPrefix + 2 * kMaxFields + kLineSize + sizeof kSuffix];
+  // suffix) in the .pdb buffer; its values are never longer than the line,
+  // and Campos may write 15 bytes past them.
+  constexpr std::size_t kMaxRecord = sizeof kPrefix + 2 * kMaxFields + kLineSize + sizeof kSuffix + 15;
   for (std::uint32_t j = 0; j < records_ && !failed_; ++j) {
     recordList_[kDescriptionRecords + j] = {static_cast<std::uint32_t>(pos_), kCatData, j + 5};
-    if (!std::fgets(line, static_cast<int>(kLineSize), temp_)) {
+    const char* p = nullptr;
+    const char* end = nullptr;
+    if (!NextLine(p, end)) {
       // Fewer lines than counted: the file is not what was written.
-      if (!std::ferror(temp_)) errno = EIO;
-      Fail(kTempName);
+      if (!failed_) {
+        errno = EIO;
+        Fail(kTempName);
+      }
       return false;
     }
-    unsigned char* o = rec;
-    std::memcpy(o, kPrefix, sizeof kPrefix);
-    o += sizeof kPrefix;
-    // Field f is the text up to the f-th unframed "|"; a line that ends early
-    // gives empty values.
-    const char* p = line;
-    const char* const end = line + strnlen(line, kLineSize);
-    for (std::int32_t f = 0; f < fields; ++f) {
-      put_u16be(o, static_cast<std::uint16_t>(f));
-      o += 2;
-      for (;;) {
-        const std::size_t n = PlainRun(p, end);
-        std::memcpy(o, p, n);
-        o += n;
-        p += n;
-        if (p == end || *p == '|' || *p == '\n') break;
-        // The escape byte: with "|", "n" or itself after it, the byte it stands for.
-        if (p[1] == '|' || p[1] == 'n' || p[1] == kEscape) {
-          ++p;
-          *o++ = static_cast<unsigned char>(*p == 'n' ? '\n' : *p);
-        } else {
-          *o++ = static_cast<unsigned char>(*p);
-        }
-        ++p;
-      }
-      if (p < end && *p == '|') ++p;
-    }
+    unsigned char* const rec = Room(kMaxRecord);
+    if (rec == nullptr) return false;
+    std::memcpy(rec, kPrefix, sizeof kPrefix);
+    unsigned char* o = Campos(p, end, fields, rec + sizeof kPrefix);
     std::memcpy(o, kSuffix, sizeof kSuffix);
     o += sizeof kSuffix;
-    Put(rec, static_cast<std::size_t>(o - rec));
+    Commit(static_cast<std::size_t>(o - rec));
   }
   std::memset(line, 0, sizeof line);
+  tempLen_ = tempPos_ = 0;
   return !failed_;
 }
 
@@ -346,13 +504,14 @@ bool PdbWriter::WriteHeaderAndList() {
   put_u16be(h + 76, static_cast<std::uint16_t>(records));
   if (!Put(h, sizeof h)) return false;
   for (const RecordEntry& e : recordList_) {
-    unsigned char b[kEntrySize];
+    unsigned char* b = Room(kEntrySize);
+    if (b == nullptr) return false;
     put_u32be(b, e.offset);
     b[4] = e.category & 0x0F;
     b[5] = static_cast<unsigned char>(e.uniqueId >> 16);
     b[6] = static_cast<unsigned char>(e.uniqueId >> 8);
     b[7] = static_cast<unsigned char>(e.uniqueId);
-    if (!Put(b, sizeof b)) return false;
+    if (!Commit(kEntrySize)) return false;
   }
   return true;
 }
@@ -363,10 +522,10 @@ bool PdbWriter::CloseDatabase() {
     return false;
   }
   if (!failed_) {
-    if (std::fflush(pdb_) != 0 || std::fseek(pdb_, 0, SEEK_SET) != 0) Fail(pdbPath_);
+    if (!FlushPdb() || std::fflush(pdb_) != 0 || std::fseek(pdb_, 0, SEEK_SET) != 0) Fail(pdbPath_);
     std::uint64_t end = pos_;
     pos_ = 0;
-    if (!failed_) WriteHeaderAndList();
+    if (!failed_ && WriteHeaderAndList()) FlushPdb();
     pos_ = end;
   }
   int rc = std::fclose(pdb_);
@@ -381,6 +540,7 @@ bool PdbWriter::CloseDatabase() {
 
 void PdbWriter::CloseTemp() {
   if (!temp_) return;
+  FlushTemp();
   if (std::fclose(temp_) != 0) Fail(kTempName);
   temp_ = nullptr;
 }

@@ -51,6 +51,7 @@ class PdbWriter {
   static constexpr std::size_t kLineSize = 1024;  // a line with its line feed is at most 1023
   static constexpr std::size_t kUserSize = 20;
   static constexpr std::size_t kFolderSize = 255;
+  static constexpr std::size_t kFileBuffer = 64 * 1024;  // buffer of each file
 
   // The 16-bit record count holds the 4 description records and at most
   // 65531 lines; data rows stop at kMaxDataRows so that the separator and the
@@ -138,7 +139,23 @@ class PdbWriter {
   };
 
   void Fail(std::string_view what);
+  // Writes the bytes gathered in the line file's buffer.
+  void FlushTemp();
+  // Reads the line file from where it stands into the buffer after the
+  // tempLen_ bytes kept there; false on a read error.
+  bool FillTemp();
+  // The next line of the line file read back: through its line feed, at most
+  // kLineSize - 1 bytes (fewer at the end of the file); false when none is left.
+  bool NextLine(const char*& begin, const char*& end);
+  // Appends size bytes (at most kFileBuffer) to the .pdb buffer, which is
+  // written when full and by FlushPdb.
   bool Put(const void* data, std::size_t size);
+  bool FlushPdb();
+  // Room for up to size bytes (at most kFileBuffer) at the end of the .pdb
+  // buffer, which is written out first when they would not fit; null after a
+  // failure. Commit(n) then takes the first n of them as written.
+  unsigned char* Room(std::size_t size);
+  bool Commit(std::size_t n);
   bool PutField(std::uint16_t number, std::string_view text);
   bool BeginRecord(std::size_t entry, std::uint8_t category, std::uint32_t uniqueId);
   bool EndRecord();
@@ -147,10 +164,17 @@ class PdbWriter {
 
   std::FILE* temp_ = nullptr;
   std::FILE* pdb_ = nullptr;
-  // The stdio buffers of the two files (the C library would take only a
-  // block of the file system for a buffer it allocates itself).
+  // The buffers of the two files, kFileBuffer bytes each (the files themselves
+  // are unbuffered: a line or a record is one copy into its buffer). The line
+  // file's buffer gathers the lines while they are added and holds the file
+  // read back while CopyDataRecords runs: tempPos_ ... tempLen_ not yet used,
+  // tempEof_ once the file is read to its end.
   std::unique_ptr<char[]> tempBuf_;
   std::unique_ptr<char[]> pdbBuf_;
+  std::size_t tempLen_ = 0;
+  std::size_t tempPos_ = 0;
+  bool tempEof_ = false;
+  std::size_t pdbLen_ = 0;
   bool failed_ = false;
   bool limitReported_ = false;
   bool dropReported_ = false;

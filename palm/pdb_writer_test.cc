@@ -156,20 +156,37 @@ TEST_F(PdbWriterTest, ValuesWithBarsAndLineFeedsReachTheDatabaseIntact) {
   EXPECT_EQ(Slurp(file), ExpectedPdb("Marcos", {"X", "Y", "Z"}, Lengths20({"10", "10", "10"}), rows));
 }
 
-TEST_F(PdbWriterTest, FramedBytesAnywhereInLongValuesReachTheDatabaseIntact) {
-  // Values longer than a machine word, with a framed byte (or a pair of
-  // them) at every place: the line file is scanned by words and by bytes.
+TEST_F(PdbWriterTest, FramedBytesAnywhereInAValueReachTheDatabaseIntact) {
+  // Values shorter and longer than the blocks the line file is scanned by
+  // (16, 8 and 4 bytes), with a framed byte (or a pair of them) at every place.
   std::vector<std::vector<std::string>> rows;
   for (const char* b : {"|", "\n", "\x1B", "\x1B|", "\x1Bn"}) {
-    for (std::size_t i = 0; i <= 17; ++i) {
-      std::string v(17, 'a');
-      v.insert(i, b);
-      rows.push_back({v, std::string(9, 'b') + v, "c"});
+    for (std::size_t lon : {3, 5, 7, 9, 17}) {
+      for (std::size_t i = 0; i <= lon; ++i) {
+        std::string v(lon, 'a');
+        v.insert(i, b);
+        rows.push_back({v, std::string(9, 'b') + v, "c"});
+      }
     }
   }
   PdbWriter w;
   std::string file = WriteDatabase(w, "Marcos", {"X", "Y", "Z"}, {"10", "10", "10"}, rows);
   EXPECT_EQ(Slurp(file), ExpectedPdb("Marcos", {"X", "Y", "Z"}, Lengths20({"10", "10", "10"}), rows));
+}
+
+TEST_F(PdbWriterTest, RowsOfALineFileLargerThanItsBufferReachTheDatabaseWhole) {
+  // Rows of every length up to a full line, framed bytes among them: the line
+  // file is gathered and read back in blocks, and lines cross their borders.
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t n = 0; n < 400; ++n) {
+    std::string v((n * 7919) % 1000, static_cast<char>('a' + n % 26));
+    if (v.size() > 3) v[v.size() / 2] = n % 2 ? '|' : '\n';
+    rows.push_back({v, std::to_string(n)});
+  }
+  PdbWriter w;
+  std::string file = WriteDatabase(w, "Bloques", {"V", "N"}, {"10", "10"}, rows);
+  EXPECT_EQ(w.lineCount, rows.size());
+  EXPECT_EQ(Slurp(file), ExpectedPdb("Bloques", {"V", "N"}, Lengths20({"10", "10"}), rows));
 }
 
 TEST_F(PdbWriterTest, CleanValuesKeepThePlainLineFile) {

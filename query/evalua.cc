@@ -52,7 +52,6 @@ struct Valor {
 
 struct EvalState {
   TablaVars* vars = nullptr;
-  char resultado[kLonTextoEval];
   char trabajo[kLonTrabajo];
   // The stack: its values, and their texts one after the other in stack order.
   Valor pila[Programa::kMaxPasos];
@@ -151,18 +150,13 @@ class Maquina {
   }
 
   // The value at the bottom of the stack (the number 0 when it is empty).
-  void Fin(double& numero, char* texto, std::uint8_t& tipo) const {
+  void Fin(ResultadoEval& r) const {
     if (alto_ > 0 && e_.pila[0].tipo == kValTexto) {
       const Valor& v = e_.pila[0];
-      std::memcpy(texto, e_.textos + v.inicio, v.lon);
-      texto[v.lon] = '\0';
-      numero = v.lon;
-      tipo = 1;
+      r = ResultadoEval{e_.textos + v.inicio, v.lon, static_cast<double>(v.lon), 1, false};
       return;
     }
-    numero = alto_ > 0 ? e_.pila[0].numero : 0;
-    TextoNumero(numero, texto);
-    tipo = 0;
+    r = ResultadoEval{"", 0, alto_ > 0 ? e_.pila[0].numero : 0, 0, true};
   }
 
   ValorCampo Campo(const Paso& paso) const {
@@ -277,42 +271,36 @@ class Maquina {
 };
 
 // The value of a program of one token.
-void UnToken(const Maquina& m, const Programa& prog, double& numero, char* texto, std::uint8_t& tipo) {
+void UnToken(const Maquina& m, const Programa& prog, ResultadoEval& r) {
   const Paso& paso = prog.pasos[0];
   switch (paso.clase) {
     case Paso::kCadena:
-      std::memcpy(texto, prog.codigo + paso.inicio, paso.lon);
-      texto[paso.lon] = '\0';
-      numero = paso.lon;
-      tipo = 1;
+      r = ResultadoEval{prog.codigo + paso.inicio, paso.lon, static_cast<double>(paso.lon), 1, false};
       return;
     case Paso::kCampo: {
+      // A field gives its bytes as its text, whatever its type.
       const ValorCampo v = m.Campo(paso);
-      std::memcpy(texto, v.texto, static_cast<std::size_t>(v.lon) + 1);
-      numero = v.numero;
-      tipo = paso.campo != nullptr ? static_cast<std::uint8_t>(paso.campo->tipo) : 0;
+      const auto tipo = paso.campo != nullptr ? static_cast<std::uint8_t>(paso.campo->tipo) : 0;
+      r = ResultadoEval{v.texto, v.lon, v.numero, static_cast<std::uint8_t>(tipo), false};
       return;
     }
     case Paso::kConstante:
-      numero = paso.numero;
-      break;
+      r = ResultadoEval{"", 0, paso.numero, 0, true};
+      return;
     default:
-      numero = 0;
-      break;
+      r = ResultadoEval{"", 0, 0, 0, true};
+      return;
   }
-  TextoNumero(numero, texto);
-  tipo = 0;
 }
 
-void Evalua(EvalState& e, const Programa& prog, double& numero, char* texto, std::uint8_t& tipo,
-            char** records) {
+void Evalua(EvalState& e, const Programa& prog, ResultadoEval& r, char** records) {
   Maquina m(e, records);
   if (prog.num_pasos == 1) {
-    UnToken(m, prog, numero, texto, tipo);
+    UnToken(m, prog, r);
     return;
   }
   m.Ejecuta(prog);
-  m.Fin(numero, texto, tipo);
+  m.Fin(r);
 }
 
 constexpr char kCodigoCero[] = "0.0\xFF";
@@ -353,37 +341,66 @@ int evalua(const char* codigo, const char* tipos, double& numero, char* texto,
   }
   Programa prog;
   Decodifica(codigo, tipos, tablas, num_tablas, prog);
-  Evalua(*g_estado, prog, numero, texto, tipo, records);
+  ResultadoEval r;
+  EvaluaPrograma(r, prog, tablas, records, num_tablas);
+  TextoResultado(r, texto, kMaxTexto);
+  numero = r.numero;
+  tipo = r.tipo;
   return 1;
+}
+
+Programa* ProgramaDe(Codigo* codigo) {
+  const Lis_item* primero = codigo != nullptr && codigo->arbol != nullptr ? codigo->arbol->item : nullptr;
+  const Lis_item* formula = primero != nullptr ? primero->sig : nullptr;
+  return formula != nullptr ? formula->programa.get() : nullptr;
+}
+
+int EvaluaPrograma(ResultadoEval& res, Programa& prog, const tabla* tablas, char** records,
+                   std::int16_t num_tablas) {
+  if (g_estado == nullptr) {
+    res = ResultadoEval{"", 0, 0, 0, false};
+    return -48;
+  }
+  Resuelve(prog, tablas, num_tablas);
+  Evalua(*g_estado, prog, res, records);
+  return 0;
+}
+
+int EvaluaLinea(ResultadoEval& res, Codigo* codigo, const tabla* tablas, char** records,
+                std::int16_t num_tablas) {
+  if (Programa* prog = ProgramaDe(codigo)) return EvaluaPrograma(res, *prog, tablas, records, num_tablas);
+  // A missing atom (or one without its decoded program) is decoded for this
+  // evaluation from its code or the default code; the texts of its steps lie
+  // in that code.
+  const Lis_item* primero = codigo != nullptr && codigo->arbol != nullptr ? codigo->arbol->item : nullptr;
+  std::int16_t encontrado = 0;
+  Programa prog;
+  Decodifica(da_cad(1, primero, encontrado), da_tip(1, primero, encontrado), tablas, num_tablas, prog);
+  return EvaluaPrograma(res, prog, tablas, records, num_tablas);
+}
+
+int TextoResultado(const ResultadoEval& res, char* destino, int max) {
+  if (res.texto_numero) {
+    char numero[kLonNumeroTexto + 1];
+    const int lon = std::min(TextoNumero(res.numero, numero), max);
+    std::memcpy(destino, numero, static_cast<std::size_t>(lon));
+    destino[lon] = '\0';
+    return lon;
+  }
+  const int lon = std::min(res.texto_lon, max);
+  std::memcpy(destino, res.texto, static_cast<std::size_t>(lon));
+  destino[lon] = '\0';
+  return lon;
 }
 
 int ejecuta(Resultado& res, Codigo* codigo, const tabla* tablas, char** records,
             std::int16_t num_tablas) {
-  if (g_estado == nullptr) {
-    res.numero = 0;
-    res.tipo = 0;
-    res.texto[0] = '\0';
-    return -48;
-  }
-  const Lis_item* primero = codigo != nullptr && codigo->arbol != nullptr ? codigo->arbol->item : nullptr;
-  const Lis_item* formula = Enesimo(1, primero);
-  double numero = 0;
-  std::uint8_t tipo = 0;
-  char* texto = g_estado->resultado;
-  if (formula != nullptr && formula->programa != nullptr) {
-    Resuelve(*formula->programa, tablas, num_tablas);
-    Evalua(*g_estado, *formula->programa, numero, texto, tipo, records);
-  } else {
-    std::int16_t encontrado = 0;
-    evalua(da_cad(1, primero, encontrado), da_tip(1, primero, encontrado), numero, texto, tipo,
-           tablas, records, num_tablas);
-  }
-  res.numero = numero;
-  res.tipo = tipo;
-  const std::size_t lon = strnlen(texto, kLonResultado - 1);
-  std::memcpy(res.texto, texto, lon);
-  res.texto[lon] = '\0';
-  return 0;
+  ResultadoEval r;
+  const int rc = EvaluaLinea(r, codigo, tablas, records, num_tablas);
+  res.numero = r.numero;
+  res.tipo = r.tipo;
+  TextoResultado(r, res.texto, kLonResultado - 1);
+  return rc;
 }
 
 bool Iguales(double a, double b) { return std::fabs(a - b) <= 0.000001; }

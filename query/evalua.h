@@ -1,8 +1,8 @@
 // Evaluating compiled formulas against the current records.
 //
 // The evaluator keeps one process-wide state (`EvalState`), made current by
-// `IniVarsEval`: the variables table, the result text buffer, the work area of
-// field reads and the stack. The operator table is constant data. Evaluations
+// `IniVarsEval`: the variables table, the work area of field reads and the
+// stack with its texts. The operator table is constant data. Evaluations
 // run on one thread, one at a time.
 //
 // A program runs on a stack of values, each a number or a text (at most
@@ -100,6 +100,34 @@ int evalua(const char* codigo, const char* tipos, double& numero, char* texto,
 // valid for the next evaluation in every case.
 int ejecuta(Resultado& res, Codigo* codigo, const tabla* tablas, char** records,
             std::int16_t num_tablas);
+
+// The result of EvaluaLinea before its text is laid out: the text of a number
+// is made only when TextoResultado asks for it.
+struct ResultadoEval {
+  const char* texto;   // texto_lon bytes, not terminated; valid until the next
+  int texto_lon;       // evaluation (they lie in the evaluation state or a record)
+  double numero;
+  std::uint8_t tipo;   // as Resultado::tipo
+  bool texto_numero;   // the text is numero laid in kMascNumero (texto unused)
+};
+
+// ejecuta without the copy of the text: the same evaluation, the same number,
+// type and (through TextoResultado) text; -48 without an evaluation state
+// (number 0, type 0, empty text).
+int EvaluaLinea(ResultadoEval& res, Codigo* codigo, const tabla* tablas, char** records,
+                std::int16_t num_tablas);
+
+// The decoded program of the formula of a compiled EVA line (its second atom),
+// for a caller that evaluates the line many times; null when the line has no
+// such atom or it was not decoded (EvaluaLinea then decodes it each time).
+Programa* ProgramaDe(Codigo* codigo);
+// EvaluaLinea of the line whose program ProgramaDe gave.
+int EvaluaPrograma(ResultadoEval& res, Programa& prog, const tabla* tablas, char** records,
+                   std::int16_t num_tablas);
+
+// The text of res, at most max bytes, into destino followed by a NUL (max + 1
+// bytes); answers its length.
+int TextoResultado(const ResultadoEval& res, char* destino, int max);
 
 // True when |a - b| <= 0.000001.
 bool Iguales(double a, double b);

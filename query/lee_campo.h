@@ -11,11 +11,13 @@
 //   9-14, 22, 30, 32                   64-bit IEEE floating point
 //   any other                          text of the field's length
 //
-// Numbers lie in the records least significant byte first. The field's bytes
-// are taken into a work area cleared to zero, so that a field shorter than its
-// storage reads the missing bytes as zero.
+// Numbers lie in the records least significant byte first. A field shorter
+// than its storage reads the missing bytes as zero (it is taken into a work
+// area cleared to zero first).
 #pragma once
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "query/tabla.h"
 
@@ -28,14 +30,57 @@ enum class Almacen : std::uint8_t { kTexto, kFecha, kEntero, kReal };
 Almacen AlmacenDe(std::int16_t tipo);
 
 struct ValorCampo {
-  const char* texto;  // the field's bytes up to the first zero byte (NUL-terminated)
+  const char* texto;  // the field's bytes up to the first zero byte (not terminated:
+                      // lon bytes, in the record or the work area)
   std::int16_t lon;   // length of that text
   double numero;      // numeric storage: its value; date: its day number; text: lon
   bool es_texto;      // text storage (texts and one-character fields)
 };
 
 // Reads field `campo` of the record `registro` (kLonRegistro bytes, or null:
-// an empty record) into the work area `trabajo` (at least kLonTrabajo bytes).
-// A field that does not lie within the record reads as empty.
+// an empty record); the work area `trabajo` (at least kLonTrabajo bytes) holds
+// a numeric field shorter than its storage. A field that does not lie within
+// the record, or of kLonTrabajo - 8 bytes or more, reads as empty.
 constexpr int kLonTrabajo = 264;
-ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo);
+inline ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo);
+
+// ---------------------------------------------------------------------------
+// Inline: every evaluation reads its fields through LeeCampo.
+
+namespace lee_campo {
+
+// Storage class of the data types 0 ... 63 (the table above); every other
+// type is a text.
+inline constexpr std::array<Almacen, 64> kAlmacenes = [] {
+  std::array<Almacen, 64> a{};
+  a.fill(Almacen::kTexto);
+  a[3] = Almacen::kFecha;
+  for (int t : {4, 5, 6, 7, 35, 36}) a[t] = Almacen::kEntero;
+  for (int t : {8, 9, 10, 11, 12, 13, 14, 22, 30, 32}) a[t] = Almacen::kReal;
+  return a;
+}();
+
+inline Almacen De(std::int16_t tipo) {
+  return tipo >= 0 && tipo < static_cast<int>(kAlmacenes.size()) ? kAlmacenes[tipo] : Almacen::kTexto;
+}
+
+// The value of a field of numeric storage (almacen is not kTexto) whose lon
+// bytes lie at bytes.
+double Numero(Almacen almacen, std::int16_t tipo, const char* bytes, std::size_t lon, char* trabajo);
+
+}  // namespace lee_campo
+
+inline ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo) {
+  const bool dentro = registro != nullptr && campo.off >= 0 && campo.lon > 0 &&
+                      campo.off + campo.lon <= kLonRegistro && campo.lon < kLonTrabajo - 8;
+  const std::size_t lon = dentro ? static_cast<std::size_t>(campo.lon) : 0;
+  const char* bytes = dentro ? registro + campo.off : "";
+  const void* cero = std::memchr(bytes, 0, lon);
+  ValorCampo v;
+  v.texto = bytes;
+  v.lon = static_cast<std::int16_t>(cero != nullptr ? static_cast<const char*>(cero) - bytes : lon);
+  const Almacen almacen = lee_campo::De(campo.tipo);
+  v.es_texto = almacen == Almacen::kTexto;
+  v.numero = v.es_texto ? v.lon : lee_campo::Numero(almacen, campo.tipo, bytes, lon, trabajo);
+  return v;
+}

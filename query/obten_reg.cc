@@ -1,6 +1,8 @@
 // The retrieval object of a query run (see obten_reg.h).
 #include "query/obten_reg.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -19,21 +21,26 @@
 #include "query/tabla_vars.h"
 #include "query/var_cns.h"
 
-std::int16_t QueTipo(std::int16_t tipo) {
-  switch (tipo) {
-    case 0:
-    case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
-    case 22:
-    case 30:
-    case 32:
-      return 0;
-    case 3:
-    case 4:
-      return 2;
-    default:
-      return 1;
-  }
+namespace {
+
+// Result class of the type codes 0 ... 63 (the table of obten_reg.h); every
+// other code is a text.
+constexpr std::array<std::int8_t, 64> kClases = [] {
+  std::array<std::int8_t, 64> a{};
+  a.fill(1);
+  for (int t : {0, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 22, 30, 32}) a[t] = 0;
+  a[3] = a[4] = 2;
+  return a;
+}();
+
+// QueTipo, inside this file (an exported function is not inlined).
+std::int16_t Clase(std::int16_t tipo) {
+  return tipo >= 0 && tipo < static_cast<int>(kClases.size()) ? kClases[tipo] : 1;
 }
+
+}  // namespace
+
+std::int16_t QueTipo(std::int16_t tipo) { return Clase(tipo); }
 
 int LonRenglonMax(const VarCns& cns) {
   if (cns.numCols < 0 || cns.numCols > cns.numColsAlloc) return -1;
@@ -104,7 +111,8 @@ bool ObtenReg::CopiaConsulta(const VarCns& cns) {
   cns_.reset(new (std::nothrow) VarCns(n));
   tipos_.reset(new (std::nothrow) std::int16_t[n > 0 ? n : 1]());
   lineas_.reset(new (std::nothrow) std::int16_t[n > 0 ? n : 1]);
-  if (cns_ == nullptr || tipos_ == nullptr || lineas_ == nullptr) return false;
+  programas_.reset(new (std::nothrow) Programa*[n > 0 ? n : 1]());
+  if (cns_ == nullptr || tipos_ == nullptr || lineas_ == nullptr || programas_ == nullptr) return false;
   cns_->tieneFiltro = cns.tieneFiltro;
   cns_->ejecutaDlgFil = cns.ejecutaDlgFil;
   std::memcpy(cns_->titulo, cns.titulo, sizeof cns_->titulo);
@@ -196,7 +204,8 @@ bool ObtenReg::VerifFormula(const char* const* noCompilar) {
   for (std::size_t k = 0; k < columnas.size(); ++k) {
     const int i = columnas[k];
     lineas_[i] = static_cast<std::int16_t>(k);
-    const Codigo* prog = interp_->DaPrograma(static_cast<std::int16_t>(k));
+    Codigo* prog = interp_->DaPrograma(static_cast<std::int16_t>(k));
+    programas_[i] = ProgramaDe(prog);
     const Lis_item* eva = prog != nullptr && prog->arbol != nullptr ? prog->arbol->item : nullptr;
     tipos_[i] = eva != nullptr && eva->sig != nullptr ? eva->sig->tipo : 0;
   }
@@ -205,10 +214,6 @@ bool ObtenReg::VerifFormula(const char* const* noCompilar) {
 
 const char* ObtenReg::DaError() const {
   return interp_ != nullptr ? interp_->da_error(0) : "";
-}
-
-std::int16_t ObtenReg::GetTipo(short i) const {
-  return cns_ != nullptr && i >= 0 && i < cns_->numCols ? tipos_[i] : 0;
 }
 
 char* ObtenReg::Registro(int s) const {
@@ -275,31 +280,38 @@ void ObtenReg::SetUltReg() {
 
 bool ObtenReg::EscribeColumna(int i, char* slot) {
   ColCns& c = cns_->columnas[i];
+  // The decoded formula, or else the compiled line (evaluated as it stands).
+  Programa* programa = programas_[i];
   const std::int16_t linea = lineas_[i];
-  Codigo* prog = linea >= 0 && interp_ != nullptr ? interp_->DaPrograma(linea) : nullptr;
-  if (prog == nullptr) {
+  Codigo* prog = programa == nullptr && linea >= 0 && interp_ != nullptr ? interp_->DaPrograma(linea) : nullptr;
+  if (programa == nullptr && prog == nullptr) {
     tipos_[i] = 1;
     std::memset(slot, 0, static_cast<std::size_t>(c.lonCampo));
     return true;
   }
-  const bool ok = ejecuta(res_, prog, tablas_.get(), registros_, numTablas_) == 0;
-  tipos_[i] = QueTipo(res_.tipo);
+  ResultadoEval res;
+  const bool ok = (programa != nullptr ? EvaluaPrograma(res, *programa, tablas_.get(), registros_, numTablas_)
+                                       : EvaluaLinea(res, prog, tablas_.get(), registros_, numTablas_)) == 0;
+  tipos_[i] = Clase(res.tipo);
   if (tipos_[i] == 0) {
     c.lonCampo = kLonNumero;
     if (cnsOrig_ != nullptr && i < cnsOrig_->numColsAlloc) cnsOrig_->columnas[i].lonCampo = kLonNumero;
     std::memset(slot, 0, kLonNumero);
     if (c.tipoDato == 7) {
-      u_dtonum(kNumI16, res_.numero, slot);
+      u_dtonum(kNumI16, res.numero, slot);
     } else if (c.tipoDato == 8) {
-      u_dtonum(kNumFloat, res_.numero, slot);
+      u_dtonum(kNumFloat, res.numero, slot);
     } else {
-      u_dtonum(kNumDouble, res_.numero, slot);
+      u_dtonum(kNumDouble, res.numero, slot);
     }
   } else {
-    const std::size_t lon = strnlen(res_.texto, kLonResultado - 1);
-    const std::size_t n = lon < static_cast<std::size_t>(c.lonCampo) ? lon : c.lonCampo;
-    std::memcpy(slot, res_.texto, n);
-    std::memset(slot + n, 0, static_cast<std::size_t>(c.lonCampo) - n);
+    // The text as ejecuta gives it (at most kLonResultado - 1 bytes), cut to
+    // the slot; only a result of type 0 has the text of its number.
+    const int lon = std::min({res.texto_lon, kLonResultado - 1, int{c.lonCampo}});
+    const auto n = static_cast<std::size_t>(lon);
+    std::memcpy(slot, res.texto, n);
+    const auto lonCampo = static_cast<std::size_t>(c.lonCampo);
+    if (n < lonCampo) std::memset(slot + n, 0, lonCampo - n);
   }
   return ok;
 }

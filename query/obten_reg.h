@@ -37,9 +37,9 @@
 #include "query/evalua.h"
 #include "query/lee_campo.h"
 #include "query/posicion.h"
+#include "query/var_cns.h"
 
 class InterpEval;
-class VarCns;
 class VarEstad;
 class VelFil;
 class VelIdx;
@@ -123,7 +123,9 @@ class ObtenReg {
   // Result class of column i (0 outside the query): the class of its last
   // result; before the first row, the compiled type code of its formula's
   // last token.
-  std::int16_t GetTipo(short i) const;
+  std::int16_t GetTipo(short i) const {
+    return cns_ != nullptr && i >= 0 && i < cns_->numCols ? tipos_[i] : 0;
+  }
   // Text of the first compilation error ("" when none).
   const char* DaError() const;
 
@@ -192,6 +194,7 @@ class ObtenReg {
   VelIdx* idx_ = nullptr;
   std::unique_ptr<std::int16_t[]> tipos_;
   std::unique_ptr<std::int16_t[]> lineas_;  // program line of each column, -1 none
+  std::unique_ptr<Programa*[]> programas_;  // decoded formula of each column (ProgramaDe)
   std::uint32_t pri_;
   std::uint32_t ult_;
   std::uint32_t act_;
@@ -205,6 +208,4 @@ class ObtenReg {
   bool LeeDatos(unsigned pos);
 
   std::unique_ptr<char[]> bloque_;  // the memory of both buffer arrays
-  char texto_[kLonResultado] = {};
-  Resultado res_{texto_, 0, 0};
 };

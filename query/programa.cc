@@ -66,8 +66,7 @@ void Decodifica(const char* codigo, const char* tipos, const tabla* tablas,
   Resuelve(prog, tablas, num_tablas);
 }
 
-void Resuelve(Programa& prog, const tabla* tablas, std::int16_t num_tablas) {
-  if (prog.tablas == tablas && prog.num_tablas == num_tablas) return;
+void BuscaCampos(Programa& prog, const tabla* tablas, std::int16_t num_tablas) {
   prog.tablas = tablas;
   prog.num_tablas = num_tablas;
   for (int k = 0; k < prog.num_pasos; ++k) {

@@ -49,9 +49,14 @@ struct Programa {
 void Decodifica(const char* codigo, const char* tipos, const tabla* tablas,
                 std::int16_t num_tablas, Programa& prog);
 
+// Finds the program's fields in these tables and remembers the tables.
+void BuscaCampos(Programa& prog, const tabla* tablas, std::int16_t num_tablas);
+
 // Finds the program's fields in these tables, unless they were found in them
-// already.
-void Resuelve(Programa& prog, const tabla* tablas, std::int16_t num_tablas);
+// already (the check is made on every evaluation).
+inline void Resuelve(Programa& prog, const tabla* tablas, std::int16_t num_tablas) {
+  if (prog.tablas != tablas || prog.num_tablas != num_tablas) BuscaCampos(prog, tablas, num_tablas);
+}
 
 // One compiled atom.
 struct Lis_item {
