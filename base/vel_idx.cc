@@ -120,14 +120,19 @@ bool VelIdx::ReadNode(uint32_t n) {
   return true;
 }
 
-bool VelIdx::ReadLevel(int L, uint32_t n) {
-  const unsigned bit = 1u << L;
+inline bool VelIdx::ReadLevel(int L, uint32_t n) {
+  const LevelNode& l = niveles_[L];
+  if (l.node == n && n != 0 && nivelesWrites_ == g_writes && (!Red || (nivelesLeidos_ & (1u << L))))
+    return true;
+  return LoadLevel(L, n);
+}
+
+bool VelIdx::LoadLevel(int L, uint32_t n) {
   LevelNode& l = niveles_[L];
   if (nivelesWrites_ != g_writes) {
     for (LevelNode& o : niveles_) o.node = 0;
     nivelesWrites_ = g_writes;
   }
-  if (l.node == n && n != 0 && (!Red || (nivelesLeidos_ & bit))) return true;
   l.node = 0;
   if (n > ultimo && Red && !ReadHeader()) return false;  // another workstation grew the tree
   if (n == 0 || n > ultimo) return false;
@@ -137,7 +142,7 @@ bool VelIdx::ReadLevel(int L, uint32_t n) {
     return false;
   if (!Level(L).CountValid()) return false;
   l.node = n;
-  nivelesLeidos_ |= bit;
+  nivelesLeidos_ |= 1u << L;
   return true;
 }
 
@@ -185,7 +190,7 @@ bool VelIdx::WriteNode(uint32_t n, unsigned char* buf) {
   return true;
 }
 
-void VelIdx::SetCurrentKey(const unsigned char* key, int len) {
+inline void VelIdx::SetCurrentKey(const unsigned char* key, int len) {
   std::memmove(area, key, static_cast<size_t>(len));
   area[len] = 0;
 }

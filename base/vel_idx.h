@@ -115,6 +115,7 @@ class VelIdx : public VelFil {
   // while no index of the process has been written; with Red set it is read
   // once in every step, since another workstation may have changed it.
   bool ReadLevel(int L, uint32_t n);
+  bool LoadLevel(int L, uint32_t n);  // ReadLevel when the level does not hold n
   idx::Node Level(int L) { return idx::Node(niveles_[L].b, longCve); }
   bool ReadHeader();
   // Reads node n (checked against the header) into X_buff and checks its
