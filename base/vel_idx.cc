@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 using idx::Node;
 
@@ -66,7 +67,7 @@ short VelIdx::Abre(ModoOpen mode) {
   }
   ForgetBuff();
   ++keptGen_;
-  for (LevelNode& l : niveles_) l.node = 0;
+  std::fill(std::begin(nivelesNodo_), std::end(nivelesNodo_), 0u);
   nodosArchivo_ = 0;
   short st = VelFil::Abre(mode);
   if (st != 0 || handle == 0) return st;
@@ -120,28 +121,29 @@ bool VelIdx::ReadNode(uint32_t n) {
   return true;
 }
 
+void VelIdx::StartLevels() {
+  nivelesLeidos_ = 0;
+  if (nivelesWrites_ != g_writes) {
+    std::fill(std::begin(nivelesNodo_), std::end(nivelesNodo_), 0u);
+    nivelesWrites_ = g_writes;
+  }
+}
+
 inline bool VelIdx::ReadLevel(int L, uint32_t n) {
-  const LevelNode& l = niveles_[L];
-  if (l.node == n && n != 0 && nivelesWrites_ == g_writes && (!Red || (nivelesLeidos_ & (1u << L))))
-    return true;
+  if (nivelesNodo_[L] == n && n != 0 && (!Red || (nivelesLeidos_ & (1u << L)))) return true;
   return LoadLevel(L, n);
 }
 
 bool VelIdx::LoadLevel(int L, uint32_t n) {
-  LevelNode& l = niveles_[L];
-  if (nivelesWrites_ != g_writes) {
-    for (LevelNode& o : niveles_) o.node = 0;
-    nivelesWrites_ = g_writes;
-  }
-  l.node = 0;
+  nivelesNodo_[L] = 0;
   if (n > ultimo && Red && !ReadHeader()) return false;  // another workstation grew the tree
   if (n == 0 || n > ultimo) return false;
   if (!Red && g_buffOwner == this && g_buffNode == n)
-    std::memcpy(l.b, X_buff, idx::kNodeSize);  // the node a search has just read
-  else if (Lee(n, l.b) != 0)
+    std::memcpy(niveles_[L], X_buff, idx::kNodeSize);  // the node a search has just read
+  else if (Lee(n, niveles_[L]) != 0)
     return false;
   if (!Level(L).CountValid()) return false;
-  l.node = n;
+  nivelesNodo_[L] = n;
   nivelesLeidos_ |= 1u << L;
   return true;
 }
@@ -286,7 +288,7 @@ short VelIdx::Busca(const char* key, unsigned& reg) {
     nivel = -1;
     return 0;
   }
-  nivelesLeidos_ = 0;
+  StartLevels();
   pasos_ = 0;
   const int r = Search(cve, reg);
   if (r < 0) return 0;
@@ -310,7 +312,7 @@ short VelIdx::Mueve(unsigned& reg, short dir) {
   if (!idx::ValidKeyLen(longCve) || !Restaura()) return 0;
   const bool next = dir != 0;
   const short d = next ? 1 : 0;
-  nivelesLeidos_ = 0;
+  StartLevels();
   if (reg == 0 || nivel < 0) {
     nivel = -1;
     if ((Red && !ReadHeader()) || raiz == 0 || !ReadLevel(0, raiz)) {
@@ -343,7 +345,8 @@ short VelIdx::Mueve(unsigned& reg, short dir) {
 // order, again and again until one with a record number is reached. At the
 // end of the tree, or when it cannot be read, the position is dropped
 // (nivel -1) and the answer is false. Each node of the path is read into the
-// buffer of its level, at most once in an operation (Mueve and Busca start one).
+// buffer of its level, at most once in an operation (Mueve and Busca start one
+// with StartLevels).
 bool VelIdx::Step(unsigned& reg, bool next) {
   const int k = longCve;
   const uint64_t nodes = std::min<uint64_t>(ultimo, nodosArchivo_ ? nodosArchivo_ - 1 : 0);

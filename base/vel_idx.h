@@ -111,12 +111,15 @@ class VelIdx : public VelFil {
   // true when a live entry was reached (its record in reg).
   bool Step(unsigned& reg, bool next);
   // Reads node n (checked as ReadNode does) into the buffer of level L of the
-  // path. With Red clear a node the level already holds is not read again
-  // while no index of the process has been written; with Red set it is read
-  // once in every step, since another workstation may have changed it.
+  // path. With Red clear a node the level already holds is not read again;
+  // with Red set it is read once in every operation, since another
+  // workstation may have changed it.
   bool ReadLevel(int L, uint32_t n);
   bool LoadLevel(int L, uint32_t n);  // ReadLevel when the level does not hold n
-  idx::Node Level(int L) { return idx::Node(niveles_[L].b, longCve); }
+  // Starts an operation that walks: no level read in it yet, and none kept
+  // when an index of the process has been written since they were read.
+  void StartLevels();
+  idx::Node Level(int L) { return idx::Node(niveles_[L], longCve); }
   bool ReadHeader();
   // Reads node n (checked against the header) into X_buff and checks its
   // count; with Red clear, a node already there is not read again.
@@ -155,11 +158,8 @@ class VelIdx : public VelFil {
   int maxEntradas_ = 0;                       // M, 0 for a key length that is refused
   // The nodes of the walk's path, one buffer a level: a step reads a node
   // only when it reaches it, not again when it comes back to it from below.
-  struct LevelNode {
-    uint32_t node = 0;  // 0: nothing held
-    unsigned char b[idx::kNodeSize];
-  };
-  LevelNode niveles_[idx::kMaxLevels];
+  alignas(64) unsigned char niveles_[idx::kMaxLevels][idx::kNodeSize];
+  uint32_t nivelesNodo_[idx::kMaxLevels] = {};  // the node each level holds; 0 none
   uint64_t nivelesWrites_ = 0;                // index writes of the process when they were read
   unsigned nivelesLeidos_ = 0;                // levels read in this operation (one bit a level)
   // Inner nodes kept for searches, node n in slot n % kKeptNodes. Their keys
