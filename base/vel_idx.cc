@@ -105,9 +105,13 @@ bool VelIdx::ReadHeader() {
   return true;
 }
 
-bool VelIdx::ReadNode(uint32_t n) {
+inline bool VelIdx::NodeInTree(uint32_t n) {
   if (n > ultimo && Red && !ReadHeader()) return false;  // another workstation grew the tree
-  if (n == 0 || n > ultimo) return false;
+  return n != 0 && n <= ultimo;
+}
+
+bool VelIdx::ReadNode(uint32_t n) {
+  if (!NodeInTree(n)) return false;
   if (Red || g_buffOwner != this || g_buffNode != n) {
     ForgetBuff();
     if (Lee(n, X_buff) != 0) return false;
@@ -136,8 +140,7 @@ inline bool VelIdx::ReadLevel(int L, uint32_t n) {
 
 bool VelIdx::LoadLevel(int L, uint32_t n) {
   nivelesNodo_[L] = 0;
-  if (n > ultimo && Red && !ReadHeader()) return false;  // another workstation grew the tree
-  if (n == 0 || n > ultimo) return false;
+  if (!NodeInTree(n)) return false;
   if (!Red && g_buffOwner == this && g_buffNode == n)
     std::memcpy(niveles_[L], X_buff, idx::kNodeSize);  // the node a search has just read
   else if (Lee(n, niveles_[L]) != 0)

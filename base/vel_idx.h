@@ -121,6 +121,9 @@ class VelIdx : public VelFil {
   void StartLevels();
   idx::Node Level(int L) { return idx::Node(niveles_[L], longCve); }
   bool ReadHeader();
+  // True when n is one of the nodes 1 ... last; with Red set the header is
+  // read again first when n lies past the last node known.
+  bool NodeInTree(uint32_t n);
   // Reads node n (checked against the header) into X_buff and checks its
   // count; with Red clear, a node already there is not read again.
   bool ReadNode(uint32_t n);
