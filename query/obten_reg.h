@@ -195,6 +195,9 @@ class ObtenReg {
   std::unique_ptr<std::int16_t[]> tipos_;
   std::unique_ptr<std::int16_t[]> lineas_;  // program line of each column, -1 none
   std::unique_ptr<Programa*[]> programas_;  // decoded formula of each column (ProgramaDe)
+  // The field of each column whose formula is one field (CampoUnico), else
+  // null: EscribeColumna reads it from its record without evaluating.
+  std::unique_ptr<const Paso*[]> campos_;
   std::uint32_t pri_;
   std::uint32_t ult_;
   std::uint32_t act_;
@@ -206,6 +209,11 @@ class ObtenReg {
   bool AsignaRegistros();
   // Reads record pos of the data file into the record buffer.
   bool LeeDatos(unsigned pos);
+  // Writes the number of column i into its slot (row layout) and gives the
+  // column its numeric slot length.
+  void EscribeNumero(int i, double numero, char* slot);
+
+  char trabajo_[kLonTrabajo] = {};  // the work area of the fields EscribeColumna reads
 
   std::unique_ptr<char[]> bloque_;  // the memory of both buffer arrays
 };
