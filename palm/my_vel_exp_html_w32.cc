@@ -144,20 +144,16 @@ void MyVelExpHtmlW32::PlaneaColumnas() {
   }
 }
 
-bool MyVelExpHtmlW32::PlanesVigentes() const {
-  for (short i = 0; i < cns_->numCols; ++i)
-    if (obtenReg_->GetTipo(i) != planes_[i].clase) return false;
-  return true;
-}
-
 short MyVelExpHtmlW32::ExpFormatea(void* buf, unsigned pos) {
   auto* renglon = static_cast<char*>(buf);
   const bool cuenta = !Cancelado(*cns_, renglon);
   unsigned p = pos;
   if (obtenReg_ != nullptr && obtenReg_->Ejecuta(renglon, p) != 0) {
-    // Made at the first row, when the numeric columns have their slots of 8
-    // bytes, and again when a column's result class changes.
-    if (!planeado_ || !PlanesVigentes()) {
+    // The plans are made at the first row, when the numeric columns have
+    // their slots of 8 bytes, and again from the first column whose result
+    // class is not the planned one: a class changes the slot lengths of that
+    // column only, so the columns before it keep their offsets.
+    if (!planeado_) {
       PlaneaColumnas();
       planeado_ = true;
     }
@@ -165,6 +161,7 @@ short MyVelExpHtmlW32::ExpFormatea(void* buf, unsigned pos) {
     char texto[kLonTextoPalm];
     for (short i = 0; i < cns_->numCols; ++i) {
       const ColCns& c = cns_->columnas[i];
+      if (obtenReg_->GetTipo(i) != planes_[i].clase) PlaneaColumnas();
       const PlanColumna& plan = planes_[i];
       double numero = 0;
       bool suma;

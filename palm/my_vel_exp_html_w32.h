@@ -63,9 +63,8 @@ class MyVelExpHtmlW32 : public ExportadorGex<VelExpHtml> {
   // The field descriptions of the database.
   void DescribeCampos();
   // The plan of every column for the classes of the row just built
-  // (palm/plan_columna.h), and whether those classes are still the planned ones.
+  // (palm/plan_columna.h).
   void PlaneaColumnas();
-  bool PlanesVigentes() const;
 
   char celda_[512] = {};
   char encabezado_[1024] = {};

@@ -5,7 +5,6 @@
 
 #include "base/fech.h"
 #include "base/numbers.h"
-#include "base/picture_mask.h"
 #include "palm/formato_palm.h"
 #include "query/formato.h"
 #include "query/obten_reg.h"
@@ -22,7 +21,7 @@ PlanColumna PlaneaColumna(const ColCns& c, std::int16_t clase, std::uint8_t apli
   if (clase == 0) {
     if (EsDoble(c.tipoDato) && slot >= kLonNumero && aplica == 0) {
       p.camino = PlanColumna::kDoble;
-      p.masc = Mascara(c);
+      p.masc = LeeMascaraNumero(Mascara(c));
     }
     return p;
   }
@@ -59,7 +58,7 @@ bool ValorPlaneado(const PlanColumna& p, const char* renglon, char* texto, std::
       double v;
       std::memcpy(&v, slot, sizeof v);
       u_picmasc(p.masc, kNumDouble, &v, texto);
-      *valor = std::string_view(texto, p.masc.size());
+      *valor = std::string_view(texto, p.masc.masc.size());
       *numero = v;
       return true;
     }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/picture_mask.h"
 #include "query/masks.h"
 
 struct ColCns;
@@ -35,7 +36,7 @@ struct PlanColumna {
   std::uint8_t aplica = 0;    // the apply flag of Formato::Ejecuta
   int off = 0;                // the slot's offset in the row
   int lon = 0;                // kTexto: the bytes of the slot read
-  std::string_view masc;      // kDoble: the column's mask (it lies in the column)
+  MascaraNumero masc{};       // kDoble: the column's mask (it lies in the column)
   FormaFecha forma = FormaFecha::kDiaMesAnio;  // kFecha
 };
 
