@@ -49,6 +49,20 @@ char* Fecha3(char* out, const Parte& a, const Parte& b, const Parte& c) {
   return out;
 }
 
+// a/b/c of three numbers below 100, two digits each (8 characters: never
+// cut).
+char* Fecha3(char* out, int a, int b, int c) {
+  const int partes[] = {a, b, c};
+  char* p = out;
+  for (int n : partes) {
+    *p++ = static_cast<char>('0' + n / 10);
+    *p++ = static_cast<char>('0' + n % 10);
+    *p++ = '/';
+  }
+  p[-1] = '\0';
+  return out;
+}
+
 // Whether texto begins with the characters of patron (texto is read up to its
 // NUL or its first difference).
 bool Empieza(const char* texto, const char* patron) {
