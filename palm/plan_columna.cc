@@ -5,7 +5,6 @@
 
 #include "base/fech.h"
 #include "base/numbers.h"
-#include "palm/formato_palm.h"
 #include "query/formato.h"
 #include "query/obten_reg.h"
 #include "query/var_cns.h"
@@ -40,31 +39,17 @@ PlanColumna PlaneaColumna(const ColCns& c, std::int16_t clase, std::uint8_t apli
   return p;
 }
 
-bool ValorPlaneado(const PlanColumna& p, const char* renglon, char* texto, std::string_view* valor,
-                   double* numero) {
-  const char* slot = renglon + p.off;
-  switch (p.camino) {
-    case PlanColumna::kTexto:
-      *valor = Recortado(slot, p.lon);
-      return false;
-    case PlanColumna::kFecha: {
-      fech f{};
-      std::memcpy(&f, slot, p.lon < static_cast<int>(sizeof f) ? p.lon : sizeof f);
-      EscribeFecha(texto, &f, p.forma);
-      *valor = Recortado(texto, kLonTextoPalm - 1);
-      return false;
-    }
-    case PlanColumna::kDoble: {
-      double v;
-      std::memcpy(&v, slot, sizeof v);
-      u_picmasc(p.masc, kNumDouble, &v, texto);
-      *valor = std::string_view(texto, p.masc.masc.size());
-      *numero = v;
-      return true;
-    }
-    case PlanColumna::kGeneral:
-      break;
-  }
-  *valor = {};
-  return false;
+std::string_view plan_columna::Fecha(const PlanColumna& p, const char* slot, char* texto) {
+  fech f{};
+  std::memcpy(&f, slot, p.lon < static_cast<int>(sizeof f) ? p.lon : sizeof f);
+  EscribeFecha(texto, &f, p.forma);
+  return Recortado(texto, kLonTextoPalm - 1);
+}
+
+std::string_view plan_columna::Doble(const PlanColumna& p, const char* slot, char* texto, double* numero) {
+  double v;
+  std::memcpy(&v, slot, sizeof v);
+  u_picmasc(p.masc, kNumDouble, &v, texto);
+  *numero = v;
+  return {texto, p.masc.masc.size()};
 }

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "base/picture_mask.h"
+#include "palm/formato_palm.h"
 #include "query/masks.h"
 
 struct ColCns;
@@ -48,5 +49,35 @@ PlanColumna PlaneaColumna(const ColCns& c, std::int16_t clase, std::uint8_t apli
 // (kLonRenglon bytes): its text in *valor (a view into renglon or into texto,
 // kLonTextoPalm bytes, valid until either changes). Answers whether the value
 // gives a number for the totals; the number is then in *numero.
-bool ValorPlaneado(const PlanColumna& p, const char* renglon, char* texto, std::string_view* valor,
-                   double* numero);
+inline bool ValorPlaneado(const PlanColumna& p, const char* renglon, char* texto, std::string_view* valor,
+                          double* numero);
+
+// ---------------------------------------------------------------------------
+// Inline: the dispatch runs for every column of every row.
+
+namespace plan_columna {
+
+std::string_view Fecha(const PlanColumna& p, const char* slot, char* texto);
+std::string_view Doble(const PlanColumna& p, const char* slot, char* texto, double* numero);
+
+}  // namespace plan_columna
+
+inline bool ValorPlaneado(const PlanColumna& p, const char* renglon, char* texto, std::string_view* valor,
+                          double* numero) {
+  const char* slot = renglon + p.off;
+  switch (p.camino) {
+    case PlanColumna::kTexto:
+      *valor = Recortado(slot, p.lon);
+      return false;
+    case PlanColumna::kFecha:
+      *valor = plan_columna::Fecha(p, slot, texto);
+      return false;
+    case PlanColumna::kDoble:
+      *valor = plan_columna::Doble(p, slot, texto, numero);
+      return true;
+    case PlanColumna::kGeneral:
+      break;
+  }
+  *valor = {};
+  return false;
+}

@@ -112,8 +112,8 @@ bool ObtenReg::CopiaConsulta(const VarCns& cns) {
   tipos_.reset(new (std::nothrow) std::int16_t[n > 0 ? n : 1]());
   lineas_.reset(new (std::nothrow) std::int16_t[n > 0 ? n : 1]);
   programas_.reset(new (std::nothrow) Programa*[n > 0 ? n : 1]());
-  campos_.reset(new (std::nothrow) const Paso*[n > 0 ? n : 1]());
-  if (cns_ == nullptr || tipos_ == nullptr || lineas_ == nullptr || programas_ == nullptr || campos_ == nullptr)
+  directas_.reset(new (std::nothrow) LecturaDirecta[n > 0 ? n : 1]);
+  if (cns_ == nullptr || tipos_ == nullptr || lineas_ == nullptr || programas_ == nullptr || directas_ == nullptr)
     return false;
   cns_->tieneFiltro = cns.tieneFiltro;
   cns_->ejecutaDlgFil = cns.ejecutaDlgFil;
@@ -208,7 +208,11 @@ bool ObtenReg::VerifFormula(const char* const* noCompilar) {
     lineas_[i] = static_cast<std::int16_t>(k);
     Codigo* prog = interp_->DaPrograma(static_cast<std::int16_t>(k));
     programas_[i] = ProgramaDe(prog);
-    campos_[i] = programas_[i] != nullptr ? CampoUnico(*programas_[i], tablas_.get(), numTablas_) : nullptr;
+    if (const Paso* paso = programas_[i] != nullptr ? CampoUnico(*programas_[i], tablas_.get(), numTablas_) : nullptr) {
+      directas_[i].campo = paso->campo;
+      directas_[i].posicion = paso->posicion;
+      directas_[i].clase = Clase(static_cast<std::uint8_t>(paso->campo->tipo));
+    }
     const Lis_item* eva = prog != nullptr && prog->arbol != nullptr ? prog->arbol->item : nullptr;
     tipos_[i] = eva != nullptr && eva->sig != nullptr ? eva->sig->tipo : 0;
   }
@@ -298,17 +302,17 @@ void ObtenReg::EscribeNumero(int i, double numero, char* slot) {
 bool ObtenReg::EscribeColumna(int i, char* slot) {
   ColCns& c = cns_->columnas[i];
   const auto lonCampo = static_cast<std::size_t>(c.lonCampo);
-  if (const Paso* paso = campos_[i]; paso != nullptr && EstadoEval()) {
+  if (const LecturaDirecta& d = directas_[i]; d.campo != nullptr && EstadoEval()) {
     // A formula of one field: the field read from its record as the
     // evaluation reads it, without the evaluation.
-    const char* registro = paso->posicion >= 0 && paso->posicion < kNumRegistros ? registros_[paso->posicion] : nullptr;
-    tipos_[i] = Clase(static_cast<std::uint8_t>(paso->campo->tipo));
-    if (tipos_[i] == 0) {
-      EscribeNumero(i, LeeCampo(*paso->campo, registro, trabajo_).numero, slot);
+    const char* registro = d.posicion >= 0 && d.posicion < kNumRegistros ? registros_[d.posicion] : nullptr;
+    tipos_[i] = d.clase;
+    if (d.clase == 0) {
+      EscribeNumero(i, LeeCampo(*d.campo, registro, trabajo_).numero, slot);
       return true;
     }
     // Its bytes up to the first zero byte, cut as below.
-    const std::string_view bytes = BytesCampo(*paso->campo, registro);
+    const std::string_view bytes = BytesCampo(*d.campo, registro);
     std::size_t n = std::min({bytes.size(), std::size_t{kLonResultado - 1}, lonCampo});
     std::memcpy(slot, bytes.data(), n);
     if (const auto* cero = static_cast<const char*>(std::memchr(slot, 0, n)))

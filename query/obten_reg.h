@@ -195,9 +195,14 @@ class ObtenReg {
   std::unique_ptr<std::int16_t[]> tipos_;
   std::unique_ptr<std::int16_t[]> lineas_;  // program line of each column, -1 none
   std::unique_ptr<Programa*[]> programas_;  // decoded formula of each column (ProgramaDe)
-  // The field of each column whose formula is one field (CampoUnico), else
-  // null: EscribeColumna reads it from its record without evaluating.
-  std::unique_ptr<const Paso*[]> campos_;
+  // A column whose formula is one field (CampoUnico): EscribeColumna reads
+  // it from its record without evaluating.
+  struct LecturaDirecta {
+    const CampoDesc* campo = nullptr;  // null: the column is evaluated
+    std::int16_t posicion = -1;        // the slot of its file's record buffer
+    std::int16_t clase = 0;            // the result class of the field's data type
+  };
+  std::unique_ptr<LecturaDirecta[]> directas_;
   std::uint32_t pri_;
   std::uint32_t ult_;
   std::uint32_t act_;

@@ -272,7 +272,7 @@ class ObtenRegEvaluado : public ObtenReg {
  public:
   using ObtenReg::ObtenReg;
   void SinLecturaDirecta() {
-    for (int i = 0; i < cns_->numCols; ++i) campos_[i] = nullptr;
+    for (int i = 0; i < cns_->numCols; ++i) directas_[i].campo = nullptr;
   }
 };
 
