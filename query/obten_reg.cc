@@ -212,6 +212,11 @@ bool ObtenReg::VerifFormula(const char* const* noCompilar) {
       directas_[i].campo = paso->campo;
       directas_[i].posicion = paso->posicion;
       directas_[i].clase = Clase(static_cast<std::uint8_t>(paso->campo->tipo));
+      // A text is cut as EscribeColumna cuts every text (a text column keeps
+      // its lonCampo).
+      const int lon = CampoDentro(*paso->campo) ? paso->campo->lon : 0;
+      directas_[i].off = paso->campo->off;
+      directas_[i].lon = static_cast<std::int16_t>(std::min({lon, kLonResultado - 1, int{cns_->columnas[i].lonCampo}}));
     }
     const Lis_item* eva = prog != nullptr && prog->arbol != nullptr ? prog->arbol->item : nullptr;
     tipos_[i] = eva != nullptr && eva->sig != nullptr ? eva->sig->tipo : 0;
@@ -312,9 +317,8 @@ bool ObtenReg::EscribeColumna(int i, char* slot) {
       return true;
     }
     // Its bytes up to the first zero byte, cut as below.
-    const std::string_view bytes = BytesCampo(*d.campo, registro);
-    std::size_t n = std::min({bytes.size(), std::size_t{kLonResultado - 1}, lonCampo});
-    std::memcpy(slot, bytes.data(), n);
+    std::size_t n = registro != nullptr ? static_cast<std::size_t>(d.lon) : 0;
+    if (n > 0) std::memcpy(slot, registro + d.off, n);
     if (const auto* cero = static_cast<const char*>(std::memchr(slot, 0, n)))
       n = static_cast<std::size_t>(cero - slot);
     if (n < lonCampo) std::memset(slot + n, 0, lonCampo - n);

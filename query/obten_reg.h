@@ -201,6 +201,9 @@ class ObtenReg {
     const CampoDesc* campo = nullptr;  // null: the column is evaluated
     std::int16_t posicion = -1;        // the slot of its file's record buffer
     std::int16_t clase = 0;            // the result class of the field's data type
+    // A text (class not 0): the bytes of the record its slot takes, from off.
+    std::int16_t off = 0;
+    std::int16_t lon = 0;
   };
   std::unique_ptr<LecturaDirecta[]> directas_;
   std::uint32_t pri_;
