@@ -61,6 +61,15 @@ bool Coincide(std::string_view patron, std::string_view nombre) {
 }  // namespace
 
 int16_t u_existe_prog(const char* nombre) {
+  if (nombre == nullptr) return 0;
+  // A name without wildcards that exists as written needs no folder search.
+  const std::string_view n(nombre);
+  const std::size_t sep = plat::LastSep(n);
+  const std::string_view archivo = sep == std::string_view::npos ? n : n.substr(sep + 1);
+  const bool simple = !archivo.empty() && archivo.front() != '.' && archivo.back() != '.' &&
+                      archivo.size() <= static_cast<std::size_t>(kNombreDir) &&
+                      archivo.find_first_of("*?") == std::string_view::npos;
+  if (simple && plat::IsRegularFileExactly(n)) return 1;
   VelBuscaDir reg;
   return u_dir(nombre, &reg);
 }

@@ -8,6 +8,11 @@
 // answers 1.
 int16_t u_blancos(char* texto, int16_t n);
 
+// Pads texto with blanks up to n characters and ends it there; a text of n
+// characters or more is left as it is (not cut). texto must hold n + 1 bytes.
+// A negative n does nothing. Answers 1.
+int16_t u_cmpl_bla(char* texto, int16_t n);
+
 // Removes trailing blanks; answers the index of the last remaining character,
 // -1 for an all-blank (or empty, or null) text.
 int16_t u_bcos_der(char* texto);

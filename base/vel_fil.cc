@@ -274,6 +274,10 @@ void VelFil::CierraOtro() {
 
 bool VelFil::Restaura() {
   if (restaurando_) return true;  // called by the reopen itself
+  if (status == 0 && handle != 0) {  // open and well: nothing to restore
+    resRestaura = 0;
+    return true;
+  }
   short old = status;
   // A reopen that failed is tried again as long as there is no handle.
   if (resRestaura != 0 && handle == 0 && (old == 0 || old == 1)) old = 2;

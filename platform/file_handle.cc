@@ -45,10 +45,10 @@ struct Entry {
   ReadMap map;
 };
 
-std::vector<Entry>& Table() {
-  static std::vector<Entry> table;
-  return table;
-}
+// Constant-initialised, so it is there before any other object of the
+// program is made and outlives every one that closes a file when destroyed.
+constinit std::vector<Entry> g_table;
+std::vector<Entry>& Table() { return g_table; }
 int g_open = 0;
 int g_budget = 0;  // 0: the default
 

@@ -13,6 +13,11 @@
 
 namespace plat {
 
+bool IsRegularFileExactly(std::string_view path) {
+  struct stat st {};
+  return ::stat(SysPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 namespace {
 
 std::string SystemFolder(std::string_view folder) {

@@ -19,6 +19,10 @@ struct EntryInfo {
   int64_t mtime = 0;       // seconds since 1970
 };
 
+// True when the path, exactly as written (no letter-case fallback), names an
+// ordinary file (a link is followed).
+bool IsRegularFileExactly(std::string_view path);
+
 // Walks the entries of one folder. Move-only; closes the folder when it goes.
 class FolderScan {
  public:

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/texts.h"
+#include "stats/textos_filtro.h"
+
 namespace {
 constexpr std::size_t kOffTextoEmp = 3;
 constexpr char kArroba = '@';
@@ -56,4 +59,19 @@ void arroba(char* texto, int modo) {
 
 void arroba(EMP_1* registro, int modo) {
   if (registro != nullptr) arroba(reinterpret_cast<char*>(registro) + kOffTextoEmp, modo);
+}
+
+void JustCad(char* texto, int lon, int modo, int termina) {
+  if (texto == nullptr || lon <= 0 || modo < 1 || modo > 3) return;
+  const int n = lon < kMaxJustCad ? lon : kMaxJustCad;
+  char trabajo[kMaxJustCad + 1] = {};
+  std::memcpy(trabajo, texto, strnlen(texto, static_cast<std::size_t>(n)));
+  if (modo == 1) {
+    u_blancos(trabajo, static_cast<int16_t>(n));
+    g_justifica(trabajo, n);
+  }
+  char salida[kMaxJustCad + 1];
+  std::snprintf(salida, sizeof salida, modo == 3 ? "%-*.*s" : "%*.*s", n, n, trabajo);
+  std::memcpy(texto, salida, static_cast<std::size_t>(n));
+  if (termina == 1) texto[n] = '\0';
 }

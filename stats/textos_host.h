@@ -1,6 +1,7 @@
 // Small text utilities the statistics engine offers its host: clearing a
-// value, blank-filling a terminated text, the time of day as text and the at
-// sign that marks the end of a 60-character field.
+// value, blank-filling a terminated text, the time of day as text, a text
+// aligned in its width and the at sign that marks the end of a 60-character
+// field.
 #pragma once
 #include <cstddef>
 
@@ -27,6 +28,15 @@ void g_BlancosSinNulo(char* texto, std::size_t n);
 // The time as "hh:mm", or six blanks for 00:00 ("     " and " "); out holds
 // at least 7 bytes.
 void formatea(char* out, const HoraDos& hora);
+
+// Aligns the first lon characters of texto (up to its NUL; lon at most 60)
+// in lon characters written back into texto: mode 1 pads them with blanks,
+// right-justifies a number among them (g_justifica) and right-aligns the
+// result; mode 2 right-aligns them as they are ("%*.*s"); mode 3 left-aligns
+// them ("%-*.*s"). With termina 1 a NUL follows the lon characters (texto
+// holds lon + 1 bytes then). Any other mode leaves texto as it is.
+inline constexpr int kMaxJustCad = 60;
+void JustCad(char* texto, int lon, int modo, int termina);
 
 // The at sign at the end of a 60-character field: position 59 becomes a
 // blank; mode 1 writes "@" after the last non-blank character among

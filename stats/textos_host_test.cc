@@ -79,4 +79,40 @@ TEST(ArrobaTest, TheCompanyRecordFormWorksOnTheTextAtByte3) {
   EXPECT_EQ(reg.substr(0, 11), "123EMPRESA@");
 }
 
+struct JustCadCase {
+  const char* texto;
+  int lon, modo, termina;
+  const char* resultado;  // the bytes of texto after the call, through lon + 1
+};
+
+TEST(JustCadTest, AlignsTheTextInItsWidthByMode) {
+  const JustCadCase casos[] = {
+      {"12", 5, 1, 1, "   12"},       // a number right-justified
+      {"12   ", 5, 1, 1, "   12"},
+      {"ab", 5, 1, 1, "ab   "},       // a text only padded
+      {"12", 5, 2, 1, "   12"},       // right-aligned as it is
+      {"12   ", 5, 2, 1, "12   "},
+      {"  ab", 5, 3, 1, "  ab "},     // left-aligned
+      {"abcdefgh", 5, 3, 1, "abcde"},  // the first lon characters only
+      {"abcdefgh", 5, 3, 0, "abcdefgh"},  // not ended: the rest stays
+      {"12", 5, 4, 1, "12"},          // another mode: unchanged
+      {"12", 5, 0, 1, "12"},
+  };
+  for (const JustCadCase& c : casos) {
+    char texto[80];
+    std::memset(texto, 'x', sizeof texto);
+    std::memcpy(texto, c.texto, std::strlen(c.texto) + 1);
+    JustCad(texto, c.lon, c.modo, c.termina);
+    EXPECT_STREQ(texto, c.resultado) << c.texto << " mode " << c.modo;
+  }
+}
+
+TEST(JustCadTest, AWidthOverSixtyIsSixty) {
+  char texto[100];
+  std::memset(texto, 'a', sizeof texto);
+  texto[99] = '\0';
+  JustCad(texto, 90, 3, 1);
+  EXPECT_EQ(std::strlen(texto), 60u);
+}
+
 }  // namespace
