@@ -36,7 +36,7 @@ struct PlanColumna {
   std::int16_t clase = 0;     // the result class the plan was made for
   std::uint8_t aplica = 0;    // the apply flag of Formato::Ejecuta
   int off = 0;                // the slot's offset in the row
-  int lon = 0;                // kTexto: the bytes of the slot read
+  int lon = 0;                // kTexto, kFecha: the bytes of the slot read
   MascaraNumero masc{};       // kDoble: the column's mask (it lies in the column)
   FormaFecha forma = FormaFecha::kDiaMesAnio;  // kFecha
 };
