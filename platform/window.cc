@@ -10,6 +10,7 @@ namespace plat {
 
 struct Window {
   WndProc proc;
+  Rect rect;
 };
 
 namespace {
@@ -38,7 +39,7 @@ bool Matches(const Msg& m, Hwnd hwnd, unsigned first, unsigned last) {
 }  // namespace
 
 Hwnd CreateWindow(WndProc proc) {
-  S().windows.push_back(std::make_unique<Window>(Window{proc}));
+  S().windows.push_back(std::make_unique<Window>(Window{proc, Rect{}}));
   Hwnd h = S().windows.back().get();
   if (proc) proc(h, WM_CREATE, 0, 0);
   return h;
@@ -47,6 +48,18 @@ Hwnd CreateWindow(WndProc proc) {
 bool IsWindow(Hwnd hwnd) {
   auto& w = S().windows;
   return hwnd && std::any_of(w.begin(), w.end(), [&](const auto& p) { return p.get() == hwnd; });
+}
+
+bool GetWindowRect(Hwnd hwnd, Rect* rect) {
+  if (!IsWindow(hwnd) || rect == nullptr) return false;
+  *rect = hwnd->rect;
+  return true;
+}
+
+bool MoveWindow(Hwnd hwnd, int x, int y, int width, int height, bool) {
+  if (!IsWindow(hwnd)) return false;
+  hwnd->rect = Rect{x, y, x + width, y + height};
+  return true;
 }
 
 bool DestroyWindow(Hwnd hwnd) {

@@ -40,6 +40,14 @@ struct Msg {
   std::intptr_t lparam = 0;
 };
 
+// A window's place and size in screen coordinates.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
 // Creates a window with that procedure and sends it WM_CREATE.
 Hwnd CreateWindow(WndProc proc);
 
@@ -47,6 +55,12 @@ Hwnd CreateWindow(WndProc proc);
 // False when it is not a window.
 bool DestroyWindow(Hwnd hwnd);
 bool IsWindow(Hwnd hwnd);
+
+// There is no display: a window's rectangle is the one it was last moved to
+// (all zeros at first). GetWindowRect answers it; MoveWindow sets it (repaint
+// asks for nothing more here). Both are false when hwnd is not a window.
+bool GetWindowRect(Hwnd hwnd, Rect* rect);
+bool MoveWindow(Hwnd hwnd, int x, int y, int width, int height, bool repaint);
 
 // Queues a message; a message to something that is not a window is dropped
 // (false).
