@@ -12,7 +12,7 @@
 #include "stats/inf_gener_est.h"
 #include "stats/tablas_fuente.h"
 #include "stats/textos_filtro.h"
-#include "stats/u_cmpl_bla.h"
+#include "base/texts.h"
 
 namespace {
 
