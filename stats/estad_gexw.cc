@@ -167,7 +167,7 @@ bool EstadGEXw::InicializaModulo(ActAcumulFn acumula) {
   reg = 0;
   primero_ = indice_->Mueve(reg, 1) ? reg : 0;
   actual_ = primero_;
-  sigRegistro_ = &VelEst::SigRegistro;
+  sigRegistro_ = &EstadGEXw::SigPosicion;
   actAcumul_ = acumula;
   if (!InicializaAcumulados(tabla_)) return false;
   PreparaParametros();
@@ -236,8 +236,9 @@ bool EstadGEXw::InicializaMInv() {
 
 bool EstadGEXw::InicializaCmpvtas() {
   compras_ = tabla_ == kTablaComp || tabla_ == kAcumCompras ? 1 : 0;
-  // A product range or line is answered by walking the lines (below); the
-  // accumulators keep their money flags, so that amounts stay amounts.
+  // A product range or line is answered by walking the lines in their line
+  // form (below); the accumulators keep their money flags, so that amounts
+  // stay amounts.
   const bool porProducto = ProductoPuesto(filtro_);
   bool fuera = false;
   for (const NodoDimension* d = inf_->dims; d != nullptr; d = d->sig)
@@ -274,13 +275,19 @@ bool EstadGEXw::InicializaCmpvtas() {
     funciones_.push_back(fa);
   }
   funcAcum_ = familia == 1 ? 1 : 0;
-  if (recorrido == 0 && (porProducto || fuera)) recorrido = 1;
+  if (recorrido == 0 && porProducto) {
+    // Only the lines of the products asked for count: their amounts, not
+    // the whole document's.
+    recorrido = 1;
+    for (FuncAcum& f : funciones_)
+      if (f.funcion == &EstadGEXw::ValDoctoCabecera) f.funcion = &EstadGEXw::ValDoctoPartida;
+  }
   inf_->TipRecorrido = static_cast<std::uint8_t>(recorrido);
   actAcumul_ = &EstadGEXw::ActAcumulCmpvtas;
   if (recorrido >= 2) {
     porIndice_ = 0;
     archAcum_ = 1;
-    sigRegistro_ = &VelEst::SigRegistro;
+    sigRegistro_ = &EstadGEXw::SigPosicion;
   } else {
     sigRegistro_ = recorrido == 0 ? &EstadGEXw::SigRegistroVtasCabecera : &EstadGEXw::SigRegistroVtasPartida;
   }
@@ -362,7 +369,7 @@ bool EstadGEXw::PreparaDimensiones() {
 // ---- Next-record strategies of documents ----------------------------------
 
 short EstadGEXw::SigRegistroVtasCabecera() {
-  if (VelEst::SigRegistro() == 0) return 0;
+  if (SigPosicion() == 0) return 0;
   std::memcpy(padre_.get(), registro_.get(), kLonRegistro);
   return 1;
 }
@@ -372,7 +379,7 @@ short EstadGEXw::SigRegistroVtasPartida() {
   const int offPartidas = Compras() ? reg::kCompNumPart : reg::kFactNumPart;
   // A header without lines is passed over, as a cancelled one.
   while (restantes_ <= 0) {
-    if (VelEst::SigRegistro() == 0) return 0;
+    if (SigPosicion() == 0) return 0;
     std::memcpy(padre_.get(), registro_.get(), kLonRegistro);
     if (padre_[static_cast<std::size_t>(offStatus)] == kCancelado) continue;
     restantes_ = I16En(padre_.get(), offPartidas);
@@ -531,9 +538,11 @@ bool EstadGEXw::LeeLigado(const DimRun& d, const char* registro) {
 
 void EstadGEXw::Clave(const DimRun& d, char* out) {
   const ColCns& c = d.nodo->clave;
-  // Documents: a key in the header is read from the header, the others
-  // from the line.
-  const char* registro = EsDocumento() && d.nodo->enRegFuente != 0 ? padre_.get() : registro_.get();
+  // Documents: a key in the header is read from the header, a key of the
+  // line from the line; of the linked tables only the inventory hangs from
+  // the line (its product), the parties and salesmen from the header.
+  const bool cabecera = d.nodo->enRegFuente != 0 || (d.ligada && c.posDat != kTablaInve);
+  const char* registro = EsDocumento() && cabecera ? padre_.get() : registro_.get();
   if (archAcum_ != 0 && funcAcum_ != 0) {
     ClaveFecha(*d.nodo, registro_.get(), kAcumFecha, out);
     return;

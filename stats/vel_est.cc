@@ -52,7 +52,9 @@ short VelEst::CicloEst() {
   return 1;
 }
 
-short VelEst::SigRegistro() {
+short VelEst::SigRegistro() { return SigPosicion(); }
+
+short VelEst::SigPosicion() {
   if (porPosicion_ == 0) return DaRegistro();
   if (datos_ == nullptr) return 0;
   if (primerReg_ != 0) {

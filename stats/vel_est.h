@@ -96,6 +96,10 @@ class VelEst {
   // taken off the thread's queue and dropped; nothing while the message
   // number is 0, which would name every message.
   static void QuitaMensajes();
+  // The walk by position of SigRegistro, for the strategies of derived
+  // classes that name it (a pointer to the virtual operation would come
+  // back to their own).
+  short SigPosicion();
 
   std::uint16_t numAcum_;
   std::uint8_t primerReg_ = 1;

@@ -1,0 +1,382 @@
+#include "stats/estad_gexw.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "palm/compania_prueba.h"
+#include "stats/acum_default.h"
+#include "stats/dim_default.h"
+#include "stats/funciones_acum.h"
+#include "stats/registros_gex.h"
+
+namespace {
+
+// A date key of the tree: the three bytes of the fech.
+std::string Fecha3(int dia, int mes, int anio) {
+  const fech f{static_cast<std::int8_t>(dia), static_cast<std::int8_t>(mes),
+               static_cast<std::uint8_t>(anio - 1900)};
+  return std::string(reinterpret_cast<const char*>(&f), sizeof f);
+}
+
+int UltimoDia(int mes, int anio) {
+  static const int kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return mes == 2 && anio % 4 == 0 ? 29 : kDias[mes - 1];
+}
+
+const std::string kIndefinido5 = "\xFFInde";
+
+class EstadGEXwTest : public CompaniaPrueba {
+ protected:
+  void SetUp() override {
+    CompaniaPrueba::SetUp();
+    fchoyPrevio_ = BaseLib::fchoy;
+    BaseLib::fchoy = fech{15, 6, 124};
+  }
+  void TearDown() override {
+    BaseLib::fchoy = fchoyPrevio_;
+    CompaniaPrueba::TearDown();
+  }
+
+  void EscribeDatos(short dat, const std::vector<std::string>& registros, const std::vector<Indice>& indices) {
+    Escribe(dat, registros, indices);
+    escritos_.insert(dat);
+    for (const Indice& i : indices) escritos_.insert(i.numero);
+  }
+
+  // Every file of the list not written yet, empty.
+  void Vacios(std::initializer_list<short> numeros) {
+    for (short n : numeros) {
+      if (escritos_.count(n) != 0) continue;
+      const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
+      ASSERT_NE(e, nullptr) << n;
+      if (e->EsIndice()) {
+        VelIdx x(Ruta(n).c_str(), e->longitud);
+        ASSERT_EQ(x.Crea(VelFil::ModoCompartido), 0) << n;
+        x.Cierra(0);
+        escritos_.insert(n);
+      } else {
+        EscribeDatos(n, {}, {});
+      }
+    }
+  }
+
+  // The total of the first accumulator under the keys.
+  static double Suma(EstadGEXw& est, const std::vector<std::string>& claves) {
+    std::vector<const char*> p;
+    for (const std::string& c : claves) p.push_back(c.data());
+    p.push_back(nullptr);
+    double out[4] = {};
+    est.Arbol().Obten_Nodo(static_cast<std::uint8_t>(claves.size()), out, p.data());
+    return out[0];
+  }
+
+  fech fchoyPrevio_{};
+  std::set<short> escritos_;
+};
+
+// ---- Sales documents --------------------------------------------------------
+
+struct Linea {
+  std::string producto;
+  double cant;
+  double precio;
+};
+struct Docto {
+  char tipo;
+  std::string numero;
+  std::string cliente;
+  char status;
+  int dia, mes, anio;
+  double canTot, desTot;
+  std::vector<Linea> lineas;
+};
+
+class VentasTest : public EstadGEXwTest {
+ protected:
+  // Documents with their lines after them; index 2 over the headers.
+  void EscribeVentas() {
+    std::mt19937 az(7);
+    const char* clientes[] = {"    1", "   12", "  103", "    7", "     "};
+    for (int k = 0; k < 60; ++k) {
+      Docto d;
+      d.tipo = k % 9 == 4 ? 'D' : 'F';
+      char num[8];
+      std::snprintf(num, sizeof num, "%7d", k + 1);
+      d.numero = num;
+      d.cliente = clientes[az() % 5];
+      d.status = k % 11 == 3 ? 'C' : ' ';
+      d.anio = k % 13 == 0 ? 2022 : (k % 3 == 0 ? 2023 : 2024);
+      d.mes = 1 + static_cast<int>(az() % 12);
+      d.dia = 1 + static_cast<int>(az() % 28);
+      d.canTot = 100.0 + static_cast<double>(az() % 900);
+      d.desTot = static_cast<double>(az() % 50);
+      const int n = 1 + static_cast<int>(az() % 3);
+      for (int i = 0; i < n; ++i) {
+        char prod[17];
+        std::snprintf(prod, sizeof prod, "P%-15d", static_cast<int>(az() % 20));
+        d.lineas.push_back({prod, static_cast<double>(1 + az() % 9), static_cast<double>(1 + az() % 40)});
+      }
+      doctos_.push_back(d);
+    }
+    const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaFact)->longitud);
+    std::vector<std::string> regs;
+    std::set<unsigned> cabeceras;
+    for (const Docto& d : doctos_) {
+      std::string h = Registro(lon);
+      PonByte(h, reg::kFactTipDoc, d.tipo);
+      Pon(h, reg::kFactCveDoc, d.numero);
+      Pon(h, reg::kFactCveClpv, d.cliente);
+      PonByte(h, reg::kFactStatus, d.status);
+      PonFecha(h, reg::kFactFechaDoc, fech{static_cast<std::int8_t>(d.dia), static_cast<std::int8_t>(d.mes),
+                                           static_cast<std::uint8_t>(d.anio - 1900)});
+      for (int off : {37, 45, 53, 61, 69}) PonDoble(h, off, 0);
+      PonDoble(h, 37, d.canTot);
+      PonDoble(h, 61, d.desTot);
+      PonU16(h, reg::kFactNumPart, static_cast<unsigned>(d.lineas.size()));
+      regs.push_back(h);
+      cabeceras.insert(static_cast<unsigned>(regs.size()));
+      for (const Linea& l : d.lineas) {
+        std::string p = Registro(lon);
+        PonByte(p, reg::kFactTipDoc, d.tipo);
+        Pon(p, reg::kPartCveArt, l.producto);
+        PonDoble(p, 25, l.cant);
+        PonDoble(p, 41, l.precio);
+        for (int off : {65, 69, 73}) Pon(p, off, std::string(4, '\0'));
+        regs.push_back(p);
+      }
+    }
+    EscribeDatos(kTablaFact, regs,
+                 {{2, [cabeceras](const std::string& r, unsigned n) {
+                     return cabeceras.count(n) != 0 ? r.substr(1, 8) : std::string();
+                   }}});
+    Vacios({16, 22, 0, 30, 8, 27, 5, 45, 20});
+  }
+
+  // Customer and month of the document date, one accumulator.
+  static void Define(InfGener_Est& inf, int codigo, bool enPesos) {
+    ASSERT_TRUE(DefaultFactDimens(*inf.AddNodoDim(), 'A', true));
+    ASSERT_TRUE(DefaultFactDimens(*inf.AddNodoDim(), 'F', true));
+    NodoAcumulado* a = inf.AddNodoAcu();
+    ASSERT_TRUE(DefaultFactAcumul(*a, codigo));
+    a->enPesos = a->enPesos2 = enPesos ? 1 : 0;
+  }
+
+  void Comprueba(const struct CasoVentas& c);
+
+  std::vector<Docto> doctos_;
+};
+
+struct CasoVentas {
+  const char* nombre;
+  bool enPesos;
+  bool porProducto;
+  int recorrido;
+  double (*valor)(const Docto&);
+};
+
+double Importe(const Docto& d) { return d.canTot - d.desTot; }
+double Unidades(const Docto& d) {
+  double s = 0;
+  for (const Linea& l : d.lineas) s += l.cant;
+  return s;
+}
+double ImporteDeLineas(const Docto& d) {
+  double s = 0;
+  for (const Linea& l : d.lineas) s += l.cant * l.precio;
+  return s;
+}
+
+// Runs a customer-by-month sales statistic and checks its tree against the
+// sums of the documents written (sales only, cancelled ones left out).
+void VentasTest::Comprueba(const CasoVentas& c) {
+  SCOPED_TRACE(c.nombre);
+  std::map<std::pair<std::string, std::string>, double> esperado;
+  double total = 0;
+  for (const Docto& d : doctos_) {
+    if (d.tipo != 'F' || d.status == 'C') continue;
+    const std::string cli = d.cliente == "     " ? kIndefinido5 : d.cliente;
+    esperado[{cli, Fecha3(UltimoDia(d.mes, d.anio), d.mes, d.anio)}] += c.valor(d);
+    total += c.valor(d);
+  }
+  InfGener_Est inf(kTablaFact, 2, 1);
+  Define(inf, 2, c.enPesos);
+  EstVarEstad vars(kTablaFact);
+  if (c.porProducto) {
+    std::memcpy(vars.prodD, "A", 1);
+    std::memcpy(vars.prodH, "Z", 1);
+  }
+  EstadGEXw est(app_.get(), &vars, kTablaFact, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  EXPECT_EQ(est.Definicion()->TipRecorrido, c.recorrido);
+  EXPECT_EQ(est.Definicion()->Acumulado(0)->enPesos, c.enPesos ? 1 : 0);
+  EXPECT_EQ(est.Archivos(), nullptr);  // the files are closed after the run
+  for (const auto& [claves, suma] : esperado) EXPECT_DOUBLE_EQ(Suma(est, {claves.first, claves.second}), suma);
+  std::set<std::string> clientes;
+  for (const auto& e : esperado) clientes.insert(e.first.first);
+  EXPECT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), static_cast<std::int32_t>(clientes.size()));
+  EXPECT_DOUBLE_EQ(est.GetTotales(0), total);
+  EXPECT_DOUBLE_EQ(Suma(est, {}), total);
+  // The placeholder of a blank customer sorts after every real one.
+  const char* ultimo = est.Arbol().Clave_Dimension(1, 0, static_cast<std::uint32_t>(clientes.size() - 1), nullptr);
+  ASSERT_NE(ultimo, nullptr);
+  EXPECT_EQ(std::string(ultimo, 5), kIndefinido5);
+}
+
+// In money from the headers; an accumulator in units walks the lines even
+// though the definition asks for headers.
+TEST_F(VentasTest, SalesPerCustomerPerMonthMatchTheDocuments) {
+  EscribeVentas();
+  for (const CasoVentas& c : {CasoVentas{"headers in money", true, false, 0, Importe},
+                              CasoVentas{"units walk the lines", false, false, 1, Unidades}})
+    Comprueba(c);
+}
+
+// A product filter walks the lines and adds the amounts of the lines, in
+// money as the accumulator says (not units, not the whole document).
+TEST_F(VentasTest, AProductFilterKeepsTheAccumulatorInMoney) {
+  EscribeVentas();
+  Comprueba({"product filter", true, true, 1, ImporteDeLineas});
+}
+
+TEST_F(VentasTest, AccumulationAndDocumentAccumulatorsTogetherFailToInitialise) {
+  EscribeVentas();
+  InfGener_Est inf(kTablaFact, 2, 2);
+  Define(inf, 0, true);
+  ASSERT_TRUE(DefaultFactAcumul(*inf.AddNodoAcu(), 2));
+  EstVarEstad vars(kTablaFact);
+  EstadGEXw est(app_.get(), &vars, kTablaFact, &inf, "", 0);
+  EXPECT_EQ(est.Run(), 0);
+  EXPECT_EQ(est.Acumulados(), 0u);
+}
+
+// ---- Customers --------------------------------------------------------------
+
+class ClientesTest : public EstadGEXwTest {
+ protected:
+  struct Cliente {
+    std::string clave, clasif;
+    double ventas;
+  };
+  void EscribeClientes(const std::vector<Cliente>& clientes) {
+    const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaClie)->longitud);
+    std::vector<std::string> regs;
+    for (const Cliente& c : clientes) {
+      std::string r = Registro(lon);
+      Pon(r, reg::kClPvClave, c.clave);
+      Pon(r, reg::kClPvClasific, c.clasif);
+      PonDoble(r, 260, c.ventas);
+      regs.push_back(r);
+    }
+    EscribeDatos(kTablaClie, regs, {{0, [](const std::string& r, unsigned) { return r.substr(0, 5); }}});
+    Vacios({30, 8});
+  }
+  static void Define(InfGener_Est& inf) {
+    ASSERT_TRUE(DefaultClpvDimens(*inf.AddNodoDim(), 1, true));
+    ASSERT_TRUE(DefaultClpvAcumul(*inf.AddNodoAcu(), 0, true));
+  }
+};
+
+TEST_F(ClientesTest, AnEmptyTableGivesAnEmptyTreeAndZeroTotals) {
+  EscribeClientes({});
+  InfGener_Est inf(kTablaClie, 1, 1);
+  Define(inf);
+  EstVarEstad vars(kTablaClie);
+  EstadGEXw est(app_.get(), &vars, kTablaClie, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  EXPECT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), 0);
+  for (int i : {-1, 0, 1}) EXPECT_EQ(est.GetTotales(i), 0.0) << i;
+  EXPECT_STREQ(est.Descripcion(), "Archivo de Clientes");
+}
+
+// Blank classifications group under the placeholder, after the real ones;
+// a last position stops the walk after reading that record.
+TEST_F(ClientesTest, BlankClassificationsGroupLastAndTheLastPositionEndsTheWalk) {
+  std::vector<Cliente> clientes;
+  const char* clases[] = {"B    ", "     ", "A    ", "B    ", "     ", "C    ", "A    ", "     "};
+  for (int i = 0; i < 8; ++i) {
+    char clave[6];
+    std::snprintf(clave, sizeof clave, "%5d", i + 1);
+    clientes.push_back({clave, clases[i], 10.0 * (i + 1)});
+  }
+  EscribeClientes(clientes);
+  for (std::uint32_t ultimo : {0u, 5u}) {
+    SCOPED_TRACE(ultimo);
+    std::map<std::string, double> esperado;
+    const std::size_t n = ultimo == 0 ? clientes.size() : ultimo;
+    for (std::size_t i = 0; i < n; ++i)
+      esperado[clientes[i].clasif == "     " ? kIndefinido5 : clientes[i].clasif] += clientes[i].ventas;
+    InfGener_Est inf(kTablaClie, 1, 1);
+    Define(inf);
+    EstVarEstad vars(kTablaClie);
+    EstadGEXw est(app_.get(), &vars, kTablaClie, &inf, "", ultimo);
+    ASSERT_EQ(est.Run(), 6);
+    EXPECT_EQ(est.Acumulados(), n);
+    ASSERT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), static_cast<std::int32_t>(esperado.size()));
+    std::uint32_t k = 0;
+    for (const auto& [clave, suma] : esperado) {  // std::map order is the tree's: byte order
+      const char* c = est.Arbol().Clave_Dimension(0, 0, k + 1, nullptr);
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(std::string(c, 5), clave);
+      EXPECT_DOUBLE_EQ(Suma(est, {clave}), suma);
+      ++k;
+    }
+  }
+}
+
+// ---- Inventory movements ----------------------------------------------------
+
+class MovimientosTest : public EstadGEXwTest {};
+
+TEST_F(MovimientosTest, ACustomerAndASupplierWithOneKeyStayApart) {
+  const std::size_t lonC = static_cast<std::size_t>(BaseLib::Entrada(36)->longitud);
+  std::vector<std::string> conceptos;
+  for (auto [num, cpn] : {std::pair{1, 'C'}, std::pair{51, 'P'}}) {
+    std::string r(lonC, '\0');
+    PonByte(r, 0, num);
+    PonByte(r, reg::kConmCpn, cpn);
+    conceptos.push_back(r);
+  }
+  EscribeDatos(36, conceptos, {});
+  struct Mov {
+    const char* clpv;
+    int tipo;
+    double cant;
+  };
+  const Mov movs[] = {{"    1", 1, 3}, {"    1", 51, 5}, {"    1", 1, 2}, {"    2", 51, 7}, {"    2", 1, 11}};
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaMinv)->longitud);
+  std::vector<std::string> regs;
+  for (const Mov& m : movs) {
+    std::string r = Registro(lon);
+    Pon(r, reg::kMinvClvArt, "PROD");
+    PonByte(r, reg::kMinvTipoMov, m.tipo);
+    PonFecha(r, reg::kMinvFecha, fech{3, 4, 124});
+    Pon(r, reg::kMinvClaveClpv, m.clpv);
+    PonDoble(r, reg::kMinvCant, m.cant);
+    PonByte(r, reg::kMinvAlmacen, 1);
+    regs.push_back(r);
+  }
+  EscribeDatos(kTablaMinv, regs, {{6, [](const std::string& r, unsigned n) {
+                                     return r.substr(0, 16) + std::to_string(n);
+                                   }}});
+  Vacios({27, 5, 22, 0, 23, 1, 30, 8});
+
+  InfGener_Est inf(kTablaMinv, 1, 1);
+  ASSERT_TRUE(DefaultMinvDimens(*inf.AddNodoDim(), 'A'));
+  ASSERT_TRUE(inf.AddNodoAcu()->Set_Ecuacion("39"));  // the quantity, by its offset
+  EstVarEstad vars(kTablaMinv);
+  EstadGEXw est(app_.get(), &vars, kTablaMinv, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  EXPECT_EQ(est.Definicion()->Dimension(0)->clave.lonCampo, 6);
+  const std::map<std::string, double> esperado = {{"    1C", 5}, {"    1P", 5}, {"    2C", 11}, {"    2P", 7}};
+  EXPECT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), 4);
+  for (const auto& [clave, suma] : esperado) EXPECT_DOUBLE_EQ(Suma(est, {clave}), suma) << clave;
+  EXPECT_DOUBLE_EQ(est.GetTotales(0), 28);
+}
+
+}  // namespace
