@@ -19,7 +19,10 @@ VelEst::~VelEst() { EliminaInecesarias(); }
 
 short VelEst::Run() {
   if (status_ != 1) return status_;
-  if (Inicializa() != 1 || defAcum_ == nullptr || !arbol_.Inicia(defAcum_)) return 0;
+  // Files that could not be opened answer their status (2); every other
+  // failure 0, the status holding the reason.
+  if (Inicializa() != 1) return status_ == 2 ? status_ : 0;
+  if (defAcum_ == nullptr || !arbol_.Inicia(defAcum_)) return 0;
   nodo_.reset(new (std::nothrow) NodoRegistro(defAcum_));
   if (!nodo_ || !nodo_->Valido()) return 0;
   short r = 0;
