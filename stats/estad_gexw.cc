@@ -10,6 +10,7 @@
 #include "base/vel_idx.h"
 #include "stats/acum_2pasos.h"
 #include "stats/funciones_acum.h"
+#include "stats/llaves_tabla.h"
 #include "stats/registros_gex.h"
 #include "stats/tablas_fuente.h"
 #include "stats/textos_filtro.h"
@@ -32,6 +33,14 @@ constexpr short kIdxInve = 5;
 constexpr short kIdxProv = 1;
 constexpr short kArchConceptos = 36;
 constexpr std::size_t kLonLigaMax = 64;
+// The indexes of the line walk's limits: by document, by customer or
+// supplier, by date.
+constexpr short kIdxDoctoVtas = 2;
+constexpr short kIdxDoctoComp = 7;
+constexpr short kIdxClpvVtas = 16;
+constexpr short kIdxClpvComp = 17;
+constexpr short kIdxFechaVtas = 20;
+constexpr short kIdxFechaComp = 21;
 
 const char* DescripcionDe(std::int16_t tabla) {
   switch (tabla) {
@@ -302,10 +311,73 @@ bool EstadGEXw::InicializaCmpvtas() {
     ultimo_ = indice_->Mueve(reg, 0) ? reg : 0;
     reg = 0;
     primero_ = indice_->Mueve(reg, 1) ? reg : 0;
+    if (recorrido == 1) LimitesPartidas();
     actual_ = primero_;
   }
   PreparaParametros();
   return true;
+}
+
+void EstadGEXw::LimitesPartidas() {
+  const CamposFiltroEst& v = filtro_;
+  // Sales of type F walk their returns (D) too; purchases of type C theirs (d).
+  const char tipoD = !Compras() && v.tipo == 'F' ? 'D' : v.tipo;
+  const char tipoH = Compras() && v.tipo == 'C' ? 'd' : v.tipo;
+  const auto puesto = [](const char* t, int n) {
+    return t[0] != '\0' && std::memcmp(t, BaseLib::blancos, static_cast<std::size_t>(n)) != 0;
+  };
+  const auto fechaPuesta = [](const fech& f) { return f.dia != 0 && f.mes != 0 && f.anio != 0; };
+  char d[kLonLigaMax] = {};
+  char h[kLonLigaMax];
+  std::memset(h, 0xFF, sizeof h);
+  short idx;
+  if (fechaPuesta(v.fechD) || fechaPuesta(v.fechH)) {
+    idx = Compras() ? kIdxFechaComp : kIdxFechaVtas;
+    d[0] = tipoD;
+    h[0] = tipoH;
+    if (fechaPuesta(v.fechD)) {
+      d[1] = static_cast<char>(v.fechD.anio), d[2] = v.fechD.mes, d[3] = v.fechD.dia;
+    }
+    if (fechaPuesta(v.fechH)) {
+      h[1] = static_cast<char>(v.fechH.anio), h[2] = v.fechH.mes, h[3] = v.fechH.dia;
+    }
+  } else if (puesto(v.clavD, reg::kLonClave) || puesto(v.clavH, reg::kLonClave)) {
+    idx = Compras() ? kIdxClpvComp : kIdxClpvVtas;
+    if (puesto(v.clavD, reg::kLonClave)) std::snprintf(d, sizeof d, "%-5.5s%c", v.clavD, tipoD);
+    if (puesto(v.clavH, reg::kLonClave)) {
+      std::snprintf(h, sizeof h, "%-5.5s%c", v.clavH, tipoH);
+      std::memset(h + reg::kLonClave + 1, 0xFF, sizeof h - reg::kLonClave - 1);
+    }
+  } else {
+    idx = Compras() ? kIdxDoctoComp : kIdxDoctoVtas;
+    if (puesto(v.docuD, reg::kLonDoc)) {
+      LlaveFaCm(d, v.docuD, tipoD);
+    } else {
+      d[0] = tipoD;
+    }
+    if (puesto(v.docuH, reg::kLonDoc)) {
+      LlaveFaCm(h, v.docuH, tipoH);
+      std::memset(h + kLonLlaveFaCm, 0xFF, sizeof h - kLonLlaveFaCm);
+    } else {
+      h[0] = tipoH;
+    }
+  }
+  VelFil* x = lstArch_->SacaLst(static_cast<unsigned short>(idx));
+  const ARCHIVOS_SYS* e = BaseLib::Entrada(idx);
+  if (x == nullptr || e == nullptr || e->longitud <= 0 || e->longitud >= static_cast<short>(kLonLigaMax)) return;
+  const auto lon = static_cast<std::size_t>(e->longitud);
+  unsigned reg = 0;
+  if (!x->Busca(h, reg)) {
+    // Not found: the entry before the upper key.
+    if (!x->Mueve(reg, 0)) reg = 0;
+  }
+  ultimo_ = reg;
+  reg = 0;
+  x->Busca(d, reg);
+  // Nothing between the keys: nothing to walk.
+  if (reg == 0 || ultimo_ == 0 || std::memcmp(VelFil::X_aixx, h, lon) > 0) reg = 0;
+  primero_ = reg;
+  indice_ = x;
 }
 
 bool EstadGEXw::RangoAcumulados() {

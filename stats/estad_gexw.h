@@ -99,7 +99,12 @@ class EstadGEXw : public VelEst {
   bool InicializaModulo(ActAcumulFn acumula);
   bool InicializaAcumulados(std::int16_t tabla);
   bool PreparaDimensiones();
+  // The accumulation files: the months of the filter's dates within the
+  // file's; status 3 or 4 when they cannot be walked.
   bool RangoAcumulados();
+  // The line walk's first and last positions from the filter, through the
+  // index by date, by customer or supplier, or by document.
+  void LimitesPartidas();
   void PreparaParametros();
 
   short SigRegistroVtasCabecera();

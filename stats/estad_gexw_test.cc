@@ -151,11 +151,20 @@ class VentasTest : public EstadGEXwTest {
         regs.push_back(p);
       }
     }
+    // Documents (2), by customer (16), by date (20): headers only.
+    const auto cabecera = [cabeceras](auto llave) {
+      return [cabeceras, llave](const std::string& r, unsigned n) {
+        return cabeceras.count(n) != 0 ? llave(r) : std::string();
+      };
+    };
     EscribeDatos(kTablaFact, regs,
-                 {{2, [cabeceras](const std::string& r, unsigned n) {
-                     return cabeceras.count(n) != 0 ? r.substr(1, 8) : std::string();
-                   }}});
-    Vacios({16, 22, 0, 30, 8, 27, 5, 45, 20});
+                 {{2, cabecera([](const std::string& r) { return r.substr(1, 8); })},
+                  {16, cabecera([](const std::string& r) { return r.substr(9, 5) + r[1] + r.substr(2, 7); })},
+                  {20, cabecera([](const std::string& r) {
+                     const std::size_t f = reg::kFactFechaDoc;
+                     return std::string{r[1], r[f + 2], r[f + 1], r[f]} + r.substr(2, 7);
+                   })}});
+    Vacios({22, 0, 30, 8, 27, 5, 45});
   }
 
   // Customer and month of the document date, one accumulator.
@@ -178,6 +187,8 @@ struct CasoVentas {
   bool porProducto;
   int recorrido;
   double (*valor)(const Docto&);
+  void (*filtro)(EstVarEstad&) = nullptr;   // further criteria
+  bool (*incluye)(const Docto&) = nullptr;  // the documents they keep
 };
 
 double Importe(const Docto& d) { return d.canTot - d.desTot; }
@@ -199,7 +210,7 @@ void VentasTest::Comprueba(const CasoVentas& c) {
   std::map<std::pair<std::string, std::string>, double> esperado;
   double total = 0;
   for (const Docto& d : doctos_) {
-    if (d.tipo != 'F' || d.status == 'C') continue;
+    if (d.tipo != 'F' || d.status == 'C' || (c.incluye != nullptr && !c.incluye(d))) continue;
     const std::string cli = d.cliente == "     " ? kIndefinido5 : d.cliente;
     esperado[{cli, Fecha3(UltimoDia(d.mes, d.anio), d.mes, d.anio)}] += c.valor(d);
     total += c.valor(d);
@@ -211,6 +222,7 @@ void VentasTest::Comprueba(const CasoVentas& c) {
     std::memcpy(vars.prodD, "A", 1);
     std::memcpy(vars.prodH, "Z", 1);
   }
+  if (c.filtro != nullptr) c.filtro(vars);
   EstadGEXw est(app_.get(), &vars, kTablaFact, &inf, "", 0);
   ASSERT_EQ(est.Run(), 6);
   EXPECT_EQ(est.Definicion()->TipRecorrido, c.recorrido);
@@ -222,10 +234,17 @@ void VentasTest::Comprueba(const CasoVentas& c) {
   EXPECT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), static_cast<std::int32_t>(clientes.size()));
   EXPECT_DOUBLE_EQ(est.GetTotales(0), total);
   EXPECT_DOUBLE_EQ(Suma(est, {}), total);
-  // The placeholder of a blank customer sorts after every real one.
-  const char* ultimo = est.Arbol().Clave_Dimension(1, 0, static_cast<std::uint32_t>(clientes.size() - 1), nullptr);
-  ASSERT_NE(ultimo, nullptr);
-  EXPECT_EQ(std::string(ultimo, 5), kIndefinido5);
+  // The keys in byte order: the placeholder of a blank customer, when there
+  // is one, after every real one.
+  std::uint32_t k = 0;
+  for (const std::string& cli : clientes) {
+    const char* clave = est.Arbol().Clave_Dimension(1, 0, k++, nullptr);
+    ASSERT_NE(clave, nullptr);
+    EXPECT_EQ(std::string(clave, 5), cli);
+  }
+  if (!c.porProducto && c.filtro == nullptr) {
+    EXPECT_EQ(*clientes.rbegin(), kIndefinido5);
+  }
 }
 
 // In money from the headers; an accumulator in units walks the lines even
@@ -235,6 +254,36 @@ TEST_F(VentasTest, SalesPerCustomerPerMonthMatchTheDocuments) {
   for (const CasoVentas& c : {CasoVentas{"headers in money", true, false, 0, Importe},
                               CasoVentas{"units walk the lines", false, false, 1, Unidades}})
     Comprueba(c);
+}
+
+// The line walk starts and ends where the filter's customers, dates or
+// documents do, through the index of each, and loses none of them.
+TEST_F(VentasTest, TheLineWalkIsLimitedByTheFilter) {
+  EscribeVentas();
+  const CasoVentas casos[] = {
+      {"one customer", false, false, 1, Unidades,
+       [](EstVarEstad& v) {
+         std::memcpy(v.clavD, "   12", 5);
+         std::memcpy(v.clavH, "   12", 5);
+       },
+       [](const Docto& d) { return d.cliente == "   12"; }},
+      {"customers from 2", false, false, 1, Unidades,
+       [](EstVarEstad& v) { std::memcpy(v.clavD, "    2", 5); },
+       [](const Docto& d) { return d.cliente != "     " && d.cliente >= "    2"; }},
+      {"March to September 2024", false, false, 1, Unidades,
+       [](EstVarEstad& v) {
+         v.fechD = fech{1, 3, 124};
+         v.fechH = fech{30, 9, 124};
+       },
+       [](const Docto& d) { return d.anio == 2024 && d.mes >= 3 && d.mes <= 9; }},
+      {"documents 10 to 30", false, false, 1, Unidades,
+       [](EstVarEstad& v) {
+         std::memcpy(v.docuD, "     10", 7);
+         std::memcpy(v.docuH, "     30", 7);
+       },
+       [](const Docto& d) { return d.numero >= "     10" && d.numero <= "     30"; }},
+  };
+  for (const CasoVentas& c : casos) Comprueba(c);
 }
 
 // A product filter walks the lines and adds the amounts of the lines, in
