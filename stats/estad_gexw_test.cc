@@ -429,3 +429,63 @@ TEST_F(MovimientosTest, ACustomerAndASupplierWithOneKeyStayApart) {
 }
 
 }  // namespace
+
+// ---- Accumulation files -------------------------------------------------------
+
+class AcumuladosTest : public EstadGEXwTest {
+ protected:
+  // 24 months from January 2023, month k with amount 100 k less 1.
+  void EscribeMeses() {
+    const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(EstadGEXw::kAcumVentas)->longitud);
+    std::vector<std::string> regs;
+    for (int k = 0; k < 24; ++k) {
+      std::string r(lon, '\0');
+      PonFecha(r, 200, fech{1, static_cast<std::int8_t>(1 + k % 12), static_cast<std::uint8_t>(123 + k / 12)});
+      PonDoble(r, 0, 100.0 * (k + 1));
+      PonDoble(r, 8, 1);
+      regs.push_back(r);
+    }
+    EscribeDatos(EstadGEXw::kAcumVentas, regs, {});
+  }
+};
+
+// The filter's months within the file's are walked by position; dates in
+// the wrong order (3) or outside the file (4) stop the run.
+TEST_F(AcumuladosTest, TheFiltersMonthsAreWalkedWithinTheFile) {
+  EscribeMeses();
+  struct Caso {
+    fech desde, hasta;
+    short run;
+    std::uint8_t status;
+    int mesD, mesH;  // months of the file walked, from 1
+  };
+  const Caso casos[] = {
+      {{1, 3, 123}, {30, 6, 124}, 6, 1, 3, 18},
+      {{1, 1, 120}, {31, 12, 130}, 6, 1, 1, 24},  // cut to the file's months
+      {{1, 6, 124}, {1, 3, 124}, 0, 3, 0, 0},
+      {{1, 1, 130}, {31, 12, 131}, 0, 4, 0, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << int(c.desde.anio) << "/" << int(c.desde.mes) << " " << int(c.status));
+    InfGener_Est inf(EstadGEXw::kAcumVentas, 1, 1);
+    ASSERT_TRUE(DefaultFactDimens(*inf.AddNodoDim(), 'F', true));
+    ASSERT_TRUE(DefaultFactAcumul(*inf.AddNodoAcu(), 0));
+    inf.bloqueAcum = 0;
+    EstVarEstad vars(EstadGEXw::kAcumVentas);
+    vars.fechD = c.desde;
+    vars.fechH = c.hasta;
+    EstadGEXw est(app_.get(), &vars, EstadGEXw::kAcumVentas, &inf, "", 0);
+    ASSERT_EQ(est.Run(), c.run);
+    EXPECT_EQ(est.GetStatus(), c.status);
+    if (c.run != 6) continue;
+    EXPECT_EQ(est.Definicion()->TipRecorrido, 3);
+    double total = 0;
+    for (int m = c.mesD; m <= c.mesH; ++m) {
+      const int mes = 1 + (m - 1) % 12, anio = 2023 + (m - 1) / 12;
+      EXPECT_DOUBLE_EQ(Suma(est, {Fecha3(UltimoDia(mes, anio), mes, anio)}), 100.0 * m - 1) << m;
+      total += 100.0 * m - 1;
+    }
+    EXPECT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), c.mesH - c.mesD + 1);
+    EXPECT_DOUBLE_EQ(est.GetTotales(0), total);
+  }
+}
