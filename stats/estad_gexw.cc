@@ -474,12 +474,16 @@ short EstadGEXw::Filtro() {
   if (tabla_ == kTablaComp && padre_[reg::kCompStatus] == kCancelado) return 0;
   if (tabla_ == kTablaFact && padre_[reg::kFactStatus] == kCancelado) return 0;
   if (!filtros_) return 1;
-  // A return is shown to the filters as the sale (purchase) it gives back.
-  char& tipo = padre_[reg::kFactTipDoc];
+  // A return passes the filter of the sales (purchases) it gives back: the
+  // filter's type is the return's for that call. (Showing the filter the
+  // header with the sale's type instead would have it look for the lines
+  // of a document of that type and number, which is not this one.)
+  char& tipo = filtro_.tipo;
   const char antes = tipo;
+  const char doc = padre_[reg::kFactTipDoc];
   if (devoluciones_ != 0) {
-    if (tabla_ == kTablaFact && filtro_.tipo == 'F' && tipo == 'D') tipo = 'F';
-    if (tabla_ == kTablaComp && filtro_.tipo == 'C' && tipo == 'd') tipo = 'C';
+    if (tabla_ == kTablaFact && tipo == 'F' && doc == 'D') tipo = 'D';
+    if (tabla_ == kTablaComp && tipo == 'C' && doc == 'd') tipo = 'd';
   }
   const bool pasa = filtros_->Ejecuta();
   tipo = antes;

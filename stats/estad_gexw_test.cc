@@ -106,7 +106,7 @@ class VentasTest : public EstadGEXwTest {
     for (int k = 0; k < 60; ++k) {
       Docto d;
       d.tipo = k % 9 == 4 ? 'D' : 'F';
-      char num[8];
+      char num[12];
       std::snprintf(num, sizeof num, "%7d", k + 1);
       d.numero = num;
       d.cliente = clientes[az() % 5];
@@ -118,7 +118,7 @@ class VentasTest : public EstadGEXwTest {
       d.desTot = static_cast<double>(az() % 50);
       const int n = 1 + static_cast<int>(az() % 3);
       for (int i = 0; i < n; ++i) {
-        char prod[17];
+        char prod[24];
         std::snprintf(prod, sizeof prod, "P%-15d", static_cast<int>(az() % 20));
         d.lineas.push_back({prod, static_cast<double>(1 + az() % 9), static_cast<double>(1 + az() % 40)});
       }
@@ -189,6 +189,8 @@ struct CasoVentas {
   double (*valor)(const Docto&);
   void (*filtro)(EstVarEstad&) = nullptr;   // further criteria
   bool (*incluye)(const Docto&) = nullptr;  // the documents they keep
+  int codigo = 2;                           // the accumulator's
+  char tipo = 'F';                          // the documents it adds
 };
 
 double Importe(const Docto& d) { return d.canTot - d.desTot; }
@@ -210,13 +212,18 @@ void VentasTest::Comprueba(const CasoVentas& c) {
   std::map<std::pair<std::string, std::string>, double> esperado;
   double total = 0;
   for (const Docto& d : doctos_) {
-    if (d.tipo != 'F' || d.status == 'C' || (c.incluye != nullptr && !c.incluye(d))) continue;
+    // Sales pass the filter, and returns with an accumulator of returns;
+    // each document adds to the accumulator of its own kind (zero paths
+    // stay in the tree).
+    const bool pasa = d.tipo == 'F' || (c.codigo == 3 && d.tipo == 'D');
+    if (!pasa || d.status == 'C' || (c.incluye != nullptr && !c.incluye(d))) continue;
     const std::string cli = d.cliente == "     " ? kIndefinido5 : d.cliente;
-    esperado[{cli, Fecha3(UltimoDia(d.mes, d.anio), d.mes, d.anio)}] += c.valor(d);
-    total += c.valor(d);
+    const double v = d.tipo == c.tipo ? c.valor(d) : 0.0;
+    esperado[{cli, Fecha3(UltimoDia(d.mes, d.anio), d.mes, d.anio)}] += v;
+    total += v;
   }
   InfGener_Est inf(kTablaFact, 2, 1);
-  Define(inf, 2, c.enPesos);
+  Define(inf, c.codigo, c.enPesos);
   EstVarEstad vars(kTablaFact);
   if (c.porProducto) {
     std::memcpy(vars.prodD, "A", 1);
@@ -242,7 +249,7 @@ void VentasTest::Comprueba(const CasoVentas& c) {
     ASSERT_NE(clave, nullptr);
     EXPECT_EQ(std::string(clave, 5), cli);
   }
-  if (!c.porProducto && c.filtro == nullptr) {
+  if (!c.porProducto && c.filtro == nullptr && c.codigo == 2) {
     EXPECT_EQ(*clientes.rbegin(), kIndefinido5);
   }
 }
@@ -253,6 +260,16 @@ TEST_F(VentasTest, SalesPerCustomerPerMonthMatchTheDocuments) {
   EscribeVentas();
   for (const CasoVentas& c : {CasoVentas{"headers in money", true, false, 0, Importe},
                               CasoVentas{"units walk the lines", false, false, 1, Unidades}})
+    Comprueba(c);
+}
+
+// Returns (D) pass the filter of sales (F), which reads the lines of the
+// return itself, in either walk.
+TEST_F(VentasTest, ReturnsPassTheSalesFilterWithTheirOwnLines) {
+  EscribeVentas();
+  for (const CasoVentas& c :
+       {CasoVentas{"headers", true, false, 0, Importe, nullptr, nullptr, 3, 'D'},
+        CasoVentas{"lines", false, false, 1, Unidades, nullptr, nullptr, 3, 'D'}})
     Comprueba(c);
 }
 
@@ -349,7 +366,7 @@ TEST_F(ClientesTest, BlankClassificationsGroupLastAndTheLastPositionEndsTheWalk)
   std::vector<Cliente> clientes;
   const char* clases[] = {"B    ", "     ", "A    ", "B    ", "     ", "C    ", "A    ", "     "};
   for (int i = 0; i < 8; ++i) {
-    char clave[6];
+    char clave[12];
     std::snprintf(clave, sizeof clave, "%5d", i + 1);
     clientes.push_back({clave, clases[i], 10.0 * (i + 1)});
   }

@@ -58,7 +58,7 @@ class VelEstTest : public CompaniaPrueba {
     std::vector<std::string> regs;
     for (int i = n; i >= 1; --i) {
       std::string r = Registro(lon);
-      char clave[6];
+      char clave[12];
       std::snprintf(clave, sizeof clave, "%5d", i);
       Pon(r, reg::kClPvClave, clave);
       PonDoble(r, 260, i);
