@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 using idx::Node;
 
@@ -38,7 +39,10 @@ unsigned char* U(char* p) { return reinterpret_cast<unsigned char*>(p); }
 
 }  // namespace
 
-VelIdx::VelIdx(const char* name, short k) : VelFil(name) { longCve = k; }
+VelIdx::VelIdx(const char* name, short k) : VelFil(name) {
+  longCve = k;
+  if (idx::ValidKeyLen(k)) maxEntradas_ = idx::MaxEntries(k);
+}
 
 VelIdx::~VelIdx() {
   if (g_buffOwner == this) ForgetBuff();
@@ -63,6 +67,7 @@ short VelIdx::Abre(ModoOpen mode) {
   }
   ForgetBuff();
   ++keptGen_;
+  std::fill(std::begin(nivelesNodo_), std::end(nivelesNodo_), 0u);
   nodosArchivo_ = 0;
   short st = VelFil::Abre(mode);
   if (st != 0 || handle == 0) return st;
@@ -100,9 +105,13 @@ bool VelIdx::ReadHeader() {
   return true;
 }
 
-bool VelIdx::ReadNode(uint32_t n) {
+inline bool VelIdx::NodeInTree(uint32_t n) {
   if (n > ultimo && Red && !ReadHeader()) return false;  // another workstation grew the tree
-  if (n == 0 || n > ultimo) return false;
+  return n != 0 && n <= ultimo;
+}
+
+bool VelIdx::ReadNode(uint32_t n) {
+  if (!NodeInTree(n)) return false;
   if (Red || g_buffOwner != this || g_buffNode != n) {
     ForgetBuff();
     if (Lee(n, X_buff) != 0) return false;
@@ -113,6 +122,32 @@ bool VelIdx::ReadNode(uint32_t n) {
     ForgetBuff();
     return false;
   }
+  return true;
+}
+
+void VelIdx::StartLevels() {
+  nivelesLeidos_ = 0;
+  if (nivelesWrites_ != g_writes) {
+    std::fill(std::begin(nivelesNodo_), std::end(nivelesNodo_), 0u);
+    nivelesWrites_ = g_writes;
+  }
+}
+
+inline bool VelIdx::ReadLevel(int L, uint32_t n) {
+  if (nivelesNodo_[L] == n && n != 0 && (!Red || (nivelesLeidos_ & (1u << L)))) return true;
+  return LoadLevel(L, n);
+}
+
+bool VelIdx::LoadLevel(int L, uint32_t n) {
+  nivelesNodo_[L] = 0;
+  if (!NodeInTree(n)) return false;
+  if (!Red && g_buffOwner == this && g_buffNode == n)
+    std::memcpy(niveles_[L], X_buff, idx::kNodeSize);  // the node a search has just read
+  else if (Lee(n, niveles_[L]) != 0)
+    return false;
+  if (!Level(L).CountValid()) return false;
+  nivelesNodo_[L] = n;
+  nivelesLeidos_ |= 1u << L;
   return true;
 }
 
@@ -160,7 +195,7 @@ bool VelIdx::WriteNode(uint32_t n, unsigned char* buf) {
   return true;
 }
 
-void VelIdx::SetCurrentKey(const unsigned char* key, int len) {
+inline void VelIdx::SetCurrentKey(const unsigned char* key, int len) {
   std::memmove(area, key, static_cast<size_t>(len));
   area[len] = 0;
 }
@@ -256,6 +291,7 @@ short VelIdx::Busca(const char* key, unsigned& reg) {
     nivel = -1;
     return 0;
   }
+  StartLevels();
   pasos_ = 0;
   const int r = Search(cve, reg);
   if (r < 0) return 0;
@@ -279,13 +315,14 @@ short VelIdx::Mueve(unsigned& reg, short dir) {
   if (!idx::ValidKeyLen(longCve) || !Restaura()) return 0;
   const bool next = dir != 0;
   const short d = next ? 1 : 0;
+  StartLevels();
   if (reg == 0 || nivel < 0) {
     nivel = -1;
-    if ((Red && !ReadHeader()) || raiz == 0 || !ReadNode(raiz)) {
+    if ((Red && !ReadHeader()) || raiz == 0 || !ReadLevel(0, raiz)) {
       reg = 0;
       return 0;
     }
-    const int n = Buff().Count();
+    const int n = Level(0).Count();
     nodos[0] = raiz;
     cuentas_[0] = n;
     posiciones[0] = next ? 0 : static_cast<uint32_t>(n + 1);
@@ -310,12 +347,13 @@ short VelIdx::Mueve(unsigned& reg, short dir) {
 // Steps from the current position to the next (or previous) entry in key
 // order, again and again until one with a record number is reached. At the
 // end of the tree, or when it cannot be read, the position is dropped
-// (nivel -1) and the answer is false.
+// (nivel -1) and the answer is false. Each node of the path is read into the
+// buffer of its level, at most once in an operation (Mueve and Busca start one
+// with StartLevels).
 bool VelIdx::Step(unsigned& reg, bool next) {
-  Node b = Buff();
   const int k = longCve;
   const uint64_t nodes = std::min<uint64_t>(ultimo, nodosArchivo_ ? nodosArchivo_ - 1 : 0);
-  const uint64_t limit = nodes * uint64_t(b.Max());
+  const uint64_t limit = nodes * uint64_t(maxEntradas_);
   int L = nivel;
   auto stop = [this]() {
     nivel = -1;
@@ -323,7 +361,8 @@ bool VelIdx::Step(unsigned& reg, bool next) {
   };
   if (L < 0 || L >= idx::kMaxLevels) return stop();
   for (;;) {
-    if (!ReadNode(nodos[L])) return stop();
+    if (!ReadLevel(L, nodos[L])) return stop();
+    Node b = Level(L);
     int n = b.Count();
     cuentas_[L] = n;
     int e = static_cast<int>(std::min<uint32_t>(posiciones[L], uint32_t(n + 1)));
@@ -333,11 +372,12 @@ bool VelIdx::Step(unsigned& reg, bool next) {
         posiciones[L] = static_cast<uint32_t>(e + 1);
         uint32_t c = b.Child(e);
         do {
-          if (++L >= idx::kMaxLevels || !ReadNode(c)) return stop();
+          if (++L >= idx::kMaxLevels || !ReadLevel(L, c)) return stop();
+          const Node d = Level(L);
           nodos[L] = c;
-          cuentas_[L] = b.Count();
+          cuentas_[L] = d.Count();
           posiciones[L] = 1;
-          c = b.Child(0);
+          c = d.Child(0);
         } while (c != 0);
         e = 1;
       } else if (e < n) {
@@ -347,8 +387,8 @@ bool VelIdx::Step(unsigned& reg, bool next) {
         for (;;) {
           if (--L < 0) return stop();
           if (posiciones[L] > uint32_t(cuentas_[L])) continue;
-          if (!ReadNode(nodos[L])) return stop();
-          cuentas_[L] = b.Count();
+          if (!ReadLevel(L, nodos[L])) return stop();
+          cuentas_[L] = Level(L).Count();
           if (posiciones[L] <= uint32_t(cuentas_[L])) break;
         }
         e = static_cast<int>(posiciones[L]);
@@ -359,11 +399,12 @@ bool VelIdx::Step(unsigned& reg, bool next) {
         posiciones[L] = static_cast<uint32_t>(e);
         uint32_t c = b.Child(e - 1);
         for (;;) {
-          if (++L >= idx::kMaxLevels || !ReadNode(c)) return stop();
+          if (++L >= idx::kMaxLevels || !ReadLevel(L, c)) return stop();
+          const Node d = Level(L);
           nodos[L] = c;
-          n = b.Count();
+          n = d.Count();
           cuentas_[L] = n;
-          c = b.Child(n);
+          c = d.Child(n);
           if (c == 0) break;
           posiciones[L] = static_cast<uint32_t>(n + 1);
         }
@@ -376,8 +417,8 @@ bool VelIdx::Step(unsigned& reg, bool next) {
         for (;;) {
           if (--L < 0) return stop();
           if (posiciones[L] <= 1) continue;
-          if (!ReadNode(nodos[L])) return stop();
-          cuentas_[L] = b.Count();
+          if (!ReadLevel(L, nodos[L])) return stop();
+          cuentas_[L] = Level(L).Count();
           const uint32_t p = std::min<uint32_t>(posiciones[L], uint32_t(cuentas_[L] + 1));
           if (p > 1) {
             posiciones[L] = p - 1;
@@ -389,9 +430,10 @@ bool VelIdx::Step(unsigned& reg, bool next) {
     }
     nivel = static_cast<short>(L);
     if (++pasos_ > limit) return stop();  // longer than the tree can hold: a loop
-    if (b.Reg(e) != 0) {
-      reg = b.Reg(e);
-      std::memcpy(X_aixx, b.Entry(e), static_cast<size_t>(idx::EntrySize(k)));
+    const Node f = Level(L);
+    if (f.Reg(e) != 0) {
+      reg = f.Reg(e);
+      std::memcpy(X_aixx, f.Entry(e), static_cast<size_t>(idx::EntrySize(k)));
       return true;
     }
   }

@@ -46,9 +46,10 @@
 // The node buffer (X_buff), the entry buffer (X_aixx) and the level counter
 // (Prof) are library-wide: index operations must not interleave (the library
 // is single-threaded). When Red is set, every Busca and every walk that starts
-// over rereads the header, since another workstation may have grown the tree;
-// with Red clear (nobody else writes the file) a walk reuses the node already
-// in X_buff.
+// over rereads the header, since another workstation may have grown the tree,
+// and every step of a walk rereads the nodes it takes entries from. With Red
+// clear (nobody else writes the file) a walk keeps the nodes of its path and
+// reads each node once.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -109,7 +110,20 @@ class VelIdx : public VelFil {
   // One step of the walk from the current position, over deleted entries;
   // true when a live entry was reached (its record in reg).
   bool Step(unsigned& reg, bool next);
+  // Reads node n (checked as ReadNode does) into the buffer of level L of the
+  // path. With Red clear a node the level already holds is not read again;
+  // with Red set it is read once in every operation, since another
+  // workstation may have changed it.
+  bool ReadLevel(int L, uint32_t n);
+  bool LoadLevel(int L, uint32_t n);  // ReadLevel when the level does not hold n
+  // Starts an operation that walks: no level read in it yet, and none kept
+  // when an index of the process has been written since they were read.
+  void StartLevels();
+  idx::Node Level(int L) { return idx::Node(niveles_[L], longCve); }
   bool ReadHeader();
+  // True when n is one of the nodes 1 ... last; with Red set the header is
+  // read again first when n lies past the last node known.
+  bool NodeInTree(uint32_t n);
   // Reads node n (checked against the header) into X_buff and checks its
   // count; with Red clear, a node already there is not read again.
   bool ReadNode(uint32_t n);
@@ -144,6 +158,13 @@ class VelIdx : public VelFil {
   uint64_t nodosArchivo_ = 0;                 // whole nodes in the file, header included
   uint64_t pasos_ = 0;                        // entries stepped since the walk started
   short dirPasos_ = -1;
+  int maxEntradas_ = 0;                       // M, 0 for a key length that is refused
+  // The nodes of the walk's path, one buffer a level: a step reads a node
+  // only when it reaches it, not again when it comes back to it from below.
+  alignas(64) unsigned char niveles_[idx::kMaxLevels][idx::kNodeSize];
+  uint32_t nivelesNodo_[idx::kMaxLevels] = {};  // the node each level holds; 0 none
+  uint64_t nivelesWrites_ = 0;                // index writes of the process when they were read
+  unsigned nivelesLeidos_ = 0;                // levels read in this operation (one bit a level)
   // Inner nodes kept for searches, node n in slot n % kKeptNodes. Their keys
   // and children change only when a node is split, which always adds a node
   // (the header's last node grows); record numbers may be cleared in place,

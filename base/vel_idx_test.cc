@@ -483,6 +483,51 @@ TEST_F(IdxTest, SearchOnASharedDriveSeesAnEntryOfAnInnerNodeClearedByAnotherWork
   EXPECT_EQ(r, unsigned(n + 1)) << "the next live entry";
 }
 
+TEST_F(IdxTest, WalkSeesAnEntryOfTheNodeAboveDeletedWhileItWasBelow) {
+  // The walk keeps the nodes of its path; coming back up to the root it must
+  // see that the root's first entry was deleted meanwhile, by another
+  // workstation (Red set, the file's bytes) or by another object of the process.
+  struct Case {
+    unsigned char red;
+    bool next;
+    bool otherObject;
+  };
+  const Case cases[] = {{1, true, false}, {1, false, false}, {0, true, true}, {0, false, true}};
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Red=" << int(c.red) << (c.next ? " next" : " previous")
+                                    << (c.otherObject ? " other object" : " other workstation"));
+    RedGuard g(c.red);
+    const std::string name = "above" + std::to_string(++file) + ".i01";
+    auto x = Create(6, name.c_str());
+    for (int i = 1; i <= 500; ++i) ASSERT_TRUE(x->Alta(NumKey(i, 6).c_str(), unsigned(i)));
+    const std::vector<unsigned char> bytes = FileBytes(Path(name.c_str()));
+    const uint32_t root = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16;
+    const long entry = long(root) * 1024 + 5;  // first entry of the root
+    ASSERT_NE(bytes[1 + root * 1024], 0) << "the root has children";
+    const unsigned n = unsigned(std::stol(std::string(bytes.begin() + entry, bytes.begin() + entry + 6)));
+    const unsigned before = c.next ? n - 1 : n + 1;
+    const unsigned after = c.next ? n + 1 : n - 1;
+    unsigned r = 0;
+    while (x->Mueve(r, c.next ? 1 : 0) && r != before) {
+    }
+    ASSERT_EQ(r, before);
+    IdxPtr<> y;  // open until the end of the case: closing it would close x's handle too
+    if (c.otherObject) {
+      y = Open(6, name.c_str());
+      ASSERT_TRUE(y->Baja(NumKey(int(n), 6).c_str(), n));
+    } else {
+      PatchFile(Path(name.c_str()), entry + 6, U32(0));
+    }
+    ASSERT_TRUE(x->Mueve(r, c.next ? 1 : 0));
+    EXPECT_EQ(r, after);
+    EXPECT_EQ(std::string(x->RetCve()), NumKey(int(after), 6));
+    unsigned rest = 1;
+    while (x->Mueve(r, c.next ? 1 : 0)) ++rest;
+    EXPECT_EQ(rest, c.next ? 500 - n : n - 1) << "the walk goes on to the end";
+  }
+}
+
 TEST_F(IdxTest, WalkGoesOnAfterTheLibraryClosedTheIndex) {
   auto x = Create(4);
   for (int i = 1; i <= 200; ++i) ASSERT_TRUE(x->Alta(NumKey(i, 4).c_str(), unsigned(i)));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "query/masks.h"
+#include "stats/textos_filtro.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void EstFiltraMasc::Prepara() {
   char* m = masc_;
   tieneMasc_ = TieneMasc(m, lon_) != 0 ? 1 : 0;
   if (tieneMasc_ == 0) return;
+  g_completa_masc(m, lon_);  // a shorter mask leaves the rest of the key free
   numerica_ = 1;
   for (int i = 0; i < lon_; ++i) {
     const char c = m[i];

@@ -3,7 +3,9 @@
 // "?" (any character) and may end in "*" (any tail).
 //
 // Prepara (after construction): the object has a mask when the text holds
-// "?" or "*" (TieneMasc). Then it is numeric unless a character other than
+// "?" or "*" (TieneMasc). Then a mask shorter than the length is completed
+// with "?" (so that, as with g_mascarilla, what follows it is free), and it
+// is numeric unless a character other than
 // digits, "?", "*", blank and NUL occurs; from its first "*" on every
 // character becomes "?" and the tail length is the number of them. A text
 // that begins with "*" is no mask at all: it becomes all blanks.

@@ -20,8 +20,8 @@ TEST(EstFiltraMasc, Prepara) {
   const Case cases[] = {
       {"12*  ", 5, true, true, 3, "12???"},
       {"*    ", 5, false, true, 5, "     "},
-      {"1?3", 5, true, true, 0, "1?3"},
-      {"A?", 5, true, false, 0, "A?"},
+      {"1?3", 5, true, true, 0, "1?3??"},
+      {"A?", 5, true, false, 0, "A????"},
       {"AB*", 5, true, false, 3, "AB???"},
       {"12345", 5, false, false, 0, "12345"},  // a plain bound
       {"TORN*", 16, true, false, 12, "TORN????????????"},
@@ -47,8 +47,8 @@ TEST(EstFiltraMasc, AlineaLinesUpNumbersFromTheirFirstDigit) {
   const Case cases[] = {
       {"12*", "12345", "12???"},
       {"12*", "  123", "  12?"},   // positions past the length are not written
-      {"?2", " 9876", " ?876"},    // numeric: from the first digit
-      {"A?", " 9876", " ?876"},    // not numeric: from the start
+      {"?2", " 9876", " ?8??"},    // numeric: from the first digit
+      {"A?", " 9876", " ????"},    // not numeric: from the start
       {"12*", "1234567", "12???"}, // ended at the length
   };
   for (const Case& c : cases) {
@@ -79,8 +79,9 @@ TEST(EstFiltraMasc, AplicaByMode) {
       // masks: mode 0
       {"12*  ", 0, "12345", 0, true},
       {"12*  ", 0, "13345", 0, false},
-      {"A?C", 0, "ABC", 0, true},
-      {"A?C", 0, "ABD", 0, false},
+      {"A?C", 0, "ABC  ", 0, true},
+      {"A?C", 0, "ABCDE", 0, true},
+      {"A?C", 0, "ABD  ", 0, false},
       // bounds given as masks
       {"12*  ", 0, "12999", 1, true},
       {"12*  ", 0, "13000", 1, false},

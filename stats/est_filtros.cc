@@ -99,7 +99,10 @@ EstFiltros::~EstFiltros() = default;
 
 bool EstFiltros::Ejecuta() {
   if (param_ == nullptr) return true;
-  vars_ = dynamic_cast<const EstVarEstad*>(param_->vars);
+  if (param_->vars != visto_) {  // the kind is checked once per filter variables
+    visto_ = param_->vars;
+    vars_ = dynamic_cast<const EstVarEstad*>(visto_);
+  }
   if (vars_ == nullptr) return true;
   switch (tabla_) {
     case kTablaClie:
@@ -180,9 +183,10 @@ bool EstFiltros::FilVend() {
   if (!Coincide(r + reg::kVendZona, v.zona, kZona)) return false;
   float comi;
   std::memcpy(&comi, r + reg::kVendComi, sizeof comi);
-  comi = static_cast<float>(Importe(comi, false));
+  const double cortada = Importe(comi, false);
+  comi = static_cast<float>(cortada);
   std::memcpy(r + reg::kVendComi, &comi, sizeof comi);
-  return EnImporte(comi);
+  return EnImporte(cortada);
 }
 
 bool EstFiltros::FilInve() {

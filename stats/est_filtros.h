@@ -121,6 +121,7 @@ class EstFiltros : public Filtros {
 
   std::unique_ptr<ConceptE> conceptos_;
   std::unique_ptr<EstFiltraMasc> masc_[kCampos];
+  const VarEstad* visto_ = nullptr;    // the run variables vars_ was taken from
   const EstVarEstad* vars_ = nullptr;  // the filter of the record being tested
   std::uint32_t ultimoDoc_ = 0;        // last record of the document file, 0 until read
   char ligado_[kLonRegistro] = {};

@@ -1,6 +1,7 @@
 // Keys and signs of the records of a source table (see llaves_tabla.h).
 #include "stats/llaves_tabla.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "stats/llaves.h"
@@ -11,23 +12,6 @@
 namespace {
 
 constexpr int kUltimaEntrada = 50;  // movement types above it are exits
-
-// Text of src (up to its NUL or n characters) at out, blank-padded on the
-// right ("%-N.Ns").
-char* Izquierda(char* out, const char* src, int n) {
-  const int lon = static_cast<int>(strnlen(src, static_cast<std::size_t>(n)));
-  std::memcpy(out, src, static_cast<std::size_t>(lon));
-  std::memset(out + lon, ' ', static_cast<std::size_t>(n - lon));
-  return out + n;
-}
-
-// The same, blank-padded on the left ("%N.Ns").
-char* Derecha(char* out, const char* src, int n) {
-  const int lon = static_cast<int>(strnlen(src, static_cast<std::size_t>(n)));
-  std::memset(out, ' ', static_cast<std::size_t>(n - lon));
-  std::memcpy(out + n - lon, src, static_cast<std::size_t>(lon));
-  return out + n;
-}
 
 }  // namespace
 
@@ -51,14 +35,11 @@ void llave_MA(char* out, const char* registro) { llave_malmacen(out, 0, registro
 void llave_MV(char* out, long numero, const char* registro) { llave_minv(out, registro, numero); }
 
 void llave_fcli(char* out, const char* cliente, char tipo, const char* numero) {
-  char* p = Izquierda(out, cliente, 5);
-  *p++ = tipo;
-  *Derecha(p, numero, 7) = '\0';
+  std::snprintf(out, kLonLlaveFcli + 1, "%-5.5s%c%7.7s", cliente, tipo, numero);
 }
 
 void LlaveFaCm(char* out, const char* numero, char tipo) {
-  out[0] = tipo;
-  *Izquierda(out + 1, numero, 7) = '\0';
+  std::snprintf(out, kLonLlaveFaCm + 1, "%c%-7.7s", tipo, numero);
 }
 
 int CsLlave(char* out, const char* registro, short tabla) {

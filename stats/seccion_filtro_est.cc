@@ -7,12 +7,10 @@
 #include "base/numbers.h"
 #include "base/texts.h"
 #include "query/arch_config_ini.h"
-#include "query/obten_reg.h"
 #include "stats/est_var_estad.h"
 #include "stats/inf_gener_est.h"
 #include "stats/tablas_fuente.h"
 #include "stats/textos_filtro.h"
-#include "base/texts.h"
 
 namespace {
 
