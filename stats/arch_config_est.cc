@@ -13,7 +13,9 @@
 #include "platform/message.h"
 #include "query/var_cns.h"
 #include "query/vel_tok.h"
+#include "stats/est_var_estad.h"
 #include "stats/lee_tablas.h"
+#include "stats/seccion_filtro_est.h"
 #include "stats/tablas_fuente.h"
 
 namespace {
@@ -168,8 +170,13 @@ void ArchConfigEst::PonInf(InfGener_Est* inf) {
   dimActual_ = nullptr;
 }
 
-void ArchConfigEst::ActFiltroIni(EstVarEstad*, unsigned char, char& tieneFiltro, short) {
-  tieneFiltro = 0;
+void ArchConfigEst::ActFiltroIni(EstVarEstad* vars, unsigned char modo, char& tieneFiltro,
+                                 short tabla) {
+  if (vars == nullptr) {
+    tieneFiltro = 0;
+    return;
+  }
+  ActFiltroEst(*this, *vars, modo, tieneFiltro, tabla);
 }
 
 // ---- Reading -----------------------------------------------------------------
@@ -179,6 +186,7 @@ InfGener_Est* ArchConfigEst::Lee(EstVarEstad* vars) {
   if (!LeeInfGeneral()) return nullptr;
   if (vars != nullptr) {
     char tieneFiltro = 0;
+    vars->InitVars(nullptr, inf_->tabla);
     ActFiltroIni(vars, 1, tieneFiltro, inf_->tabla);
     vars_ = vars;
   }

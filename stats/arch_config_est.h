@@ -50,9 +50,8 @@
 // index; the pair (table searched, file of the field) the link offset.
 // A key mask survives on formula keys only on customer and supplier keys.
 //
-// The statistic's filter section (Filtro) belongs to the statistics filters:
-// this class neither reads nor writes it, and reports that a statistic has no
-// filter.
+// The statistic's filter section (Filtro) is read and written by the
+// statistics filters (stats/seccion_filtro_est.h) through ActFiltroIni.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "base/vel_app.h"
 #include "query/data_folder_fixture.h"
 #include "resources/program_resources.h"
+#include "stats/est_var_estad.h"
 #include "stats/tablas_fuente.h"
 
 namespace {
@@ -284,6 +285,26 @@ TEST_F(ArchConfigEstTest, WritingFailsWhenTheListsAreShorterThanTheirCounts) {
   inf.AddNodoAcu();
   ArchConfigEst arch("GEX01013.E01");
   EXPECT_EQ(arch.Esc(&inf, static_cast<EstVarEstad*>(nullptr)), 0);
+}
+
+TEST_F(ArchConfigEstTest, TheFilterIsWrittenAndReadWithTheDefinition) {
+  const char* src = std::getenv("GEX_SOURCE_DIR");
+  std::ifstream f(std::string(src != nullptr ? src : "..") + "/stats/testdata/GEX01011.E01",
+                  std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(f)), {});
+  InfGener_Est* inf = Lee(bytes, "GEX01011.E01");
+  ASSERT_NE(inf, nullptr);
+  EstVarEstad filtro(inf->tabla);
+  std::memcpy(filtro.clavD, "   10", 6);
+  std::memcpy(filtro.clavH, "  200", 6);
+  ArchConfigEst copia("GEX01014.E01");
+  ASSERT_EQ(copia.Esc(inf, &filtro), 1);
+  EXPECT_NE(Read("GEX01014.E01").find("[Filtro]\r\nClav_d=   10\r\nClav_h=  200\r\n"), std::string::npos);
+  ArchConfigEst lector("GEX01014.E01");
+  EstVarEstad leido(inf->tabla);
+  ASSERT_NE(lector.Lee(&leido), nullptr);
+  EXPECT_EQ(std::string(leido.clavD, 5), "   10");
+  EXPECT_EQ(std::string(leido.clavH, 5), "  200");
 }
 
 }  // namespace

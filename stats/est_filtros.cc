@@ -11,7 +11,6 @@
 #include "base/vel_lst_vel_fil.h"
 #include "query/masks.h"
 #include "query/obten_reg.h"
-#include "stats/campos_est.h"
 #include "stats/est_var_estad.h"
 #include "stats/gex_lib.h"
 #include "stats/inf_gener_est.h"

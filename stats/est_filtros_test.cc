@@ -12,7 +12,6 @@
 
 #include "palm/compania_prueba.h"
 #include "query/arch_config_ini.h"
-#include "stats/campos_est.h"
 #include "stats/est_var_estad.h"
 #include "stats/gex_lib.h"
 #include "stats/registros_gex.h"
