@@ -97,7 +97,7 @@ EstadGEXw::EstadGEXw(VelApp* app, const EstVarEstad* vars, std::int16_t tabla, c
     return;
   }
   const std::uint8_t antes = inf_->num2Pasos;
-  if (tabla_ == kTablaFact || tabla_ == kTablaComp || tabla_ == kAcumVentas || tabla_ == kAcumCompras) {
+  if (EsDocumento()) {
     if (!ArmaAcum2pasos(*inf_)) status_ = 0;
     if (inf_->num2Pasos != antes) {
       inf_->defAcum.reset();
@@ -118,8 +118,11 @@ EstadGEXw::~EstadGEXw() {
   EliminaInecesarias();
 }
 
-short EstadGEXw::SigRegistro() { return (this->*sigRegistro_)(); }
-void EstadGEXw::ActAcumul() { (this->*actAcumul_)(); }
+// Both strategies are chosen by Inicializa; before it there is no walk.
+short EstadGEXw::SigRegistro() { return sigRegistro_ != nullptr ? (this->*sigRegistro_)() : 0; }
+void EstadGEXw::ActAcumul() {
+  if (actAcumul_ != nullptr) (this->*actAcumul_)();
+}
 
 bool EstadGEXw::EsDocumento() const {
   return tabla_ == kTablaFact || tabla_ == kTablaComp || tabla_ == kAcumVentas || tabla_ == kAcumCompras;
@@ -422,7 +425,8 @@ bool EstadGEXw::PreparaDimensiones() {
     r.fecha = d->clave.tipoDato == kTipoFecha;
     r.clpv = tabla_ == kTablaMinv && d->esClpv != 0;
     if (d->mascDeClave[0] != '\0') {
-      r.masc.reset(new (std::nothrow) EstFiltraMasc(d->mascDeClave, d->clave.lonCampo, d->mascCongruente));
+      const short lon = r.clpv ? static_cast<short>(reg::kLonClave) : d->clave.lonCampo;
+      r.masc.reset(new (std::nothrow) EstFiltraMasc(d->mascDeClave, lon, d->mascCongruente));
       if (!r.masc) return false;
       r.masc->Prepara();
     }

@@ -395,6 +395,21 @@ TEST_F(ClientesTest, BlankClassificationsGroupLastAndTheLastPositionEndsTheWalk)
   }
 }
 
+// A dimension's key mask gathers the keys it matches under the mask; the
+// others keep their own key.
+TEST_F(ClientesTest, AKeyMaskGathersTheKeysItMatches) {
+  EscribeClientes({{"    1", "A1   ", 1}, {"    2", "B    ", 2}, {"    3", "A2   ", 4}, {"    4", "AB   ", 8}});
+  InfGener_Est inf(kTablaClie, 1, 1);
+  Define(inf);
+  std::memcpy(inf.Dimension(0)->mascDeClave, "A*", 3);
+  EstVarEstad vars(kTablaClie);
+  EstadGEXw est(app_.get(), &vars, kTablaClie, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  EXPECT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), 2);
+  EXPECT_DOUBLE_EQ(Suma(est, {"A????"}), 13);
+  EXPECT_DOUBLE_EQ(Suma(est, {"B    "}), 2);
+}
+
 // ---- Inventory movements ----------------------------------------------------
 
 class MovimientosTest : public EstadGEXwTest {};
