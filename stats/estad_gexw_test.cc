@@ -273,6 +273,38 @@ TEST_F(VentasTest, ReturnsPassTheSalesFilterWithTheirOwnLines) {
     Comprueba(c);
 }
 
+// A key of a linked table (the customer's classification, through the
+// header's customer) is read from the record the link finds; a customer not
+// found, or a blank classification, gives the placeholder.
+TEST_F(VentasTest, AKeyOfALinkedTableComesFromTheLinkedRecord) {
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaClie)->longitud);
+  std::vector<std::string> clientes;
+  for (auto [clave, clasif] : {std::pair{"    1", "AA   "}, std::pair{"   12", "BB   "}, std::pair{"  103", "     "}}) {
+    std::string r = Registro(lon);
+    Pon(r, reg::kClPvClave, clave);
+    Pon(r, reg::kClPvClasific, clasif);
+    clientes.push_back(r);
+  }
+  EscribeDatos(kTablaClie, clientes, {{0, [](const std::string& r, unsigned) { return r.substr(0, 5); }}});
+  EscribeVentas();
+  std::map<std::string, double> esperado;
+  for (const Docto& d : doctos_) {
+    if (d.tipo != 'F' || d.status == 'C') continue;
+    const std::string c = d.cliente == "    1" ? "AA   " : d.cliente == "   12" ? "BB   " : kIndefinido5;
+    esperado[c] += Unidades(d);
+  }
+  InfGener_Est inf(kTablaFact, 1, 1);
+  ASSERT_TRUE(DefaultFactDimens(*inf.AddNodoDim(), 'C', true));
+  ASSERT_TRUE(DefaultFactAcumul(*inf.AddNodoAcu(), 2));
+  inf.Acumulado(0)->enPesos = inf.Acumulado(0)->enPesos2 = 0;
+  EstVarEstad vars(kTablaFact);
+  EstadGEXw est(app_.get(), &vars, kTablaFact, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  EXPECT_EQ(est.Definicion()->TipRecorrido, 1);  // the key lies outside the header
+  EXPECT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), static_cast<std::int32_t>(esperado.size()));
+  for (const auto& [clave, suma] : esperado) EXPECT_DOUBLE_EQ(Suma(est, {clave}), suma) << clave;
+}
+
 // The line walk starts and ends where the filter's customers, dates or
 // documents do, through the index of each, and loses none of them.
 TEST_F(VentasTest, TheLineWalkIsLimitedByTheFilter) {
@@ -412,41 +444,53 @@ TEST_F(ClientesTest, AKeyMaskGathersTheKeysItMatches) {
 
 // ---- Inventory movements ----------------------------------------------------
 
-class MovimientosTest : public EstadGEXwTest {};
+class MovimientosTest : public EstadGEXwTest {
+ protected:
+  // Concepts 1 (a customer's) and 51 (a supplier's); five movements.
+  void EscribeMovimientos() {
+    const std::size_t lonC = static_cast<std::size_t>(BaseLib::Entrada(36)->longitud);
+    std::vector<std::string> conceptos;
+    for (auto [num, cpn] : {std::pair{1, 'C'}, std::pair{51, 'P'}}) {
+      std::string r(lonC, '\0');
+      PonByte(r, 0, num);
+      PonByte(r, reg::kConmCpn, cpn);
+      conceptos.push_back(r);
+    }
+    EscribeDatos(36, conceptos, {});
+    struct Mov {
+      const char* clpv;
+      int tipo;
+      double cant;
+    };
+    const Mov movs[] = {{"    1", 1, 3}, {"    1", 51, 5}, {"    1", 1, 2}, {"    2", 51, 7}, {"    2", 1, 11}};
+    const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaMinv)->longitud);
+    std::vector<std::string> regs;
+    for (const Mov& m : movs) {
+      std::string r = Registro(lon);
+      Pon(r, reg::kMinvClvArt, "PROD");
+      PonByte(r, reg::kMinvTipoMov, m.tipo);
+      PonFecha(r, reg::kMinvFecha, fech{3, 4, 124});
+      Pon(r, reg::kMinvClaveClpv, m.clpv);
+      PonDoble(r, reg::kMinvCant, m.cant);
+      PonByte(r, reg::kMinvAlmacen, 1);
+      regs.push_back(r);
+    }
+    EscribeDatos(kTablaMinv, regs, {{6, [](const std::string& r, unsigned n) {
+                                       return r.substr(0, 16) + std::to_string(n);
+                                     }}});
+    Vacios({27, 5, 22, 0, 23, 1, 30, 8});
+  }
+  // A customer or supplier file of one record: key and classification.
+  void UnoClpv(short dat, short idx, const char* clave, const char* clasif) {
+    std::string r = Registro(static_cast<std::size_t>(BaseLib::Entrada(dat)->longitud));
+    Pon(r, reg::kClPvClave, clave);
+    Pon(r, reg::kClPvClasific, clasif);
+    EscribeDatos(dat, {r}, {{idx, [](const std::string& x, unsigned) { return x.substr(0, 5); }}});
+  }
+};
 
 TEST_F(MovimientosTest, ACustomerAndASupplierWithOneKeyStayApart) {
-  const std::size_t lonC = static_cast<std::size_t>(BaseLib::Entrada(36)->longitud);
-  std::vector<std::string> conceptos;
-  for (auto [num, cpn] : {std::pair{1, 'C'}, std::pair{51, 'P'}}) {
-    std::string r(lonC, '\0');
-    PonByte(r, 0, num);
-    PonByte(r, reg::kConmCpn, cpn);
-    conceptos.push_back(r);
-  }
-  EscribeDatos(36, conceptos, {});
-  struct Mov {
-    const char* clpv;
-    int tipo;
-    double cant;
-  };
-  const Mov movs[] = {{"    1", 1, 3}, {"    1", 51, 5}, {"    1", 1, 2}, {"    2", 51, 7}, {"    2", 1, 11}};
-  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaMinv)->longitud);
-  std::vector<std::string> regs;
-  for (const Mov& m : movs) {
-    std::string r = Registro(lon);
-    Pon(r, reg::kMinvClvArt, "PROD");
-    PonByte(r, reg::kMinvTipoMov, m.tipo);
-    PonFecha(r, reg::kMinvFecha, fech{3, 4, 124});
-    Pon(r, reg::kMinvClaveClpv, m.clpv);
-    PonDoble(r, reg::kMinvCant, m.cant);
-    PonByte(r, reg::kMinvAlmacen, 1);
-    regs.push_back(r);
-  }
-  EscribeDatos(kTablaMinv, regs, {{6, [](const std::string& r, unsigned n) {
-                                     return r.substr(0, 16) + std::to_string(n);
-                                   }}});
-  Vacios({27, 5, 22, 0, 23, 1, 30, 8});
-
+  EscribeMovimientos();
   InfGener_Est inf(kTablaMinv, 1, 1);
   ASSERT_TRUE(DefaultMinvDimens(*inf.AddNodoDim(), 'A'));
   ASSERT_TRUE(inf.AddNodoAcu()->Set_Ecuacion("39"));  // the quantity, by its offset
@@ -520,4 +564,22 @@ TEST_F(AcumuladosTest, TheFiltersMonthsAreWalkedWithinTheFile) {
     EXPECT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), c.mesH - c.mesD + 1);
     EXPECT_DOUBLE_EQ(est.GetTotales(0), total);
   }
+}
+
+// The classification of a supplier's movement comes from the supplier with
+// that key, of a customer's movement from the customer.
+TEST_F(MovimientosTest, ASuppliersMovementLinksToTheSupplier) {
+  UnoClpv(kTablaClie, 0, "    1", "CLI  ");
+  UnoClpv(kTablaProv, 1, "    1", "PRO  ");
+  EscribeMovimientos();
+  InfGener_Est inf(kTablaMinv, 1, 1);
+  ASSERT_TRUE(DefaultMinvDimens(*inf.AddNodoDim(), 'C'));
+  ASSERT_TRUE(inf.AddNodoAcu()->Set_Ecuacion("39"));
+  EstVarEstad vars(kTablaMinv);
+  EstadGEXw est(app_.get(), &vars, kTablaMinv, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  // Customer 2 and supplier 2 are not on file.
+  const std::map<std::string, double> esperado = {{"CLI  ", 5}, {"PRO  ", 5}, {kIndefinido5, 18}};
+  EXPECT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), 3);
+  for (const auto& [clave, suma] : esperado) EXPECT_DOUBLE_EQ(Suma(est, {clave}), suma) << clave;
 }
