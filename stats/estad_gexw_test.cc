@@ -353,6 +353,55 @@ TEST_F(VentasTest, AccumulationAndDocumentAccumulatorsTogetherFailToInitialise) 
   EXPECT_EQ(est.Acumulados(), 0u);
 }
 
+// Purchases walk their own fields (status, line count, supplier); their
+// lines count in the purchase unit (quantity times the conversion factor).
+TEST_F(EstadGEXwTest, PurchasesPerSupplierCountTheirLinesInPurchaseUnits) {
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaComp)->longitud);
+  struct Compra {
+    const char* prov;
+    char status;
+    std::vector<double> cants;
+  };
+  const Compra compras[] = {{"    3", ' ', {2, 5}}, {"    9", ' ', {1}}, {"    3", 'C', {40}}, {"    3", ' ', {7}}};
+  std::vector<std::string> regs;
+  std::set<unsigned> cabeceras;
+  int k = 0;
+  for (const Compra& c : compras) {
+    std::string h = Registro(lon);
+    PonByte(h, reg::kCompTipDoc, 'C');
+    Pon(h, reg::kCompCveDoc, "     0" + std::to_string(++k));
+    Pon(h, reg::kCompCveClpv, c.prov);
+    PonByte(h, reg::kCompStatus, c.status);
+    PonFecha(h, reg::kCompFechaDoc, fech{2, 5, 124});
+    for (int off : {41, 49, 65, 73, 81}) PonDoble(h, off, 0);
+    PonU16(h, reg::kCompNumPart, static_cast<unsigned>(c.cants.size()));
+    regs.push_back(h);
+    cabeceras.insert(static_cast<unsigned>(regs.size()));
+    for (double q : c.cants) {
+      std::string p = Registro(lon);
+      Pon(p, reg::kPartCveArt, "PROD");
+      PonDoble(p, 25, q);
+      PonDoble(p, 127, 2);
+      regs.push_back(p);
+    }
+  }
+  EscribeDatos(kTablaComp, regs, {{7, [cabeceras](const std::string& r, unsigned n) {
+                                     return cabeceras.count(n) != 0 ? r.substr(1, 1) + r.substr(3, 7) : std::string();
+                                   }}});
+  Vacios({17, 51, 23, 1, 30, 8, 27, 5, 21});
+  InfGener_Est inf(kTablaComp, 1, 1);
+  ASSERT_TRUE(DefaultFactDimens(*inf.AddNodoDim(), 'A', false));
+  ASSERT_TRUE(DefaultFactAcumul(*inf.AddNodoAcu(), 2));
+  inf.Acumulado(0)->enPesos = inf.Acumulado(0)->enPesos2 = 0;
+  EstVarEstad vars(kTablaComp);
+  EstadGEXw est(app_.get(), &vars, kTablaComp, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  EXPECT_STREQ(est.Descripcion(), "Archivo de Compras");
+  EXPECT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), 2);
+  EXPECT_DOUBLE_EQ(Suma(est, {"    3"}), 2 * (2 + 5 + 7));  // the cancelled purchase not
+  EXPECT_DOUBLE_EQ(Suma(est, {"    9"}), 2 * 1);
+}
+
 // ---- Customers --------------------------------------------------------------
 
 class ClientesTest : public EstadGEXwTest {
