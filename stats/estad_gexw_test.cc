@@ -491,6 +491,46 @@ TEST_F(ClientesTest, AKeyMaskGathersTheKeysItMatches) {
   EXPECT_DOUBLE_EQ(Suma(est, {"B    "}), 2);
 }
 
+// ---- Inventory ------------------------------------------------------------
+
+// The products' annual sales by product line; products that are not active
+// stay out (the filter's).
+TEST_F(EstadGEXwTest, InventoryPerProductLine) {
+  struct Producto {
+    const char* clave;
+    char status;
+    const char* linea;
+    double venta;
+  };
+  const Producto productos[] = {{"P1", 'A', "L1   ", 10}, {"P2", 'A', "L2   ", 20}, {"P3", 'B', "L1   ", 40},
+                                {"P4", 'A', "L1   ", 80}, {"P5", 'A', "     ", 160}};
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaInve)->longitud);
+  std::vector<std::string> regs;
+  for (const Producto& p : productos) {
+    std::string r = Registro(lon);
+    Pon(r, reg::kInvClvArt, p.clave);
+    PonByte(r, reg::kInvStatus, p.status);
+    Pon(r, reg::kInvLinProd, p.linea);
+    PonDoble(r, reg::kInvExist, 1);
+    PonDoble(r, 211, p.venta);
+    regs.push_back(r);
+  }
+  EscribeDatos(kTablaInve, regs, {{5, [](const std::string& r, unsigned) { return r.substr(0, 16); }}});
+  Vacios({48, 31, 9, 23, 1});
+  InfGener_Est inf(kTablaInve, 1, 1);
+  ASSERT_TRUE(DefaultInvDimens(*inf.AddNodoDim(), 1));
+  ASSERT_TRUE(DefaultInvAcumul(*inf.AddNodoAcu(), 0));
+  EstVarEstad vars(kTablaInve);
+  EstadGEXw est(app_.get(), &vars, kTablaInve, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  EXPECT_STREQ(est.Descripcion(), "Archivo de Inventarios");
+  EXPECT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), 3);
+  EXPECT_DOUBLE_EQ(Suma(est, {"L1   "}), 90);
+  EXPECT_DOUBLE_EQ(Suma(est, {"L2   "}), 20);
+  EXPECT_DOUBLE_EQ(Suma(est, {kIndefinido5}), 160);
+  EXPECT_DOUBLE_EQ(est.GetTotales(0), 270);
+}
+
 // ---- Inventory movements ----------------------------------------------------
 
 class MovimientosTest : public EstadGEXwTest {
