@@ -26,13 +26,25 @@ char* u_picmasc(const char* masc, int16_t tipo, const void* valor, char* destino
 }
 
 char* u_picmasc(std::string_view masc, int16_t tipo, const void* valor, char* destino) {
-  if (!destino) return nullptr;
+  return u_picmasc(LeeMascaraNumero(masc), tipo, valor, destino);
+}
+
+MascaraNumero LeeMascaraNumero(std::string_view masc) {
   const std::size_t largo = masc.size();
   const std::size_t ultimo_punto = masc.rfind('.');
   const std::size_t punto = ultimo_punto != std::string_view::npos ? ultimo_punto : largo;
   const std::size_t decimales = ultimo_punto != std::string_view::npos ? largo - punto - 1 : 0;
   const char relleno = largo > 0 && masc[0] != '#' ? masc[0] : ' ';
-  std::memmove(destino, masc.data(), largo);  // destino may be the mask itself
+  return {masc, punto, decimales, relleno};
+}
+
+char* u_picmasc(const MascaraNumero& m, int16_t tipo, const void* valor, char* destino) {
+  if (!destino) return nullptr;
+  const std::size_t largo = m.masc.size();
+  const std::size_t punto = m.punto;
+  const std::size_t decimales = m.decimales;
+  const char relleno = m.relleno;
+  std::memmove(destino, m.masc.data(), largo);  // destino may be the mask itself
   destino[largo] = '\0';
 
   double v = u_numtod(tipo, valor);

@@ -40,17 +40,25 @@ bool OchoBlancos(const char* p) {
   return ocho == 0x2020202020202020;
 }
 
-// Ajusta followed by the removal of leading and trailing blanks, in one pass
-// (the padding never shows); valor may be texto itself.
-void AjustaRecortado(const char* valor, int n, char* texto) {
+}  // namespace
+
+std::string_view Recortado(const char* valor, int n) {
   const char* p = valor;
   const char* fin = valor + strnlen(valor, static_cast<std::size_t>(Acotado(n)));
   while (fin - p >= 8 && OchoBlancos(fin - 8)) fin -= 8;  // the padding of a long field
   while (fin > p && fin[-1] == ' ') --fin;
   while (p < fin && *p == ' ') ++p;
-  const auto lon = static_cast<std::size_t>(fin - p);
-  std::memmove(texto, p, lon);
-  texto[lon] = '\0';
+  return {p, static_cast<std::size_t>(fin - p)};
+}
+
+namespace {
+
+// Ajusta followed by the removal of leading and trailing blanks, in one pass
+// (the padding never shows); valor may be texto itself.
+void AjustaRecortado(const char* valor, int n, char* texto) {
+  const std::string_view r = Recortado(valor, n);
+  std::memmove(texto, r.data(), r.size());
+  texto[r.size()] = '\0';
 }
 
 // The width written in the mask of tipoDato 2, 23 and 24: its leading
@@ -64,14 +72,13 @@ int AnchoMascara(const ColCns& c) {
   return n;
 }
 
-// The mask of a column (a mask may fill its 250 bytes with no NUL).
-std::string_view Mascara(const ColCns& c) { return {c.masc, strnlen(c.masc, kLongMasc)}; }
-
 // A small integer laid into a mask of blanks ("###"), then trimmed.
 void Entero(std::string_view masc, std::int16_t tipo, const void* valor, char* texto) {
   u_picmasc(masc, tipo, valor, texto);
   AjustaRecortado(texto, static_cast<int>(masc.size()), texto);
 }
+
+}  // namespace
 
 bool EsDoble(std::int16_t tipo) {
   switch (tipo) {
@@ -82,27 +89,33 @@ bool EsDoble(std::int16_t tipo) {
   }
 }
 
-}  // namespace
-
 int ClaseAncho(std::int16_t ancho) {
   for (const ClaseDeAncho& c : kClases)
     if (ancho <= c.hasta) return c.longitud;
   return kLongitudMayor;
 }
 
+int AnchoRecortado(const ColCns& c) {
+  switch (c.tipoDato) {
+    case 1: return 1;
+    case 2: case 23: case 24: return AnchoMascara(c);
+    case 3: return kMaxAncho;
+    case 4: case 6: case 7: case 8: return -1;
+    case 34: return 15;
+    default: return EsDoble(c.tipoDato) ? -1 : c.lonCampo;
+  }
+}
+
+std::string_view Mascara(const ColCns& c) { return {c.masc, strnlen(c.masc, kLongMasc)}; }
+
 // A number laid into the column's mask is as long as the mask: the padding
 // to its length is already there.
 bool FormateaValor(const ColCns& c, const char* valor, char* texto, double* numero) {
+  if (const int n = AnchoRecortado(c); n >= 0) {
+    AjustaRecortado(valor, n, texto);
+    return false;
+  }
   switch (c.tipoDato) {
-    case 1:
-      AjustaRecortado(valor, 1, texto);
-      return false;
-    case 2: case 23: case 24:
-      AjustaRecortado(valor, AnchoMascara(c), texto);
-      return false;
-    case 3:
-      AjustaRecortado(valor, kMaxAncho, texto);
-      return false;
     case 4:  // "%3d" of 0-255, trimmed
       *std::to_chars(texto, texto + 3, static_cast<unsigned char>(valor[0])).ptr = '\0';
       return false;
@@ -120,17 +133,10 @@ bool FormateaValor(const ColCns& c, const char* valor, char* texto, double* nume
       u_picmasc(Mascara(c), kNumFloat, valor, texto);
       *numero = u_numtod(kNumFloat, valor);
       return true;
-    case 34:
-      AjustaRecortado(valor, 15, texto);
-      return false;
-    default:
-      if (EsDoble(c.tipoDato)) {
-        u_picmasc(Mascara(c), kNumDouble, valor, texto);
-        *numero = u_numtod(kNumDouble, valor);
-        return true;
-      }
-      AjustaRecortado(valor, c.lonCampo, texto);
-      return false;
+    default:  // the doubles
+      u_picmasc(Mascara(c), kNumDouble, valor, texto);
+      *numero = u_numtod(kNumDouble, valor);
+      return true;
   }
 }
 

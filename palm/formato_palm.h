@@ -35,6 +35,7 @@
 //                    "TOTALES" instead.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "query/formato.h"
 
@@ -53,6 +54,20 @@ int ClaseAncho(std::int16_t ancho);
 // (kLonTextoPalm bytes). Answers whether its type gives a number for the
 // totals; the number is then in *numero.
 bool FormateaValor(const ColCns& c, const char* valor, char* texto, double* numero);
+
+// The parts of FormateaValor, for a caller that decides once per query how a
+// column is shown (palm/plan_columna.h):
+// - the width a value of column c is cut to before its blanks are removed
+//   (TRIMMED yes in the table above), or -1 for the numbers (4, 6, 7, 8 and
+//   the doubles);
+int AnchoRecortado(const ColCns& c);
+// - the text of valor (up to its first zero byte) cut to n (bounded to
+//   0-299), without its leading and trailing blanks: a view into valor;
+std::string_view Recortado(const char* valor, int n);
+// - whether tipoDato is one of the doubles (9, 10, 12, 13, 14, 22, 30, 32);
+bool EsDoble(std::int16_t tipoDato);
+// - the mask of column c (its masc up to a NUL, at most kLongMasc bytes).
+std::string_view Mascara(const ColCns& c);
 
 // The separator cell of column c, without its "|".
 const char* CeldaSeparador(const ColCns& c);

@@ -131,24 +131,51 @@ short MyVelExpHtmlW32::ExpExporta(void* buf, unsigned pos) {
   return r;
 }
 
+void MyVelExpHtmlW32::PlaneaColumnas() {
+  const bool documento = cns_->archivo == kVentas || cns_->archivo == kCompras;
+  int off = 0;
+  for (short i = 0; i < cns_->numCols; ++i) {
+    const ColCns& c = cns_->columnas[i];
+    const std::int16_t clase = obtenReg_->GetTipo(i);
+    // The status text of a document row is already the text to show.
+    const std::uint8_t aplica = documento && c.tipoDato == 34 && clase == 1 ? 1 : 0;
+    planes_[i] = PlaneaColumna(c, clase, aplica, off);
+    off += c.lonCampo + 1;
+  }
+}
+
 short MyVelExpHtmlW32::ExpFormatea(void* buf, unsigned pos) {
   auto* renglon = static_cast<char*>(buf);
   const bool cuenta = !Cancelado(*cns_, renglon);
   unsigned p = pos;
   if (obtenReg_ != nullptr && obtenReg_->Ejecuta(renglon, p) != 0) {
-    const bool documento = cns_->archivo == kVentas || cns_->archivo == kCompras;
+    // The plans are made at the first row, when the numeric columns have
+    // their slots of 8 bytes, and again from the first column whose result
+    // class is not the planned one: a class changes the slot lengths of that
+    // column only, so the columns before it keep their offsets.
+    if (!planeado_) {
+      PlaneaColumnas();
+      planeado_ = true;
+    }
     char valor[kLonValor];
     char texto[kLonTextoPalm];
     for (short i = 0; i < cns_->numCols; ++i) {
       const ColCns& c = cns_->columnas[i];
-      const std::int16_t clase = obtenReg_->GetTipo(i);
-      // The status text of a document row is already the text to show.
-      const std::uint8_t aplica = documento && c.tipoDato == 34 && clase == 1 ? 1 : 0;
-      // Formato clears the start of valor and ends every text it writes there.
-      formato_->Ejecuta(renglon, valor, i, aplica, clase, cns_);
+      if (obtenReg_->GetTipo(i) != planes_[i].clase) PlaneaColumnas();
+      const PlanColumna& plan = planes_[i];
       double numero = 0;
-      if (FormateaValor(c, valor, texto, &numero) && c.totDin && cuenta) totales_[i] += numero;
-      pdb_->AppendValue(texto);
+      bool suma;
+      std::string_view salida;
+      if (plan.camino != PlanColumna::kGeneral) {
+        suma = ValorPlaneado(plan, renglon, texto, &salida, &numero);
+      } else {
+        // Formato clears the start of valor and ends every text it writes there.
+        formato_->Ejecuta(renglon, valor, i, plan.aplica, plan.clase, cns_);
+        suma = FormateaValor(c, valor, texto, &numero);
+        salida = texto;
+      }
+      if (suma && c.totDin && cuenta) totales_[i] += numero;
+      pdb_->AppendValue(salida);
     }
   }
   pdb_->EndLine();
@@ -197,8 +224,10 @@ short MyVelExpHtmlW32::ExpExportacion(char**) {
   }
 
   totales_.reset(new (std::nothrow) double[cns_->numCols > 0 ? cns_->numCols : 1]());
+  planes_.reset(new (std::nothrow) PlanColumna[cns_->numCols > 0 ? cns_->numCols : 1]);
+  planeado_ = false;
   pdb_ = new (std::nothrow) PdbWriter;
-  if (totales_ == nullptr || pdb_ == nullptr) {
+  if (totales_ == nullptr || planes_ == nullptr || pdb_ == nullptr) {
     delete pdb_;
     pdb_ = nullptr;
     return 0;
@@ -230,5 +259,6 @@ short MyVelExpHtmlW32::ExpExportacion(char**) {
   delete pdb_;
   pdb_ = nullptr;
   totales_.reset();
+  planes_.reset();
   return 1;
 }

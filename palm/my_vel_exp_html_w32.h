@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "palm/exportador_gex.h"
+#include "palm/plan_columna.h"
 #include "query/vel_exp_html.h"
 
 class PdbWriter;
@@ -61,11 +62,16 @@ class MyVelExpHtmlW32 : public ExportadorGex<VelExpHtml> {
  private:
   // The field descriptions of the database.
   void DescribeCampos();
+  // The plan of every column for the classes of the row just built
+  // (palm/plan_columna.h).
+  void PlaneaColumnas();
 
   char celda_[512] = {};
   char encabezado_[1024] = {};
   PdbWriter* pdb_ = nullptr;               // during ExpExportacion
   std::unique_ptr<double[]> totales_;      // one per column, during ExpExportacion
+  std::unique_ptr<PlanColumna[]> planes_;  // one per column, during ExpExportacion
+  bool planeado_ = false;                  // planes_ made for a row of this export
 };
 
 // The caption of the HTML heading of a query on data file archivo. For sales

@@ -25,8 +25,8 @@ State& S() {
   return s;
 }
 
-void DeliverOutside() {
-  if (S().outside && S().outside->Pending()) S().outside->Deliver();
+void DeliverOutside(const State& s) {
+  if (s.outside && s.outside->Pending()) s.outside->Deliver();
 }
 
 bool Matches(const Msg& m, Hwnd hwnd, unsigned first, unsigned last) {
@@ -72,7 +72,7 @@ void PostQuitMessage(int code) {
 
 bool GetMessage(Msg* msg) {
   for (;;) {
-    DeliverOutside();
+    DeliverOutside(S());
     if (!S().queue.empty()) {
       *msg = S().queue.front();
       S().queue.pop_front();
@@ -88,8 +88,9 @@ bool GetMessage(Msg* msg) {
 }
 
 bool PeekMessage(Msg* msg, Hwnd hwnd, unsigned first, unsigned last, unsigned flags) {
-  DeliverOutside();
-  auto& q = S().queue;
+  State& s = S();
+  DeliverOutside(s);
+  auto& q = s.queue;
   if (q.empty()) return false;
   for (auto it = q.begin(); it != q.end(); ++it) {
     if (!Matches(*it, hwnd, first, last)) continue;

@@ -366,6 +366,14 @@ int EvaluaPrograma(ResultadoEval& res, Programa& prog, const tabla* tablas, char
   return 0;
 }
 
+const Paso* CampoUnico(Programa& prog, const tabla* tablas, std::int16_t num_tablas) {
+  Resuelve(prog, tablas, num_tablas);
+  const bool campo = prog.num_pasos == 1 && prog.pasos[0].clase == Paso::kCampo && prog.pasos[0].campo != nullptr;
+  return campo ? &prog.pasos[0] : nullptr;
+}
+
+bool EstadoEval() { return g_estado != nullptr; }
+
 int EvaluaLinea(ResultadoEval& res, Codigo* codigo, const tabla* tablas, char** records,
                 std::int16_t num_tablas) {
   if (Programa* prog = ProgramaDe(codigo)) return EvaluaPrograma(res, *prog, tablas, records, num_tablas);

@@ -125,6 +125,16 @@ Programa* ProgramaDe(Codigo* codigo);
 int EvaluaPrograma(ResultadoEval& res, Programa& prog, const tabla* tablas, char** records,
                    std::int16_t num_tablas);
 
+// The field step of a program of one field token found in these tables (the
+// fields are found in them first, as EvaluaPrograma does), or null for any
+// other program. While the evaluation state exists (EstadoEval), EvaluaPrograma
+// gives for such a program the field of its file's current record as LeeCampo
+// reads it: the text, the number and the field's data type cut to 8 bits.
+const Paso* CampoUnico(Programa& prog, const tabla* tablas, std::int16_t num_tablas);
+// Whether the evaluation state exists (IniVarsEval ran and LiberaEvalState did
+// not follow it): without it every evaluation answers -48.
+bool EstadoEval();
+
 // The text of res, at most max bytes, into destino followed by a NUL (max + 1
 // bytes); answers its length.
 int TextoResultado(const ResultadoEval& res, char* destino, int max);

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "query/tabla.h"
 
@@ -43,6 +44,12 @@ struct ValorCampo {
 // the record, or of kLonTrabajo - 8 bytes or more, reads as empty.
 constexpr int kLonTrabajo = 264;
 inline ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo);
+
+// The bytes of field `campo` of `registro` that LeeCampo reads (none for a
+// field it reads as empty), for a reader that needs no number; and whether a
+// field lies where its bytes are read in every record.
+inline std::string_view BytesCampo(const CampoDesc& campo, const char* registro);
+inline bool CampoDentro(const CampoDesc& campo);
 
 // ---------------------------------------------------------------------------
 // Inline: every evaluation reads its fields through LeeCampo.
@@ -70,11 +77,21 @@ double Numero(Almacen almacen, std::int16_t tipo, const char* bytes, std::size_t
 
 }  // namespace lee_campo
 
+inline bool CampoDentro(const CampoDesc& campo) {
+  return campo.off >= 0 && campo.lon > 0 && campo.off + campo.lon <= kLonRegistro &&
+         campo.lon < kLonTrabajo - 8;
+}
+
+inline std::string_view BytesCampo(const CampoDesc& campo, const char* registro) {
+  return registro != nullptr && CampoDentro(campo)
+             ? std::string_view(registro + campo.off, static_cast<std::size_t>(campo.lon))
+             : std::string_view("", 0);
+}
+
 inline ValorCampo LeeCampo(const CampoDesc& campo, const char* registro, char* trabajo) {
-  const bool dentro = registro != nullptr && campo.off >= 0 && campo.lon > 0 &&
-                      campo.off + campo.lon <= kLonRegistro && campo.lon < kLonTrabajo - 8;
-  const std::size_t lon = dentro ? static_cast<std::size_t>(campo.lon) : 0;
-  const char* bytes = dentro ? registro + campo.off : "";
+  const std::string_view b = BytesCampo(campo, registro);
+  const std::size_t lon = b.size();
+  const char* bytes = b.data();
   const void* cero = std::memchr(bytes, 0, lon);
   ValorCampo v;
   v.texto = bytes;

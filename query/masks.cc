@@ -49,6 +49,20 @@ char* Fecha3(char* out, const Parte& a, const Parte& b, const Parte& c) {
   return out;
 }
 
+// a/b/c of three numbers below 100, two digits each (8 characters: never
+// cut).
+char* Fecha3(char* out, int a, int b, int c) {
+  const int partes[] = {a, b, c};
+  char* p = out;
+  for (int n : partes) {
+    *p++ = static_cast<char>('0' + n / 10);
+    *p++ = static_cast<char>('0' + n % 10);
+    *p++ = '/';
+  }
+  p[-1] = '\0';
+  return out;
+}
+
 // Whether texto begins with the characters of patron (texto is read up to its
 // NUL or its first difference).
 bool Empieza(const char* texto, const char* patron) {
@@ -83,7 +97,19 @@ char* PicMasc(const char* masc, short tipo, void* valor, char* out) {
   return out;
 }
 
-char* eval_fech(char* out, const fech* f, const char* formato) {
+FormaFecha FormaDeFecha(const char* formato) {
+  auto es = [formato](const char* minus, const char* mayus) {
+    return formato != nullptr && (Empieza(formato, minus) || Empieza(formato, mayus));
+  };
+  if (es("mes/dd/aa", "MES/DD/AA")) return FormaFecha::kMesDiaAnio;
+  if (es("dd/mon/yy", "DD/MON/YY")) return FormaFecha::kDiaMonAnio;
+  if (es("mon/dd/yy", "MON/DD/YY")) return FormaFecha::kMonDiaAnio;
+  if (es("dd/mm/aa", "DD/MM/AA")) return FormaFecha::kDiaMmAnio;
+  if (es("aa/mm/dd", "AA/MM/DD")) return FormaFecha::kAnioMmDia;
+  return FormaFecha::kDiaMesAnio;
+}
+
+char* EscribeFecha(char* out, const fech* f, FormaFecha forma) {
   if (out == nullptr) return out;
   if (f == nullptr || f->dia < 1 || f->dia > 31 || f->mes < 1 || f->mes > 12 || f->anio == 0 ||
       f->anio > 130) {
@@ -93,16 +119,20 @@ char* eval_fech(char* out, const fech* f, const char* formato) {
   const int d = f->dia;
   const int m = f->mes;
   const int yy = f->anio % 100;
-  auto es = [formato](const char* minus, const char* mayus) {
-    return formato != nullptr && (Empieza(formato, minus) || Empieza(formato, mayus));
-  };
   auto mes = [m](char idioma) { return GetUNombreMes(static_cast<short>(m), 1, idioma); };
-  if (es("mes/dd/aa", "MES/DD/AA")) return Fecha3(out, mes('E'), d, yy);
-  if (es("dd/mon/yy", "DD/MON/YY")) return Fecha3(out, d, mes('I'), yy);
-  if (es("mon/dd/yy", "MON/DD/YY")) return Fecha3(out, mes('I'), d, yy);
-  if (es("dd/mm/aa", "DD/MM/AA")) return Fecha3(out, d, m, yy);
-  if (es("aa/mm/dd", "AA/MM/DD")) return Fecha3(out, yy, m, d);
+  switch (forma) {
+    case FormaFecha::kMesDiaAnio: return Fecha3(out, mes('E'), d, yy);
+    case FormaFecha::kDiaMonAnio: return Fecha3(out, d, mes('I'), yy);
+    case FormaFecha::kMonDiaAnio: return Fecha3(out, mes('I'), d, yy);
+    case FormaFecha::kDiaMmAnio: return Fecha3(out, d, m, yy);
+    case FormaFecha::kAnioMmDia: return Fecha3(out, yy, m, d);
+    case FormaFecha::kDiaMesAnio: break;
+  }
   return Fecha3(out, d, mes('E'), yy);
+}
+
+char* eval_fech(char* out, const fech* f, const char* formato) {
+  return EscribeFecha(out, f, FormaDeFecha(formato));
 }
 
 char TieneMasc(const char* text, int n) {

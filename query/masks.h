@@ -30,6 +30,20 @@ char* PicMasc(const char* masc, short tipo, void* valor, char* out);
 // gives 8 blanks.
 char* eval_fech(char* out, const fech* f, const char* formato);
 
+// eval_fech in two steps, for a caller that formats many dates with one
+// format: the layout the format names (read as eval_fech reads it), then a
+// date in that layout.
+enum class FormaFecha : unsigned char {
+  kDiaMesAnio,  // "dd/mes/aa" and anything else
+  kMesDiaAnio,  // "mes/dd/aa"
+  kDiaMonAnio,  // "dd/mon/yy"
+  kMonDiaAnio,  // "mon/dd/yy"
+  kDiaMmAnio,   // "dd/mm/aa"
+  kAnioMmDia,   // "aa/mm/dd"
+};
+FormaFecha FormaDeFecha(const char* formato);
+char* EscribeFecha(char* out, const fech* f, FormaFecha forma);
+
 // "?" when a question mark comes first among the first n characters (up to
 // the NUL), "*" when an asterisk comes first, 0 when neither appears.
 char TieneMasc(const char* text, int n);

@@ -112,7 +112,9 @@ bool ObtenReg::CopiaConsulta(const VarCns& cns) {
   tipos_.reset(new (std::nothrow) std::int16_t[n > 0 ? n : 1]());
   lineas_.reset(new (std::nothrow) std::int16_t[n > 0 ? n : 1]);
   programas_.reset(new (std::nothrow) Programa*[n > 0 ? n : 1]());
-  if (cns_ == nullptr || tipos_ == nullptr || lineas_ == nullptr || programas_ == nullptr) return false;
+  directas_.reset(new (std::nothrow) LecturaDirecta[n > 0 ? n : 1]);
+  if (cns_ == nullptr || tipos_ == nullptr || lineas_ == nullptr || programas_ == nullptr || directas_ == nullptr)
+    return false;
   cns_->tieneFiltro = cns.tieneFiltro;
   cns_->ejecutaDlgFil = cns.ejecutaDlgFil;
   std::memcpy(cns_->titulo, cns.titulo, sizeof cns_->titulo);
@@ -206,6 +208,16 @@ bool ObtenReg::VerifFormula(const char* const* noCompilar) {
     lineas_[i] = static_cast<std::int16_t>(k);
     Codigo* prog = interp_->DaPrograma(static_cast<std::int16_t>(k));
     programas_[i] = ProgramaDe(prog);
+    if (const Paso* paso = programas_[i] != nullptr ? CampoUnico(*programas_[i], tablas_.get(), numTablas_) : nullptr) {
+      directas_[i].campo = paso->campo;
+      directas_[i].posicion = paso->posicion;
+      directas_[i].clase = Clase(static_cast<std::uint8_t>(paso->campo->tipo));
+      // A text is cut as EscribeColumna cuts every text (a text column keeps
+      // its lonCampo).
+      const int lon = CampoDentro(*paso->campo) ? paso->campo->lon : 0;
+      directas_[i].off = paso->campo->off;
+      directas_[i].lon = static_cast<std::int16_t>(std::min({lon, kLonResultado - 1, int{cns_->columnas[i].lonCampo}}));
+    }
     const Lis_item* eva = prog != nullptr && prog->arbol != nullptr ? prog->arbol->item : nullptr;
     tipos_[i] = eva != nullptr && eva->sig != nullptr ? eva->sig->tipo : 0;
   }
@@ -278,15 +290,47 @@ void ObtenReg::SetUltReg() {
   }
 }
 
+void ObtenReg::EscribeNumero(int i, double numero, char* slot) {
+  ColCns& c = cns_->columnas[i];
+  c.lonCampo = kLonNumero;
+  if (cnsOrig_ != nullptr && i < cnsOrig_->numColsAlloc) cnsOrig_->columnas[i].lonCampo = kLonNumero;
+  std::memset(slot, 0, kLonNumero);
+  if (c.tipoDato == 7) {
+    u_dtonum(kNumI16, numero, slot);
+  } else if (c.tipoDato == 8) {
+    u_dtonum(kNumFloat, numero, slot);
+  } else {
+    u_dtonum(kNumDouble, numero, slot);
+  }
+}
+
 bool ObtenReg::EscribeColumna(int i, char* slot) {
   ColCns& c = cns_->columnas[i];
+  const auto lonCampo = static_cast<std::size_t>(c.lonCampo);
+  if (const LecturaDirecta& d = directas_[i]; d.campo != nullptr && EstadoEval()) {
+    // A formula of one field: the field read from its record as the
+    // evaluation reads it, without the evaluation.
+    const char* registro = d.posicion >= 0 && d.posicion < kNumRegistros ? registros_[d.posicion] : nullptr;
+    tipos_[i] = d.clase;
+    if (d.clase == 0) {
+      EscribeNumero(i, LeeCampo(*d.campo, registro, trabajo_).numero, slot);
+      return true;
+    }
+    // Its bytes up to the first zero byte, cut as below.
+    std::size_t n = registro != nullptr ? static_cast<std::size_t>(d.lon) : 0;
+    if (n > 0) std::memcpy(slot, registro + d.off, n);
+    if (const auto* cero = static_cast<const char*>(std::memchr(slot, 0, n)))
+      n = static_cast<std::size_t>(cero - slot);
+    if (n < lonCampo) std::memset(slot + n, 0, lonCampo - n);
+    return true;
+  }
   // The decoded formula, or else the compiled line (evaluated as it stands).
   Programa* programa = programas_[i];
   const std::int16_t linea = lineas_[i];
   Codigo* prog = programa == nullptr && linea >= 0 && interp_ != nullptr ? interp_->DaPrograma(linea) : nullptr;
   if (programa == nullptr && prog == nullptr) {
     tipos_[i] = 1;
-    std::memset(slot, 0, static_cast<std::size_t>(c.lonCampo));
+    std::memset(slot, 0, lonCampo);
     return true;
   }
   ResultadoEval res;
@@ -294,23 +338,13 @@ bool ObtenReg::EscribeColumna(int i, char* slot) {
                                        : EvaluaLinea(res, prog, tablas_.get(), registros_, numTablas_)) == 0;
   tipos_[i] = Clase(res.tipo);
   if (tipos_[i] == 0) {
-    c.lonCampo = kLonNumero;
-    if (cnsOrig_ != nullptr && i < cnsOrig_->numColsAlloc) cnsOrig_->columnas[i].lonCampo = kLonNumero;
-    std::memset(slot, 0, kLonNumero);
-    if (c.tipoDato == 7) {
-      u_dtonum(kNumI16, res.numero, slot);
-    } else if (c.tipoDato == 8) {
-      u_dtonum(kNumFloat, res.numero, slot);
-    } else {
-      u_dtonum(kNumDouble, res.numero, slot);
-    }
+    EscribeNumero(i, res.numero, slot);
   } else {
     // The text as ejecuta gives it (at most kLonResultado - 1 bytes), cut to
     // the slot; only a result of type 0 has the text of its number.
     const int lon = std::min({res.texto_lon, kLonResultado - 1, int{c.lonCampo}});
     const auto n = static_cast<std::size_t>(lon);
     std::memcpy(slot, res.texto, n);
-    const auto lonCampo = static_cast<std::size_t>(c.lonCampo);
     if (n < lonCampo) std::memset(slot + n, 0, lonCampo - n);
   }
   return ok;

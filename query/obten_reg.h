@@ -195,6 +195,17 @@ class ObtenReg {
   std::unique_ptr<std::int16_t[]> tipos_;
   std::unique_ptr<std::int16_t[]> lineas_;  // program line of each column, -1 none
   std::unique_ptr<Programa*[]> programas_;  // decoded formula of each column (ProgramaDe)
+  // A column whose formula is one field (CampoUnico): EscribeColumna reads
+  // it from its record without evaluating.
+  struct LecturaDirecta {
+    const CampoDesc* campo = nullptr;  // null: the column is evaluated
+    std::int16_t posicion = -1;        // the slot of its file's record buffer
+    std::int16_t clase = 0;            // the result class of the field's data type
+    // A text (class not 0): the bytes of the record its slot takes, from off.
+    std::int16_t off = 0;
+    std::int16_t lon = 0;
+  };
+  std::unique_ptr<LecturaDirecta[]> directas_;
   std::uint32_t pri_;
   std::uint32_t ult_;
   std::uint32_t act_;
@@ -206,6 +217,11 @@ class ObtenReg {
   bool AsignaRegistros();
   // Reads record pos of the data file into the record buffer.
   bool LeeDatos(unsigned pos);
+  // Writes the number of column i into its slot (row layout) and gives the
+  // column its numeric slot length.
+  void EscribeNumero(int i, double numero, char* slot);
+
+  char trabajo_[kLonTrabajo] = {};  // the work area of the fields EscribeColumna reads
 
   std::unique_ptr<char[]> bloque_;  // the memory of both buffer arrays
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,58 @@ TEST_F(ObtenRegTest, PositioningReadsTheRecordOrAnswersZero) {
   ObtenReg sinDatos(&cns, 1, 2, 0, nullptr, nullptr, 0);
   EXPECT_EQ(sinDatos.ColocInd(0, 0, 0), 0u);
   d.Cierra(0);
+}
+
+
+// The retrieval object with every column evaluated, none read straight from
+// its record.
+class ObtenRegEvaluado : public ObtenReg {
+ public:
+  using ObtenReg::ObtenReg;
+  void SinLecturaDirecta() {
+    for (int i = 0; i < cns_->numCols; ++i) directas_[i].campo = nullptr;
+  }
+};
+
+// Columns of one field each, read straight from random records, give the
+// rows, classes and slot lengths that evaluating them gives.
+TEST_F(ObtenRegTest, OneFieldColumnsGiveTheRowsTheirEvaluationGives) {
+  Consulta muestra({{"A", "<Clie-Nombre>", 2, 5}});
+  ObtenReg tablas(&muestra, 1, 0, 0, nullptr, nullptr, 1);
+  ASSERT_EQ(tablas.GetSucess(), 1);
+  const std::int16_t longitudes[] = {0, 1, 2, 5, 8, 13, 30};
+  const char bytes[] = {' ', ' ', ' ', 'A', 'z', '0', '\0', '\x01', '\x80', '\xFF', '\x3F'};
+  std::mt19937 azar(1218);
+  for (int t = 0; t < tablas.GetNumTablas(); ++t) {
+    const tabla& tb = tablas.GetTablas()[t];
+    std::vector<Columna> columnas;
+    for (int f = 0; f < tb.num_campos; ++f) {
+      const std::int16_t tipoDato = static_cast<std::int16_t>(f % 3 == 0 ? 7 : f % 3 == 1 ? 8 : 9);
+      columnas.push_back({"C", tb.campos[f].nombre, tipoDato, longitudes[azar() % std::size(longitudes)]});
+    }
+    columnas.push_back({"Dos", "<Clie-Nombre>+<Clie-Clave>", 2, 20});  // evaluated in both
+    Consulta directa(columnas), evaluada(columnas);
+    ObtenReg o(&directa, 1, 0, 0, nullptr, nullptr, 1);
+    ObtenRegEvaluado e(&evaluada, 1, 0, 0, nullptr, nullptr, 1);
+    ASSERT_EQ(o.GetSucess(), 1) << tb.titulo << " " << o.DaError();
+    ASSERT_EQ(e.GetSucess(), 1);
+    e.SinLecturaDirecta();
+    for (int vuelta = 0; vuelta < 200; ++vuelta) {
+      for (int s = 0; s < kNumRegistros; ++s) {
+        for (int k = 0; k < kLonRegistro; ++k) o.Registro(s)[k] = bytes[azar() % std::size(bytes)];
+        std::memcpy(e.Registro(s), o.Registro(s), kLonRegistro);
+      }
+      char fila[kLonRenglon], esperada[kLonRenglon];
+      std::memset(fila, 'z', sizeof fila);
+      std::memset(esperada, 'z', sizeof esperada);
+      ASSERT_EQ(o.ArmaRegistro(fila), e.ArmaRegistro(esperada));
+      ASSERT_EQ(std::memcmp(fila, esperada, sizeof fila), 0) << tb.titulo << " round " << vuelta;
+      for (short i = 0; i < directa.numCols; ++i) {
+        ASSERT_EQ(o.GetTipo(i), e.GetTipo(i)) << directa.columnas[i].formula;
+        ASSERT_EQ(directa.columnas[i].lonCampo, evaluada.columnas[i].lonCampo) << directa.columnas[i].formula;
+      }
+    }
+  }
 }
 
 }  // namespace
