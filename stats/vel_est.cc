@@ -1,0 +1,152 @@
+#include "stats/vel_est.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/base_lib.h"
+#include "base/vel_dat.h"
+#include "base/vel_fil.h"
+#include "platform/window.h"
+#include "stats/gex_lib.h"
+
+VelEst::VelEst(VelApp* app, std::uint16_t numAcum) : numAcum_(numAcum), app_(app) {
+  registro_.reset(new (std::nothrow) char[kLonRegistro]());
+  totales_.reset(new (std::nothrow) double[numAcum_ > 0 ? numAcum_ : 1]());
+  if (!registro_ || !totales_ || numAcum_ == 0) status_ = 0;
+}
+
+VelEst::~VelEst() { EliminaInecesarias(); }
+
+short VelEst::Run() {
+  if (status_ != 1) return status_;
+  // Files that could not be opened answer their status (2); every other
+  // failure 0, the status holding the reason.
+  if (Inicializa() != 1) return status_ == 2 ? status_ : 0;
+  if (defAcum_ == nullptr || !arbol_.Inicia(defAcum_)) return 0;
+  nodo_.reset(new (std::nothrow) NodoRegistro(defAcum_));
+  if (!nodo_ || !nodo_->Valido()) return 0;
+  short r = 0;
+  if (CicloEst() != 0) {
+    Ordena();
+    r = Salida(kRunCompleto);
+    EliminaInecesarias();
+  }
+  return r;
+}
+
+short VelEst::Ordena() { return 1; }
+
+short VelEst::Acumula() {
+  ActAcumul();
+  const int n = nodo_->NumAcum();
+  for (int i = 0; i < numAcum_; ++i) totales_[static_cast<std::size_t>(i)] += i < n ? nodo_->Acum(i) : 0.0;
+  const bool bien = arbol_.Suma_Nodo(nodo_->Valores(), nodo_->Claves());
+  ++acumulados_;
+  return bien ? 1 : 0;
+}
+
+short VelEst::CicloEst() {
+  if (porPosicion_ != 0 && porIndice_ == 0) actual_ = primero_ - 1;
+  for (;;) {
+    const short r = SigRegistro();
+    if (r == 0) break;
+    if (Filtro() == 1) status_ = static_cast<std::uint8_t>(Acumula());
+  }
+  return 1;
+}
+
+short VelEst::SigRegistro() { return SigPosicion(); }
+
+short VelEst::SigPosicion() {
+  if (porPosicion_ == 0) return DaRegistro();
+  if (datos_ == nullptr) return 0;
+  if (primerReg_ != 0) {
+    actual_ = primero_;
+    if (primero_ == 0) return 0;
+    const short st = datos_->Lee(actual_, registro_.get());
+    primerReg_ = 0;
+    return st == 0 ? 1 : 0;
+  }
+  if (actual_ == ultimo_) return 0;
+  if (porIndice_ == 0) {
+    ++actual_;
+  } else {
+    unsigned reg = actual_;
+    if (indice_ == nullptr || indice_->Mueve(reg, 1) == 0 || reg == 0) return 0;
+    actual_ = reg;
+  }
+  return datos_->Lee(actual_, registro_.get()) == 0 ? 1 : 0;
+}
+
+short VelEst::InitArchivos(short* numeros) {
+  lstArch_.reset(numeros != nullptr ? new (std::nothrow) LstVelFil(numeros) : nullptr);
+  datos_ = indice_ = nullptr;
+  const bool listo =
+      lstArch_ && lstArch_->ReadyArchs(BaseLib::GexArch, 1, VelFil::ModoCompartido, 0);
+  if (listo) {
+    datos_ = lstArch_->SacaLst(static_cast<unsigned short>(numeros[0]));
+    if (porIndice_ != 0 && numeros[0] != 255 && numeros[1] != 255)
+      indice_ = lstArch_->SacaLst(static_cast<unsigned short>(numeros[1]));
+  }
+  // Record 0 is read into the record buffer: a data file whose records do
+  // not fit it is not walked.
+  if (!listo || datos_ == nullptr || (porIndice_ != 0 && indice_ == nullptr) ||
+      datos_->LongReg() <= 0 || datos_->LongReg() > kLonRegistro ||
+      datos_->Lee(0, registro_.get()) != 0) {
+    EliminaInecesarias();
+    status_ = 2;
+    return status_;
+  }
+  numRegistros_ = GetU32le(reinterpret_cast<const unsigned char*>(registro_.get()));
+  return status_;
+}
+
+void VelEst::ActAcumul() {}
+void VelEst::ActualizaAcum() {}
+short VelEst::DaRegistro() { return 1; }
+short VelEst::Filtro() { return 1; }
+short VelEst::Inicializa() { return 1; }
+short VelEst::Salida(short codigo) { return codigo; }
+
+short VelEst::InitPeriodos(const fech* desde, const fech* hasta, const fech* hoy) {
+  const fech ref = hoy != nullptr ? *hoy : BaseLib::fchoy;
+  periodos_.reset(new (std::nothrow) PERIODOS(&ref, 1));
+  if (!periodos_) return 0;
+  if (desde != nullptr && desde->anio != 0)
+    periodos_->inicio = *desde;
+  else
+    periodos_->inicio = fech{1, 1, static_cast<std::uint8_t>(ref.anio - 1)};
+  if (hasta != nullptr && hasta->anio != 0)
+    periodos_->fin = *hasta;
+  else
+    periodos_->fin = fech{31, 12, ref.anio};
+  return 1;
+}
+
+short VelEst::ClaveFech(fech f, char* clave) {
+  if (periodos_ == nullptr || periodos_->Asg_Cvefec(&f, tipoPeriodo_) == 0) return 0;
+  std::memcpy(clave, &f, sizeof f);
+  std::memcpy(clave + sizeof f, &f, sizeof f);
+  return 1;
+}
+
+double VelEst::GetTotales(int i) {
+  return i >= 0 && i < numAcum_ ? totales_[static_cast<std::size_t>(i)] : 0.0;
+}
+
+short VelEst::EliminaInecesarias() {
+  if (lstArch_) lstArch_->CierraTodo(BaseLib::GexArch);
+  lstArch_.reset();
+  datos_ = indice_ = nullptr;
+  return 1;
+}
+
+short VelEst::AcumulaPorcentaje() { return 1; }
+
+void VelEst::QuitaMensajes() {
+  // Message number 0 would ask the queue for every message of the thread.
+  if (GexLib::wmIdent == 0) return;
+  plat::Msg msg;
+  while (plat::PeekMessage(&msg, GexLib::hwnd, GexLib::wmIdent, GexLib::wmIdent, plat::PM_REMOVE)) {
+  }
+}

@@ -1,0 +1,131 @@
+// VelEst: the generic statistics run. It reads every record of a source
+// table, in the order of an index or by position, lets the filter decide,
+// turns each record passed into one key per dimension and one value per
+// accumulator (ActAcumul, the derived class's) and adds the values into the
+// accumulation tree and into the grand totals of the run.
+//
+// Run: when the status is 1 and Inicializa answers 1, the tree is started
+// from the tree definition; then the record loop (CicloEst); after it
+// Ordena, the answer of Salida(6), and the company files are closed
+// (EliminaInecesarias). The tree, the totals and the periods stay until the
+// object is destroyed.
+//
+// Status: 1 ready; 0 failed (out of memory, or a failed addition into the
+// tree); 2 the files could not be opened; 3 and 4 set by the derived class.
+//
+// The walk: by position (SigRegistro reads the data file) or by the
+// records DaRegistro gives. By position, with an index the position after
+// the current one comes from the index, without one it is the next record.
+// The walk reads first, ..., last; the record at last is read too. A record
+// that cannot be read ends the walk.
+//
+// Ownership: the object owns its record buffer, record node, tree, totals,
+// periods and company file list; the tree definition belongs to whoever
+// set it (the derived class's copy of the statistic).
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "base/fech.h"
+#include "stats/acum_est.h"
+#include "stats/lst_vel_fil.h"
+#include "stats/nodo_registro.h"
+#include "stats/periodos.h"
+
+class VelApp;
+class VelFil;
+class EstVarEstad;
+
+class VelEst {
+ public:
+  static constexpr int kLonRegistro = 600;
+  static constexpr int kLonDescripcion = 50;
+  static constexpr short kRunCompleto = 6;
+
+  // Status 1, walk by position and by index, first-record flag 1, period
+  // kind 7; the record buffer, the zeroed totals and an empty tree. Status 0
+  // when something could not be allocated or numAcum is 0.
+  VelEst(VelApp* app, std::uint16_t numAcum);
+  VelEst(const VelEst&) = delete;
+  VelEst& operator=(const VelEst&) = delete;
+  virtual ~VelEst();
+
+  // Virtual operations in slot order (EliminaEst and ReOrdena, on the
+  // result objects, take their places between Salida and InitPeriodos and
+  // between InitPeriodos and ClaveFech once the result objects exist).
+  virtual short Run();
+  virtual short Ordena();                 // 1
+  virtual short Acumula();
+  virtual short CicloEst();
+  virtual short SigRegistro();
+  // numeros closed by 255: the file list is made and opened; the first
+  // number's file is the data file, record 0 gives the record count, and
+  // when walking by index the second number's file is the index. Status 2
+  // when a file cannot be opened or the data file's records do not fit the
+  // record buffer. Answers the status.
+  virtual short InitArchivos(short* numeros);
+  virtual void ActAcumul();               // nothing
+  virtual void ActualizaAcum();           // nothing
+  virtual short DaRegistro();             // 1
+  virtual short Filtro();                 // 1
+  virtual short Inicializa();             // 1
+  virtual short Salida(short codigo);     // codigo
+  // An extensible range for today's year: from (1 January of the year before
+  // today when its year byte is 0) to to (31 December of today's year when
+  // its year byte is 0). False when it could not be made.
+  virtual short InitPeriodos(const fech* desde, const fech* hasta, const fech* hoy);
+  // The 6-byte key of a date: f replaced by its period key (the period kind
+  // of the dimension being keyed), twice. False (key untouched) when the
+  // periods refuse the date.
+  virtual short ClaveFech(fech f, char* clave);
+  virtual double GetTotales(int i);       // 0 out of range
+  // Closes and frees the company files; the results stay. 1.
+  virtual short EliminaInecesarias();
+  virtual short AcumulaPorcentaje();      // 1
+
+  std::uint8_t GetStatus() const { return status_; }
+  std::uint32_t Acumulados() const { return acumulados_; }
+  std::uint32_t NumRegistros() const { return numRegistros_; }
+  Acum_Est& Arbol() { return arbol_; }
+  PERIODOS* Periodos() const { return periodos_.get(); }
+  const char* Descripcion() const { return descripcion_; }
+  VelLstVelFil* Archivos() const { return lstArch_.get(); }
+
+ protected:
+  // The host's messages (GexLib::wmIdent) for its window (GexLib::hwnd) are
+  // taken off the thread's queue and dropped; nothing while the message
+  // number is 0, which would name every message.
+  static void QuitaMensajes();
+  // The walk by position of SigRegistro, for the strategies of derived
+  // classes that name it (a pointer to the virtual operation would come
+  // back to their own).
+  short SigPosicion();
+
+  std::uint16_t numAcum_;
+  std::uint8_t primerReg_ = 1;
+  std::uint8_t porPosicion_ = 1;
+  VelApp* app_;
+  std::uint8_t status_ = 1;
+  std::uint8_t porIndice_ = 1;
+  std::unique_ptr<LstVelFil> lstArch_;
+  VelFil* datos_ = nullptr;
+  VelFil* indice_ = nullptr;
+  std::uint32_t actual_ = 0;
+  std::uint32_t primero_ = 0;
+  std::uint32_t ultimo_ = 0;
+  std::uint32_t numRegistros_ = 0;
+  const char* titulo_ = nullptr;  // the statistic's
+  char descripcion_[kLonDescripcion] = {};
+  std::unique_ptr<char[]> registro_;
+  std::uint8_t empresa_ = 0;
+  std::uint32_t acumulados_ = 0;
+  std::uint8_t ordenActual_ = 0;
+  std::uint8_t tipoPeriodo_ = 7;
+  std::uint8_t salida_ = 0;
+  EstVarEstad* vars_ = nullptr;
+  std::unique_ptr<double[]> totales_;
+  std::unique_ptr<NodoRegistro> nodo_;
+  std::unique_ptr<PERIODOS> periodos_;
+  const DefAcumEst* defAcum_ = nullptr;
+  Acum_Est arbol_;
+};
