@@ -107,8 +107,12 @@ const char* PreparaSistema(const char* archCfg) {
 
 int ExportaConsultas(ParamPalm& param, plat::Hwnd tray) {
   RunLock lock;
-  if (!lock.Acquire()) {
-    plat::MessageBox("Ya hay una exportaci\xF3n corriendo en esta carpeta; no se inicia otra.",
+  const RunLock::Result toma = lock.Acquire();
+  if (toma != RunLock::Result::kAcquired) {
+    plat::MessageBox(toma == RunLock::Result::kBusy
+                         ? "Ya hay una exportaci\xF3n corriendo en esta carpeta; no se inicia otra."
+                         : "No se puede crear gexpalm.lck en esta carpeta; no se inicia la "
+                           "exportaci\xF3n.",
                      "gexpalm");
     plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
     return 0;

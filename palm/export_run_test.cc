@@ -243,16 +243,29 @@ TEST_F(ExportRunTest, PreparationSetsTheBaseLibraryGlobals) {
 
 TEST_F(ExportRunTest, SecondRunInTheSameFolderIsRefused) {
   RunLock other;
-  ASSERT_TRUE(other.Acquire());
+  ASSERT_EQ(other.Acquire(), RunLock::Result::kAcquired);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Run("NumCons=1\r\nConsulta1=GEX01001.C01\r\n"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Ya hay una exportaci"), std::string::npos);
   EXPECT_TRUE(g_calls.empty());
   EXPECT_EQ(Posted(), std::vector<unsigned>{plat::WM_DESTROY});
+}
+
+TEST_F(ExportRunTest, ALockFileThatCannotBeMadeIsSaidSoAndNothingRuns) {
+  std::filesystem::create_directory(plat::CurrentFolder() + "gexpalm.lck");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run("NumCons=1\r\nConsulta1=GEX01001.C01\r\n"), 0);
+  const std::string dicho = testing::internal::GetCapturedStderr();
+  EXPECT_NE(dicho.find("No se puede crear gexpalm.lck"), std::string::npos) << dicho;
+  EXPECT_EQ(dicho.find("Ya hay una"), std::string::npos);
+  EXPECT_TRUE(g_calls.empty());
+  std::filesystem::remove(plat::CurrentFolder() + "gexpalm.lck");
 }
 
 TEST_F(ExportRunTest, LockIsReleasedWhenTheRunEnds) {
   Run("NumCons=0\r\n");
   RunLock after;
-  EXPECT_TRUE(after.Acquire());
+  EXPECT_EQ(after.Acquire(), RunLock::Result::kAcquired);
 }
 
 TEST(EsArchConsulta, NamesOfQueryDefinitions) {

@@ -18,16 +18,17 @@ RunLock::~RunLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool RunLock::Acquire() {
-  if (fd_ >= 0) return true;
+RunLock::Result RunLock::Acquire() {
+  if (fd_ >= 0) return Result::kAcquired;
   std::string path = plat::CurrentFolder() + kLockName;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return Result::kCannotCreate;
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
+    const bool busy = errno == EWOULDBLOCK;
     ::close(fd);
-    return false;
+    return busy ? Result::kBusy : Result::kCannotCreate;
   }
   fd_ = fd;
-  return true;
+  return Result::kAcquired;
 }

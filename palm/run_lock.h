@@ -13,9 +13,11 @@ class RunLock {
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
 
-  // True when this process now holds the working folder; false when another
-  // run holds it or the lock file cannot be made.
-  bool Acquire();
+  enum class Result { kAcquired, kBusy, kCannotCreate };
+  // kAcquired when this process now holds the working folder (or already
+  // did); kBusy when another run holds it; kCannotCreate when the lock file
+  // cannot be made or opened (a read-only folder, a folder of that name).
+  Result Acquire();
 
  private:
   int fd_ = -1;
