@@ -233,11 +233,12 @@ short MyVelExpHtmlW32::ExpExportacion(char**) {
     return 0;
   }
   DescribeCampos();
-  pdb_->OpenTemp();
+  // Without its line file the database cannot be written: the walk is not made.
+  const bool lineas = pdb_->OpenTemp();
   std::snprintf(pdb_->palmUser, PdbWriter::kUserSize, "%s", Usuario);
 
   numLineas_ = 0;
-  if (Inicia() == 1) {
+  if (lineas && Inicia() == 1) {
     const std::uint32_t limite = LimiteFilas();
     plat::Msg msg;
     while (numLineas_ < total && numLineas_ < limite && Continua && !pdb_->RowLimitReached()) {

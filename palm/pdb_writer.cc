@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <unistd.h>
+
 #include "palm/pdb_layout.h"
 #include "platform/message.h"
 #include "platform/path.h"
@@ -545,4 +547,5 @@ void PdbWriter::CloseTemp() {
   temp_ = nullptr;
 }
 
-void PdbWriter::RemoveTemp() { std::remove(plat::SysPath(TempPath()).c_str()); }
+// Only a file goes: a folder of that name is not the line file.
+void PdbWriter::RemoveTemp() { ::unlink(plat::SysPath(TempPath()).c_str()); }

@@ -318,4 +318,18 @@ TEST_F(QueryRunCases, EmptyWalkWritesNoDatabase) {
   EXPECT_FALSE(std::filesystem::exists("Remisiones.pdb"));
 }
 
+// A line file that cannot be made (a folder holds its name): the query is not
+// walked, no database is written or queued, and the run goes on.
+TEST_F(QueryRunCases, LineFileThatCannotBeMadeWritesNoDatabase) {
+  Cliente("    1", "", "A", 1);
+  Escribe("datos/GEX01001.C01", Definicion("Id=21200\r\nArchivo=22\r\nIndice=0\r\nTitulo=SinLineas\r\n",
+                                           {Col("Clave", "<Clie-Clave>", 2, "5", 5)}));
+  std::filesystem::create_directory("TempC.tmp");
+  EXPECT_EQ(Exporta({"GEX01001.C01"}), 1);
+  EXPECT_EQ(Continua, 1);
+  EXPECT_FALSE(std::filesystem::exists("SinLineas.pdb"));
+  EXPECT_TRUE(std::filesystem::is_directory("TempC.tmp"));
+  std::filesystem::remove("TempC.tmp");
+}
+
 }  // namespace
