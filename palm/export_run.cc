@@ -120,6 +120,9 @@ int ExportaConsultas(ParamPalm& param, plat::Hwnd tray) {
   Bandeja = tray;
   const char* exe = PreparaSistema(param.archCfg);
   std::string cfg = std::string(exe) + "\\" + param.archCfg;
+  // Without it there is nothing to run and the program stays in the tray, as
+  // with no NumCons; the person is told why.
+  if (!plat::Exists(cfg)) plat::Diag("gexpalm: no se encuentra " + std::string(param.archCfg));
 
   if (ReadFolder("DirDatos", DirDatos, cfg) < 0) {
     plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);

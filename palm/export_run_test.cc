@@ -96,9 +96,15 @@ TEST_F(ExportRunTest, MissingNumConsLeavesTheProgramInTheTray) {
     EXPECT_TRUE(g_calls.empty());
     EXPECT_TRUE(Posted().empty());
   }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run("Consulta1=GEX01001.C01\r\n"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("no se encuentra"), std::string::npos);
   fs::remove("PalmGex.cfg");
   ParamPalm p("PalmGex.cfg");
+  testing::internal::CaptureStderr();
   EXPECT_EQ(ExportaConsultas(p, tray_), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("gexpalm: no se encuentra PalmGex.cfg\n"),
+            std::string::npos);
   EXPECT_TRUE(Posted().empty());
 }
 
