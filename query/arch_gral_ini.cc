@@ -117,8 +117,7 @@ void ArchGralIni::Regenera(const char* nombre, unsigned char modo) {
       EscClave(sec, "Origen", "Usuario");
       EscClave(sec, "Archivo", arch);
     } else if (++racha == kRachaRegenera) {
-      std::snprintf(num, sizeof num, "%d", k - kRachaRegenera);
-      EscClave(kSecInformacion, "UltClave", num);
+      EscUltClave(k - kRachaRegenera);
       break;
     }
   }
@@ -126,27 +125,41 @@ void ArchGralIni::Regenera(const char* nombre, unsigned char modo) {
   EscClave(kSecInformacion, Prefijo(), num);
 }
 
-bool ArchGralIni::Borra(const char* seccion, const char* archivo) {
+bool ArchGralIni::BorraEntrada(const char* seccion, const char* definicion) {
   const int cuenta = LeeNumero(Prefijo()) - 1;
   ultLeida_ = LeeNumero("UltClave");
-  char ruta[kLongRutaIni];
-  if (EsNombreSimple(archivo) && RutaDatos(archivo, ruta) && Existe(ruta)) {
-    VelDatTxt txt(ruta, 255);
+  if (definicion != nullptr && Existe(definicion)) {
+    VelDatTxt txt(definicion, 255);
     txt.Borra();
   }
   char num[16];
   std::snprintf(num, sizeof num, "%d", cuenta);
   EscClave(kSecInformacion, Prefijo(), num);
-  const bool borrada = seccion != nullptr && EscClave(seccion, nullptr, nullptr);
-  if (seccion != nullptr && std::strlen(seccion) > 4 && std::atoi(seccion + 4) == ultLeida_) {
+  return seccion != nullptr && EscClave(seccion, nullptr, nullptr);
+}
+
+bool ArchGralIni::TeniaUltClave(const char* seccion) const {
+  return seccion != nullptr && std::strlen(seccion) > 4 && std::atoi(seccion + 4) == ultLeida_;
+}
+
+void ArchGralIni::EscUltClave(int clave) {
+  char num[16];
+  std::snprintf(num, sizeof num, "%d", clave);
+  EscClave(kSecInformacion, "UltClave", num);
+}
+
+bool ArchGralIni::Borra(const char* seccion, const char* archivo) {
+  char ruta[kLongRutaIni];
+  const bool hay = EsNombreSimple(archivo) && RutaDatos(archivo, ruta);
+  const bool borrada = BorraEntrada(seccion, hay ? ruta : nullptr);
+  if (TeniaUltClave(seccion)) {
     int ult = 0;
     for (int k = 1; k <= kMaxClave && k - ult <= kHuecoUltClave; ++k) {
       char arch[kLongNombreDef];
       ArmaNombreArch(static_cast<short>(k), isCons_, arch, nullptr);
       if (RutaDatos(arch, ruta) && Existe(ruta)) ult = k;
     }
-    std::snprintf(num, sizeof num, "%d", ult);
-    EscClave(kSecInformacion, "UltClave", num);
+    EscUltClave(ult);
   }
   return borrada;
 }

@@ -78,6 +78,15 @@ class ArchGralIni {
 
  protected:
   bool PonPath(const char* nombre);
+  // The steps every Borra shares: one from the count, the definition file at
+  // the path definicion deleted when it exists (null: none), the count
+  // written and the section deleted; the key read last becomes UltClave.
+  // Answers whether the section was deleted.
+  bool BorraEntrada(const char* seccion, const char* definicion);
+  // Whether the section (after BorraEntrada) is the entry that held UltClave,
+  // which must then be computed again.
+  bool TeniaUltClave(const char* seccion) const;
+  void EscUltClave(int clave);
   bool Existe(const char* path) const;
   // "Cons" or "Estd".
   const char* Prefijo() const { return isCons_ ? "Cons" : "Estd"; }

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "base/base_lib.h"
-#include "base/vel_dat_txt.h"
 #include "platform/path.h"
 #include "platform/profile.h"
 #include "query/definition_names.h"
@@ -241,26 +240,17 @@ short EstArchGralIni::Esc(short tabla, char* descripcion, char* archivo, short c
     char num[16];
     std::snprintf(num, sizeof num, "%d", numCons_ + 1);
     EscClave(kSecInformacion, Prefijo(), num);
-    std::snprintf(num, sizeof num, "%d", clave != 0 ? ultClave_ : nueva);
-    EscClave(kSecInformacion, "UltClave", num);
+    EscUltClave(clave != 0 ? ultClave_ : nueva);
   }
   LeeInfGral();
   return status_;
 }
 
 bool EstArchGralIni::Borra(const char* seccion, const char* archivo) {
-  const int cuenta = LeeNumero(Prefijo()) - 1;
-  ultLeida_ = LeeNumero("UltClave");
   char ruta[kLongRutaIni];
-  if (EsNombreSimple(archivo) && RutaEst(archivo, ruta) && Existe(ruta)) {
-    VelDatTxt txt(ruta, 255);
-    txt.Borra();
-  }
-  char num[16];
-  std::snprintf(num, sizeof num, "%d", cuenta);
-  EscClave(kSecInformacion, Prefijo(), num);
-  const bool borrada = seccion != nullptr && EscClave(seccion, nullptr, nullptr);
-  if (seccion != nullptr && std::strlen(seccion) > 4 && std::atoi(seccion + 4) == ultLeida_) {
+  const bool hay = EsNombreSimple(archivo) && RutaEst(archivo, ruta);
+  const bool borrada = BorraEntrada(seccion, hay ? ruta : nullptr);
+  if (TeniaUltClave(seccion)) {
     int ult = ultLeida_ - 1;
     for (int k = 1; k <= kMaxClave; ++k) {
       if (ExisteDefinicion(static_cast<short>(k)))
@@ -269,8 +259,7 @@ bool EstArchGralIni::Borra(const char* seccion, const char* archivo) {
         break;
     }
     ultLeida_ = static_cast<int16_t>(ult);
-    std::snprintf(num, sizeof num, "%d", ult);
-    EscClave(kSecInformacion, "UltClave", num);
+    EscUltClave(ult);
   }
   return borrada;
 }
