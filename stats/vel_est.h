@@ -28,7 +28,7 @@
 
 #include "base/fech.h"
 #include "stats/acum_est.h"
-#include "stats/lst_vel_fil.h"
+#include "company/lst_vel_fil.h"
 #include "stats/nodo_registro.h"
 #include "stats/periodos.h"
 
