@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 
 namespace motor {
 namespace {
