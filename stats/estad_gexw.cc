@@ -11,9 +11,9 @@
 #include "stats/acum_2pasos.h"
 #include "stats/funciones_acum.h"
 #include "stats/llaves_tabla.h"
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 #include "stats/tablas_fuente.h"
-#include "stats/textos_filtro.h"
+#include "company/textos_filtro.h"
 
 namespace {
 

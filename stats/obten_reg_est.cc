@@ -8,8 +8,8 @@
 #include "base/vel_fil.h"
 #include "stats/gex_lib.h"
 #include "stats/inf_gener_est.h"
-#include "stats/llaves.h"
-#include "stats/lst_vel_fil.h"
+#include "company/llaves.h"
+#include "company/lst_vel_fil.h"
 #include "stats/tablas_fuente.h"
 
 namespace {

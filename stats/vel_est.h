@@ -36,7 +36,7 @@
 
 #include "base/fech.h"
 #include "stats/acum_est.h"
-#include "stats/lst_vel_fil.h"
+#include "company/lst_vel_fil.h"
 #include "stats/lista_obj_obten_nodo.h"
 #include "stats/obten_nodo_format.h"
 #include "stats/periodos.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "palm/compania_prueba.h"
+#include "testing/compania_prueba.h"
 #include "stats/estad_gexw.h"
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 
 namespace {
 
