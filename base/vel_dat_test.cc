@@ -8,7 +8,7 @@
 
 #include "base/vel_dat_txt.h"
 #include "base/vel_dat_txt_vel.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 
 namespace {
 

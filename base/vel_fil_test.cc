@@ -16,7 +16,7 @@
 #include "base/vel_dat_txt_vel.h"
 #include "platform/file_handle.h"
 #include "platform/file_sys.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "base/vel_idx.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 // VelLstVelFil: a company's list of open file objects, one slot per
 // dictionary number (BaseLib::TotArchs at construction), each created on
-// demand. A program derives its own list (stats/lst_vel_fil.h) and decides
+// demand. A program derives its own list (company/lst_vel_fil.h) and decides
 // there which entries become native files, engine tables or header-and-lines
 // tables.
 //

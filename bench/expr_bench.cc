@@ -10,7 +10,7 @@
 
 #include "query/evalua.h"
 #include "query/interprete.h"
-#include "query/tablas_prueba.h"
+#include "testing/tablas_prueba.h"
 
 namespace {
 std::atomic<long> g_asignaciones{0};

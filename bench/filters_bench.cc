@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "palm/fonetico.h"
-#include "palm/my_filtros.h"
+#include "palm/prueba_filtro.h"
 #include "palm/my_var_estad.h"
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "query/evalua.h"
 #include "query/interprete.h"
-#include "query/tablas_prueba.h"
+#include "testing/tablas_prueba.h"
 #include "query/vel_tok.h"
 
 namespace {

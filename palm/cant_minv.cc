@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 
 void CambSignoCantMinv(char* movimiento) {
   if (static_cast<signed char>(movimiento[reg::kMinvTipoMov]) <= 50) return;

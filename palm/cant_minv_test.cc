@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/path.h"
 #include "platform/profile.h"
 #include "query/lst_arch.h"
-#include "stats/lst_vel_fil.h"
+#include "company/lst_vel_fil.h"
 
 namespace {
 

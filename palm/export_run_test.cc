@@ -15,7 +15,7 @@
 #include "palm/run_lock.h"
 #include "palm/run_state.h"
 #include "palm/statistics_start.h"
-#include "palm/test_folder.h"
+#include "testing/test_folder.h"
 #include "platform/path.h"
 #include "resources/program_resources.h"
 

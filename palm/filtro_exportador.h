@@ -1,11 +1,11 @@
 // MyFiltros: the record test of a gexpalm query as the exporter calls it
 // (the Filtros hook of the query engine). The exporter points the FiltroParam
 // at the record it read and at the query's filter and open files; the test
-// itself is PruebaFiltro (palm/my_filtros.h).
+// itself is PruebaFiltro (palm/prueba_filtro.h).
 #pragma once
 #include <cstdint>
 
-#include "palm/my_filtros.h"
+#include "palm/prueba_filtro.h"
 #include "query/hooks.h"
 
 class MyVarEstad;

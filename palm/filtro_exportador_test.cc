@@ -8,7 +8,7 @@
 #include <string>
 
 #include "palm/my_var_estad.h"
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 #include "query/var_estad.h"
 
 namespace {

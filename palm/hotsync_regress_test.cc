@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "palm/hotsync.h"
-#include "palm/test_folder.h"
+#include "testing/test_folder.h"
 
 namespace {
 

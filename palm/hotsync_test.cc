@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "palm/pdb_writer.h"
-#include "palm/test_folder.h"
+#include "testing/test_folder.h"
 #include "platform/profile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "palm/my_var_estad.h"
-#include "query/data_folder_fixture.h"
+#include "testing/data_folder_fixture.h"
 #include "query/var_cns.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // MyRecorrido: gexpalm's walk object. Before the first row it narrows the
 // walk to the part of the index that can hold records passing the filter
-// (DomRecorrido, palm/dom_recorrido.h); for sales and purchase documents it
+// (DomRecorrido, palm/rango_recorrido.h); for sales and purchase documents it
 // also chooses the index walked.
 #pragma once
 #include <cstdint>
 
-#include "palm/dom_recorrido.h"
+#include "palm/rango_recorrido.h"
 #include "query/hooks.h"
 
 class MyRecorrido : public Recorrido {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/numbers.h"
-#include "stats/textos_filtro.h"
+#include "company/textos_filtro.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // definition file (LeeSeccionFiltro, palm/seccion_filtro.h) into a temporary
 // record, and InitVars then takes it over normalised, so that every value
 // compares byte by byte with the blank-padded, right-justified fields of the
-// GEX records. The record test (palm/my_filtros.h) and the walk range
-// (palm/dom_recorrido.h) read it.
+// GEX records. The record test (palm/prueba_filtro.h) and the walk range
+// (palm/rango_recorrido.h) read it.
 //
 // Which fields a table uses (table description numbers, VarCns.id):
 //   21200 customers, 21201 suppliers  clavD clavH (vendD: customers) clasif

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "palm/pdb_fixture.h"
-#include "palm/test_folder.h"
+#include "testing/pdb_fixture.h"
+#include "testing/test_folder.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #pragma once
 #include <cstddef>
 
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 
 // Bytes of a status text and its NUL.
 constexpr std::size_t kLonTextoStatus = 10;

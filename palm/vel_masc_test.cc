@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "palm/compania_prueba.h"
-#include "stats/registros_gex.h"
+#include "testing/compania_prueba.h"
+#include "company/registros_gex.h"
 
 namespace {
 

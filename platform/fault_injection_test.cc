@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/file_handle.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 
 namespace plat {
 namespace {

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "platform/file_sys.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 
 using namespace plat;
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/file_handle.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 
 using namespace plat;
 

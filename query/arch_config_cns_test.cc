@@ -10,7 +10,7 @@
 
 #include "platform/profile.h"
 #include "query/arch_gral_ini.h"
-#include "query/data_folder_fixture.h"
+#include "testing/data_folder_fixture.h"
 #include "query/var_cns.h"
 #include "query/var_estad.h"
 

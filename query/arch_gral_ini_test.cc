@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/profile.h"
-#include "query/data_folder_fixture.h"
+#include "testing/data_folder_fixture.h"
 
 namespace {
 

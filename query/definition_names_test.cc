@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "query/data_folder_fixture.h"
+#include "testing/data_folder_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "base/fech.h"
 #include "query/interprete.h"
-#include "query/tablas_prueba.h"
+#include "testing/tablas_prueba.h"
 
 namespace {
 

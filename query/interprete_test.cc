@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "query/catalogo_errores.h"
-#include "query/tablas_prueba.h"
+#include "testing/tablas_prueba.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The company file list of a query run: the program registers the builder
-// (gexpalm and the statistics engine register CreaLstArch, stats/lst_vel_fil.h)
+// (gexpalm and the statistics engine register CreaLstArch, company/lst_vel_fil.h)
 // and the exporter calls it for every query (VelExp::InitArchs).
 #pragma once
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "query/arch_config_cns.h"
-#include "query/data_folder_fixture.h"
+#include "testing/data_folder_fixture.h"
 #include "query/var_cns.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "query/tablas_prueba.h"
+#include "testing/tablas_prueba.h"
 #include <cstring>
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/vel_app.h"
-#include "query/data_folder_fixture.h"
+#include "testing/data_folder_fixture.h"
 #include "resources/program_resources.h"
 #include "stats/est_var_estad.h"
 #include "stats/tablas_fuente.h"

@@ -8,7 +8,7 @@
 #include "base/base_lib.h"
 #include "base/vel_dat.h"
 #include "base/vel_fil.h"
-#include "stats/lst_vel_fil.h"
+#include "company/lst_vel_fil.h"
 
 namespace {
 

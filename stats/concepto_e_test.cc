@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "palm/compania_prueba.h"
+#include "testing/compania_prueba.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/profile.h"
-#include "query/data_folder_fixture.h"
+#include "testing/data_folder_fixture.h"
 #include "stats/gex_lib.h"
 #include "stats/tablas_fuente.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "query/masks.h"
-#include "stats/textos_filtro.h"
+#include "company/textos_filtro.h"
 
 namespace {
 

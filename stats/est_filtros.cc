@@ -14,10 +14,10 @@
 #include "stats/est_var_estad.h"
 #include "stats/gex_lib.h"
 #include "stats/inf_gener_est.h"
-#include "stats/llaves.h"
-#include "stats/registros_gex.h"
+#include "company/llaves.h"
+#include "company/registros_gex.h"
 #include "stats/tablas_fuente.h"
-#include "stats/textos_filtro.h"
+#include "company/textos_filtro.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "palm/compania_prueba.h"
+#include "testing/compania_prueba.h"
 #include "query/arch_config_ini.h"
 #include "stats/est_var_estad.h"
 #include "stats/gex_lib.h"
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 #include "stats/seccion_filtro_est.h"
 #include "stats/tablas_fuente.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "palm/compania_prueba.h"
+#include "testing/compania_prueba.h"
 #include "stats/acum_default.h"
 #include "stats/dim_default.h"
 #include "stats/funciones_acum.h"
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "stats/llaves.h"
+#include "company/llaves.h"
 #include "stats/llaves_est.h"
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 #include "stats/tablas_fuente.h"
 
 namespace {

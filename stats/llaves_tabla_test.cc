@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 #include "stats/tablas_fuente.h"
 
 namespace {

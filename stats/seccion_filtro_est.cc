@@ -10,7 +10,7 @@
 #include "stats/est_var_estad.h"
 #include "stats/inf_gener_est.h"
 #include "stats/tablas_fuente.h"
-#include "stats/textos_filtro.h"
+#include "company/textos_filtro.h"
 
 namespace {
 

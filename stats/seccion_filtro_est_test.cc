@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "query/arch_config_ini.h"
-#include "query/data_folder_fixture.h"
+#include "testing/data_folder_fixture.h"
 #include "stats/est_var_estad.h"
 #include "stats/tablas_fuente.h"
 

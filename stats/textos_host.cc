@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/texts.h"
-#include "stats/textos_filtro.h"
+#include "company/textos_filtro.h"
 
 namespace {
 constexpr std::size_t kOffTextoEmp = 3;

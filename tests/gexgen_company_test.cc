@@ -26,12 +26,12 @@
 #include "base/vel_idx.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 #include "query/arch_config_cns.h"
 #include "query/var_cns.h"
 #include "query/var_estad.h"
 #include "resources/program_resources.h"
-#include "stats/lst_vel_fil.h"
+#include "company/lst_vel_fil.h"
 
 namespace fs = std::filesystem;
 

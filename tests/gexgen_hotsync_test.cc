@@ -15,7 +15,7 @@
 
 #include "palm/pdb_writer.h"
 #include "platform/profile.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 
 namespace fs = std::filesystem;
 

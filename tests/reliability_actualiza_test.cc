@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/fault_injection.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 #include "tests/reliability_files.h"
 
 namespace reliability {

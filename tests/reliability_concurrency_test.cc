@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 #include "tests/reliability_files.h"
 
 namespace reliability {

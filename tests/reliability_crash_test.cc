@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 #include "tests/reliability_files.h"
 
 namespace reliability {

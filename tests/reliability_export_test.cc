@@ -22,7 +22,7 @@
 
 #include "palm/pdb_reader.h"
 #include "palm/pdb_writer.h"
-#include "palm/test_folder.h"
+#include "testing/test_folder.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
 

@@ -20,7 +20,7 @@
 #include "base/vel_dat.h"
 #include "base/vel_idx.h"
 #include "base/vel_lst_vel_fil.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 #include "query/hooks.h"
 #include "query/lst_arch.h"
 #include "query/obten_reg.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/vel_idx.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/vel_idx.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "base/base_lib.h"
 #include "base/vel_app.h"
-#include "platform/test_dir.h"
+#include "testing/test_dir.h"
 #include "resources/program_resources.h"
 #include "tools/gexgen/company.h"
 #include "palm/fonetico.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "palm/pdb_fixture.h"
-#include "palm/test_folder.h"
+#include "testing/pdb_fixture.h"
+#include "testing/test_folder.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-// Walk ranges of gexpalm (see dom_recorrido.h).
-#include "palm/dom_recorrido.h"
+// Walk ranges of gexpalm (see rango_recorrido.h).
+#include "palm/rango_recorrido.h"
 
 #include <cstring>
 
 #include "base/vel_fil.h"
 #include "base/vel_lst_vel_fil.h"
-#include "stats/llaves.h"
+#include "company/llaves.h"
 #include "palm/my_var_estad.h"
-#include "stats/textos_filtro.h"
+#include "company/textos_filtro.h"
 #include "query/masks.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "base/vel_dat.h"
 #include "base/vel_idx.h"
 #include "resources/program_resources.h"
-#include "stats/lst_vel_fil.h"
+#include "company/lst_vel_fil.h"
 
 class CompaniaPrueba : public testing::Test {
  protected:

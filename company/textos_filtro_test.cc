@@ -1,5 +1,5 @@
 // The text rules of filter values.
-#include "stats/textos_filtro.h"
+#include "company/textos_filtro.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The record test, with filters read from a section Filtro and normalised as
 // a query run does, over records and small companies.
-#include "palm/my_filtros.h"
+#include "palm/prueba_filtro.h"
 
 #include <cstring>
 #include <functional>
 #include <memory>
 
-#include "palm/compania_prueba.h"
+#include "testing/compania_prueba.h"
 #include "palm/my_var_estad.h"
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 #include "palm/seccion_filtro.h"
 
 namespace {

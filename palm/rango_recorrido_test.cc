@@ -1,13 +1,13 @@
 // Walk ranges over small companies: key ranges of customers and movements,
 // document ranges by customer, document and date, and the empty walk.
-#include "palm/dom_recorrido.h"
+#include "palm/rango_recorrido.h"
 
 #include <cstring>
 
-#include "palm/compania_prueba.h"
-#include "stats/llaves.h"
+#include "testing/compania_prueba.h"
+#include "company/llaves.h"
 #include "palm/my_var_estad.h"
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 
 namespace {
 

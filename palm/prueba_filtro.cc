@@ -1,16 +1,16 @@
-// The record test of gexpalm (see my_filtros.h).
-#include "palm/my_filtros.h"
+// The record test of gexpalm (see prueba_filtro.h).
+#include "palm/prueba_filtro.h"
 
 #include <cstring>
 
 #include "base/vel_dat.h"
 #include "base/vel_fil.h"
 #include "base/vel_lst_vel_fil.h"
-#include "palm/dom_recorrido.h"
-#include "stats/llaves.h"
+#include "palm/rango_recorrido.h"
+#include "company/llaves.h"
 #include "palm/my_var_estad.h"
-#include "stats/registros_gex.h"
-#include "stats/textos_filtro.h"
+#include "company/registros_gex.h"
+#include "company/textos_filtro.h"
 
 namespace {
 

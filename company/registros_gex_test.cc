@@ -1,6 +1,6 @@
 // The field offsets of the filters and walks against the table descriptions
 // the program carries.
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 
 #include <gtest/gtest.h>
 

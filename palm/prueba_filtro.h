@@ -3,7 +3,7 @@
 // filter field is empty or blank (a mask "?????", a date all zero) is not
 // applied; the record passes when every applied criterion holds. Key
 // comparisons are byte comparisons over the stated length; key bounds are
-// compared as the walk range uses them (CotaRango, palm/dom_recorrido.h), so
+// compared as the walk range uses them (CotaRango, palm/rango_recorrido.h), so
 // the records a walk for A* .. B* reaches are not refused again.
 //
 // By the data file of the query:

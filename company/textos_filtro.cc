@@ -1,5 +1,5 @@
 // Text rules of the filter values (see textos_filtro.h).
-#include "stats/textos_filtro.h"
+#include "company/textos_filtro.h"
 
 #include <cstring>
 

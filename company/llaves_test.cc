@@ -1,11 +1,11 @@
 // Index keys built from filter values and records.
-#include "stats/llaves.h"
+#include "company/llaves.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 
 namespace {
 

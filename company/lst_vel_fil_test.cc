@@ -1,7 +1,7 @@
 // The company file list over the program's dictionary: the GEX file names,
 // the classes chosen per entry, and a company folder written by the library
 // and opened again by number.
-#include "stats/lst_vel_fil.h"
+#include "company/lst_vel_fil.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

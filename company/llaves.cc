@@ -1,10 +1,10 @@
 // Index keys of gexpalm (see llaves.h).
-#include "stats/llaves.h"
+#include "company/llaves.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "stats/registros_gex.h"
+#include "company/registros_gex.h"
 
 namespace {
 

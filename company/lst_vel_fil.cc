@@ -1,5 +1,5 @@
 // The company file list: names of the GEX files and the classes that open them.
-#include "stats/lst_vel_fil.h"
+#include "company/lst_vel_fil.h"
 
 #include <cstdio>
 #include <cstring>

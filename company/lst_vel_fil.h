@@ -1,6 +1,6 @@
 // LstVelFil and CreaLstArch: the naming and opening policy of a company's
 // files, shared by the statistics engine and the export program (both link
-// the static library estcomun).
+// the static library company).
 //
 // A list is built from the numbers of the wanted files (closed by 255).
 // ReadyArchs builds the path of each wanted file, creates the object of the

@@ -1,7 +1,7 @@
 // The walk range of a gexpalm query: before the exporter walks the query's
 // index, DomRecorrido narrows the first and last record of the walk to the
 // part of the index that can hold records passing the filter (palm/my_var_estad.h);
-// the record test (palm/my_filtros.h) then decides record by record.
+// the record test (palm/prueba_filtro.h) then decides record by record.
 //
 // Positions are record numbers of the data file as the index gives them; 0
 // is no position. A result of 0 for both ends makes the walk empty.

@@ -1,0 +1,83 @@
+# The direction of includes between the folders of the tree, run by ctest:
+#   cmake -DSOURCE_DIR=<tree> -P tests/include_direction.cmake
+#
+# The product folders are layers; a file may include its own folder and the
+# folders below it, never one above it nor a sibling:
+#   platform -> resources -> base -> query -> company -> {palm, stats} -> tools
+# Test support (testing/, tests/, bench/, fuzz/) may include any product
+# folder; of the product folders only the tests beside the sources
+# (x_test.cc, x_fuzz.cc) may include testing/. An include that names a
+# folder outside the tree (a system header written with quotes) is not
+# judged; one that climbs out with "../" is refused, as it hides its folder.
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "uso: cmake -DSOURCE_DIR=<árbol> -P include_direction.cmake")
+endif()
+
+set(capa_platform 0)
+set(capa_resources 1)
+set(capa_base 2)
+set(capa_query 3)
+set(capa_company 4)
+set(capa_palm 5)
+set(capa_stats 5)
+set(capa_tools 6)
+set(producto platform resources base query company palm stats tools)
+set(soporte testing tests bench fuzz)
+
+set(patrones)
+foreach(carpeta ${producto} ${soporte})
+  list(APPEND patrones ${SOURCE_DIR}/${carpeta}/*.h ${SOURCE_DIR}/${carpeta}/*.cc)
+endforeach()
+file(GLOB_RECURSE archivos RELATIVE ${SOURCE_DIR} ${patrones})
+
+set(errores 0)
+foreach(archivo ${archivos})
+  string(REGEX MATCH "^[^/]+" desde "${archivo}")
+  set(es_prueba FALSE)
+  if(archivo MATCHES "_(test|fuzz)\\.cc$")
+    set(es_prueba TRUE)
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${archivo} lineas REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(linea IN LISTS lineas)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" incluido "${linea}")
+    if(incluido MATCHES "\\.\\./")
+      message(SEND_ERROR "${archivo}: incluye \"${incluido}\" con ../; nombre la carpeta desde la raíz")
+      math(EXPR errores "${errores} + 1")
+      continue()
+    endif()
+    if(NOT incluido MATCHES "/")
+      continue()
+    endif()
+    string(REGEX MATCH "^[^/]+" hacia "${incluido}")
+    if(hacia STREQUAL desde)
+      continue()
+    endif()
+    list(FIND soporte ${desde} desde_soporte)
+    list(FIND soporte ${hacia} hacia_soporte)
+    list(FIND producto ${hacia} hacia_producto)
+    if(NOT desde_soporte EQUAL -1)
+      continue()
+    endif()
+    if(NOT hacia_soporte EQUAL -1)
+      if(hacia STREQUAL "testing" AND es_prueba)
+        continue()
+      endif()
+      message(SEND_ERROR "${archivo}: incluye \"${incluido}\"; el código del producto no incluye el soporte de pruebas")
+      math(EXPR errores "${errores} + 1")
+      continue()
+    endif()
+    if(hacia_producto EQUAL -1)
+      continue()
+    endif()
+    if(capa_${hacia} GREATER_EQUAL capa_${desde})
+      message(SEND_ERROR "${archivo}: incluye \"${incluido}\"; ${hacia}/ no está por debajo de ${desde}/")
+      math(EXPR errores "${errores} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH archivos revisados)
+if(errores GREATER 0)
+  message(FATAL_ERROR "${errores} inclusiones contra el orden de las capas (${revisados} archivos revisados)")
+endif()
+message(STATUS "orden de las capas: ${revisados} archivos revisados, ninguna inclusión contra el orden")
