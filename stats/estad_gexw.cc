@@ -137,6 +137,7 @@ short EstadGEXw::Inicializa() {
   }
   titulo_ = inf_->Titulo;
   std::snprintf(descripcion_, sizeof descripcion_, "%s", DescripcionDe(tabla_));
+  if (!cnsEst_) ConfCnsEst();
   bool bien = false;
   switch (tabla_) {
     case kTablaClie:
@@ -500,14 +501,15 @@ void EstadGEXw::PonValores() {
   int i = 0;
   for (const FuncAcum& f : funciones_) {
     if (EsDocumento()) QuitaMensajes();
-    nodo_->SetAcum(i++, (this->*f.funcion)(*f.nodo, f.codigo));
+    nodo_->SetAcum((this->*f.funcion)(*f.nodo, f.codigo), static_cast<std::uint8_t>(i++));
   }
 }
 
 void EstadGEXw::PonClaves() {
   for (std::size_t i = 0; i < dims_.size(); ++i) {
     if (!EsDocumento()) QuitaMensajes();
-    Clave(dims_[i], nodo_->Clave(static_cast<int>(i)));
+    Clave(dims_[i], claveTrabajo_);
+    nodo_->SetClave(claveTrabajo_, static_cast<std::uint8_t>(i + 1));
   }
 }
 
