@@ -50,7 +50,6 @@ const char* TextoUso() {
          "ESTAD\xCDSTICA es su nombre en el cat\xE1logo, su n\xFAmero o su archivo (GEX01001.E01).\n"
          "\n"
          "Opciones:\n"
-         "  --cfg ARCHIVO      configuraci\xF3n de la corrida (PalmGex.cfg)\n"
          "  --datos CARPETA    carpeta de datos de la empresa (en lugar de DirDatos)\n"
          "  --empresa N        n\xFAmero de empresa (en lugar de Empresa)\n"
          "  --usuario N        n\xFAmero de usuario del cat\xE1logo (1)\n"
@@ -80,14 +79,21 @@ bool LeeOpciones(int argc, char** argv, Opciones* o, std::string* error) {
       if (nombre == "bytes") { o->bytes = true; continue; }
       if (nombre == "html") { o->html = true; continue; }
       if (nombre == "texto") { o->texto = true; continue; }
+      static const char* const kConValor[] = {"datos", "salida", "bajo", "empresa", "usuario",
+                                              "nivel", "limite", "orden"};
+      bool conocida = false;
+      for (const char* k : kConValor) conocida = conocida || nombre == k;
+      if (!conocida) {
+        *error = "opci\xF3n desconocida: " + a;
+        return false;
+      }
       if (i + 1 >= argc) {
         *error = "falta el valor de " + a;
         return false;
       }
       const std::string v = argv[++i];
       long n = 0;
-      if (nombre == "cfg") o->cfg = v;
-      else if (nombre == "datos") o->datos = v;
+      if (nombre == "datos") o->datos = v;
       else if (nombre == "salida") o->salida = v;
       else if (nombre == "bajo") o->bajo.push_back(v);
       else if (nombre == "empresa" && Numero(v, 1, 99, &n)) o->empresa = static_cast<int>(n);
@@ -95,12 +101,8 @@ bool LeeOpciones(int argc, char** argv, Opciones* o, std::string* error) {
       else if (nombre == "nivel" && Numero(v, 1, 255, &n)) o->nivel = static_cast<int>(n);
       else if (nombre == "limite" && Numero(v, 0, 100000000, &n)) o->limite = n;
       else if (nombre == "orden" && Orden(v, &o->orden)) o->conOrden = true;
-      else if (nombre == "empresa" || nombre == "usuario" || nombre == "nivel" || nombre == "limite" ||
-               nombre == "orden") {
+      else {
         *error = "valor inv\xE1lido para " + a + ": " + v;
-        return false;
-      } else {
-        *error = "opci\xF3n desconocida: " + a;
         return false;
       }
       continue;

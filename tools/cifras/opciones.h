@@ -8,8 +8,8 @@
 //   exporta ESTADISTICA          one level through the export output (--texto, --html)
 //   informe ESTADISTICA...       HTML reports of the statistics named
 //
-// Options of the company: --cfg FILE (default PalmGex.cfg of the working
-// folder), --datos DIR (the data folder, instead of DirDatos), --empresa N
+// Options of the company (else PalmGex.cfg of the working folder):
+// --datos DIR (the data folder, instead of DirDatos), --empresa N
 // (instead of Empresa), --usuario N (the user number of the catalogue's
 // name, 1). Of a view: --nivel N, --bajo KEY (one per level above, in
 // order), --orden clave|N (N the accumulator, from 1; a leading "-" reads
@@ -26,7 +26,6 @@ enum class Comando { kTodas, kLista, kVer, kExporta, kInforme, kAyuda };
 struct Opciones {
   Comando comando = Comando::kTodas;
   std::vector<std::string> estadisticas;  // as typed (UTF-8 or bytes)
-  std::string cfg = "PalmGex.cfg";
   std::string datos;                      // empty: DirDatos of the configuration
   int empresa = 0;                        // 0: Empresa of the configuration
   int usuario = 1;
