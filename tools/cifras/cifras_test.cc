@@ -1,6 +1,7 @@
 // cifras run as a process over a company written by gexgen: what it shows
 // against the values summed here from the records themselves.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -324,6 +325,28 @@ TEST(CifrasInforme, AStatisticThatFailsIsNamedAndTheOthersStillRun) {
   const std::string indice = Lee(informes / "index.html");
   EXPECT_NE(indice.find("la definici\xC3\xB3n no es v\xC3\xA1lida"), std::string::npos);
   EXPECT_NE(r.salida.find("7 de 8 informes en"), std::string::npos) << r.salida;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CifrasLanzador, GexpalmOneInTheRunFolderStartsCifrasWhichWritesTheReports) {
+  ASSERT_TRUE(CompaniaGenerada::Una().Lista());
+  CopiaCompania c;
+  const fs::path lanzador = fs::path(c.Carpeta()) / "Cifras";
+  ASSERT_TRUE(fs::exists(lanzador));
+  EXPECT_NE(fs::status(lanzador).permissions() & fs::perms::owner_exec, fs::perms::none);
+
+  ::setenv("GEX_REGISTRY", (fs::path(c.Carpeta()) / "registry.reg").c_str(), 1);
+  const Resultado r = cifras_prueba::Corre(cifras_prueba::Programa("gexpalm"), c.Carpeta(), {"1"});
+  ::unsetenv("GEX_REGISTRY");
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  // Cifras runs on after gexpalm has ended; the index is written last.
+  const fs::path indice = fs::path(c.Carpeta()) / "estadisticas" / "index.html";
+  for (int i = 0; i < 600 && !fs::exists(indice); ++i) ::usleep(100 * 1000);
+  ASSERT_TRUE(fs::exists(indice));
+  EXPECT_TRUE(fs::exists(fs::path(c.Carpeta()) / "estadisticas" / "GEX01008.E01.html"));
 }
 
 }  // namespace
