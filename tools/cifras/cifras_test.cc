@@ -11,7 +11,7 @@
 #include "base/base_lib.h"
 #include "base/vel_app.h"
 #include "resources/program_resources.h"
-#include "tools/cifras/compania_generada.h"
+#include "testing/compania_generada.h"
 
 namespace {
 

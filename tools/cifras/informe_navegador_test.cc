@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "tools/cifras/compania_generada.h"
+#include "testing/compania_generada.h"
 
 namespace {
 
