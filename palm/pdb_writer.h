@@ -103,10 +103,12 @@ class PdbWriter {
   void RemoveTemp();
 
   // Queues name.pdb (and velkodb.prc when instala.ini asks for it) for the
-  // HotSync of palmUser (hotsync.cc). 1 when queued, 0 otherwise.
+  // HotSync of palmUser (hotsync.cc). 1 when queued (installFolder is then
+  // the folder), 0 otherwise (notQueued then says why, in words).
   int InstallForHotSync();
-  // The users.dat entry whose name matches palmUser without case, or none.
-  // Finds the vendor key and the Palm Desktop folder on the way.
+  // The users.dat entry whose name matches palmUser without case, or none
+  // (notQueued then says why). Finds the vendor key and the Palm Desktop
+  // folder on the way.
   std::optional<PalmUser> FindPalmUser();
 
   bool ok() const { return !failed_; }
@@ -130,6 +132,9 @@ class PdbWriter {
   // and the Palm Desktop folder without its trailing separator.
   std::int32_t vendor = 0;
   char palmFolder[kFolderSize];
+  // Set by InstallForHotSync (Windows-1252 text).
+  std::string installFolder;
+  std::string notQueued;
 
  private:
   struct RecordEntry {

@@ -9,7 +9,7 @@
 
 #include "base/vel_idx_node.h"
 #include "platform/message.h"
-#include "tools/gexdump/idx_check.h"
+#include "base/idx_check.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   }
 
   bool listed = false;
-  gexdump::EntryFn list = [k, &listed](const unsigned char* key, uint32_t rec, uint32_t node) {
+  idx::EntryFn list = [k, &listed](const unsigned char* key, uint32_t rec, uint32_t node) {
     if (!listed) std::printf("entries (key, record, node):\n");
     listed = true;
     if (rec == 0)
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     else
       std::printf("  \"%s\"  %u  node %u\n", Shown(key, k).c_str(), rec, node);
   };
-  gexdump::IdxReport r = gexdump::CheckIndex(path, k, entries ? list : nullptr);
+  idx::IdxReport r = idx::CheckIndex(path, k, entries ? list : nullptr);
   if (!r.opened) {
     std::fprintf(stderr, "gexdump: %s cannot be read as an index file\n", path);
     return 2;
