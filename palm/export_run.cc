@@ -197,7 +197,7 @@ int ExportaConsultas(ParamPalm& param, plat::Hwnd tray) {
     }
     std::string file = std::string(DirDatos) + param.consulta;
     if (!u_existe_prog(file.c_str())) {
-      Informe.Fallo(file + ": no existe");
+      Informe.Fallo(plat::SysPath(file) + ": no existe");
       continue;
     }
     if (!g_ejecuta) {
@@ -207,6 +207,10 @@ int ExportaConsultas(ParamPalm& param, plat::Hwnd tray) {
     }
     Informe.Corre();
     g_ejecuta(GetVelApplication(), param.consulta, kModoExporta);
+    // A query whose files cannot be opened ends the run: the queries left are said.
+    if (!Continua && i < total && Informe.Codigo() != InformeCorrida::kDetenida)
+      Informe.Linea("no se corren las consultas " + std::to_string(i + 1) + " a " + std::to_string(total) +
+                    ": la exportaci\xF3n se detiene tras la Consulta" + std::to_string(i));
   }
   plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
   return 1;

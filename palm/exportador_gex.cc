@@ -14,6 +14,7 @@
 #include "palm/my_recorrido.h"
 #include "palm/my_var_estad.h"
 #include "palm/revision_archivos.h"
+#include "platform/path.h"
 #include "query/formato.h"
 #include "query/var_cns.h"
 #include "query/vel_exp_html.h"
@@ -144,7 +145,7 @@ std::string ExportadorGex<Base>::CausaFallo() const {
     return "no se pueden abrir los archivos de la consulta";
   }
   if (this->datos_ != nullptr && this->datos_->LongReg() > kLonRegistro)
-    return std::string(this->datos_->GetNombre()) + ": registros de " + std::to_string(this->datos_->LongReg()) +
+    return plat::SysPath(this->datos_->GetNombre()) + ": registros de " + std::to_string(this->datos_->LongReg()) +
            " bytes, m\xE1s de los " + std::to_string(kLonRegistro) + " que caben";
   const ObtenReg* o = this->obtenReg_.get();
   if (o != nullptr && *o->DaError() != '\0') {
@@ -178,7 +179,7 @@ short ExportadorGex<Base>::ExpFiltro(unsigned pos) {
         datLista_->LongReg() > kLonRegistro)
       return 0;
     if (datLista_->Lee(lista_->RegActual(), buf) != 0) {
-      NotaDano(std::string(datLista_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
+      NotaDano(plat::SysPath(datLista_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
                std::to_string(lista_->RegActual()));
       return 0;
     }
@@ -188,12 +189,12 @@ short ExportadorGex<Base>::ExpFiltro(unsigned pos) {
     // An index that names a record past the end of its data file is damaged;
     // the read would give what lies past the end.
     if (registros_ != 0 && pos > registros_) {
-      NotaDano(std::string(this->datos_->GetNombre()) + ": da\xF1" "ado: el \xED" "ndice nombra el registro " +
+      NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: el \xED" "ndice nombra el registro " +
                std::to_string(pos) + " y el archivo tiene " + std::to_string(registros_));
       return 0;
     }
     if (this->datos_->Lee(pos, buf) != 0) {
-      NotaDano(std::string(this->datos_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
+      NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
                std::to_string(pos));
       return 0;
     }

@@ -194,12 +194,12 @@ std::optional<PalmUser> PdbWriter::FindPalmUser() {
   std::vector<unsigned char> image;
   const std::string users = std::string(palmFolder) + "\\users.dat";
   if (!ReadFile(users, image)) {
-    notQueued = users + (plat::Exists(users) ? ": no se puede leer" : ": no existe");
+    notQueued = plat::SysPath(users) + (plat::Exists(users) ? ": no se puede leer" : ": no existe");
     return std::nullopt;
   }
   const std::string_view user(palmUser, strnlen(palmUser, kUserSize));
   std::optional<PalmUser> found = FindUserInUsersDat(image, user);
-  if (!found) notQueued = "el usuario Palm \"" + std::string(user) + "\" no est\xE1 en " + users;
+  if (!found) notQueued = "el usuario Palm \"" + std::string(user) + "\" no est\xE1 en " + plat::SysPath(users);
   return found;
 }
 

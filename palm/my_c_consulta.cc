@@ -15,6 +15,7 @@
 #include "palm/my_vel_exp_html_w32.h"
 #include "palm/revision_archivos.h"
 #include "palm/run_state.h"
+#include "platform/path.h"
 #include "query/datos_expor.h"
 #include "query/var_cns.h"
 
@@ -62,7 +63,7 @@ void MyCConsulta::Ejecuta(VelApp* app, const char* nombreCns, std::int16_t modo)
     if (cns->ejecutaDlgFil) cns->tieneFiltro = 1;
     if (modo == kModoExporta) Consulta(app, cns, varEstad, nullptr);
   } else {
-    Informe.Fallo(std::string(BaseLib::subdir ? BaseLib::subdir : "") + nombre +
+    Informe.Fallo(plat::SysPath(std::string(BaseLib::subdir ? BaseLib::subdir : "") + nombre) +
                   ": la definici\xF3n no se puede cargar (sin columnas, o con un archivo o "
                   "\xED" "ndice que no existen)");
   }

@@ -19,7 +19,21 @@ namespace {
 constexpr unsigned kLeer = plat::kDosRead | plat::kDosDenyNone;
 
 RevisionArchivos Con(RevisionArchivos::Estado estado, const std::string& ruta, const std::string& causa) {
-  return {estado, ruta + ": " + causa};
+  return {estado, plat::SysPath(ruta) + ": " + causa};
+}
+
+// Why the file cannot be opened as the file list opens it (for reading and
+// writing; for reading only where the program allows it), in words; empty
+// when it can.
+std::string NoSeAbre(const std::string& ruta) {
+  plat::FileCause causa;
+  int h = plat::FileOpen(ruta, kLeer, &causa);
+  if (h == 0) return plat::TextoCausa(causa);
+  plat::FileClose(h, &causa);
+  h = plat::FileOpen(ruta, plat::kDosReadWrite | plat::kDosDenyNone, &causa);
+  if (h == 0) return std::string(plat::TextoCausa(causa)) + " para escribir";
+  plat::FileClose(h, &causa);
+  return {};
 }
 
 // The size of the file, or -1.
@@ -32,6 +46,7 @@ long long Tamano(const char* ruta) {
 // A data file against its control record: the first 32 bits hold the last
 // record number, and records 0 ... last must be whole in the file.
 RevisionArchivos RevisaDatos(const std::string& ruta, int longReg) {
+  if (const std::string no = NoSeAbre(ruta); !no.empty()) return Con(RevisionArchivos::kNoSeAbre, ruta, no);
   plat::FileCause causa;
   const int h = plat::FileOpen(ruta, kLeer, &causa);
   if (h == 0) return Con(RevisionArchivos::kNoSeAbre, ruta, plat::TextoCausa(causa));
@@ -56,10 +71,7 @@ RevisionArchivos RevisaDatos(const std::string& ruta, int longReg) {
 }
 
 RevisionArchivos RevisaIndice(const std::string& ruta, int longClave, bool arbol) {
-  plat::FileCause causa;
-  const int h = plat::FileOpen(ruta, kLeer, &causa);
-  if (h == 0) return Con(RevisionArchivos::kNoSeAbre, ruta, plat::TextoCausa(causa));
-  plat::FileClose(h, &causa);
+  if (const std::string no = NoSeAbre(ruta); !no.empty()) return Con(RevisionArchivos::kNoSeAbre, ruta, no);
   const idx::IdxReport r = arbol ? idx::CheckIndex(ruta, longClave) : idx::CheckIndexHeader(ruta, longClave);
   if (!r.opened) return Con(RevisionArchivos::kDanado, ruta, "da\xF1" "ado: no se puede leer como \xED" "ndice");
   if (r.errors.empty()) return {};
