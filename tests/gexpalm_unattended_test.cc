@@ -193,7 +193,12 @@ TEST_F(GexPalmUnattended, EveryWayANightCanGoIsSaidNamedAndCounted) {
       {"--help", [](GexPalmUnattended&) {}, 0, {}, 0, "--help"},
       {"an unknown option", [](GexPalmUnattended&) {}, 2,
        {"gexpalm: opci" + kO + "n desconocida: --ayuda\nuso: gexpalm [N]\n"}, 0, "--ayuda"},
-      {"no statistics program to start", [](GexPalmUnattended&) {}, 0,
+      {"no statistics program to start",
+       [](GexPalmUnattended& t) {
+         fs::remove(t.dir_ / "Cifras");
+         fs::remove(t.dir_ / "Cifras.exe");
+       },
+       0,
        {"gexpalm: no se puede iniciar el programa de estad" + kI + "sticas Cifras.exe (ni Cifras) de "}, 9, "1"},
   };
   for (const Case& c : cases) {
