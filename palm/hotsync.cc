@@ -255,7 +255,7 @@ int PdbWriter::InstallForHotSync() {
   std::string here = plat::CurrentFolder();
   std::string file = FileName();
   // A database just written is copied from its bytes, not read back.
-  const std::span<const unsigned char> parts[] = {head_, {data_.get(), dataEnd_}};
+  const std::vector<std::span<const unsigned char>> parts = Bytes();
   const std::string dest = install + "/" + file;
   if (!(written_ ? WriteFileBytes(dest.c_str(), parts) : CopyFileBytes((here + file).c_str(), dest.c_str()))) {
     notQueued = "no se puede copiar " + file + " a " + install;

@@ -152,6 +152,14 @@ class PdbWriter {
   void CutLines(bool atEnd);
   // Lays out the data record of the line [p, end) after the records laid.
   void LayRecord(const char* p, const char* end);
+  // Lays out the record of the row AppendValue gathered in row_.
+  void LayRow();
+  // Room for one record at the end of the records laid; EndRecord(end) takes
+  // the bytes up to end as the next record.
+  unsigned char* RecordRoom();
+  void EndRecord(unsigned char* end);
+  // The bytes of the database written: head_, then the records.
+  std::vector<std::span<const unsigned char>> Bytes() const;
   // Builds the header, the record list, the application-info block and the
   // four description records for records_ data records into head_.
   void BuildHead();
@@ -166,15 +174,24 @@ class PdbWriter {
   std::size_t tempLen_ = 0;
   std::size_t tempCut_ = 0;
   std::size_t tempWritten_ = 0;
-  // The data records laid out one after the other (dataEnd_ bytes of
-  // dataCap_), and where each starts.
-  std::unique_ptr<unsigned char[]> data_;
-  std::size_t dataEnd_ = 0;
-  std::size_t dataCap_ = 0;
-  std::vector<std::uint32_t> starts_;
+  // The data records laid out one after the other (dataEnd_ bytes) in
+  // blocks of kRecordBlock bytes (a record never crosses two), and where
+  // each record starts.
+  static constexpr std::size_t kRecordBlock = 1 << 20;
+  struct Block {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t used = 0;
+  };
+  std::vector<Block> blocks_;
+  std::uint64_t dataEnd_ = 0;
+  std::vector<std::uint64_t> starts_;
+  // The items of the data record of the row being appended (the values of
+  // its first fields, as they went into line with their framing undone).
+  unsigned char row_[2 * kMaxFields + kLineSize];
+  std::size_t rowLen_ = 0;
   // Everything of the database before its data records.
   std::vector<unsigned char> head_;
-  bool written_ = false;  // head_ and data_ are the .pdb CloseDatabase closed
+  bool written_ = false;  // head_ and blocks_ are the .pdb CloseDatabase closed
   bool failed_ = false;
   bool limitReported_ = false;
   bool dropReported_ = false;
