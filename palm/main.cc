@@ -9,11 +9,11 @@
 //
 // No SIGFPE handler is installed: floating-point exceptions stay masked, and
 // integer divisions are guarded where they are made.
-#include <cstdio>
 #include <string>
 
 #include "base/vel_app.h"
 #include "palm/tray.h"
+#include "platform/message.h"
 #include "resources/program_resources.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   }
   // A tray program has no standard output: what the exporters write there
   // goes nowhere.
-  if (!std::freopen("/dev/null", "w", stdout)) std::fclose(stdout);
+  plat::DiscardStandardOutput();
   gexres::InstallProgramResources();
   int code;
   {

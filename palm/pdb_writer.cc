@@ -9,9 +9,9 @@
 #include <emmintrin.h>
 #endif
 
-#include <unistd.h>
 
 #include "palm/pdb_layout.h"
+#include "platform/file_handle.h"
 #include "platform/message.h"
 #include "platform/path.h"
 
@@ -178,12 +178,9 @@ PdbWriter::PdbWriter() {
 }
 
 PdbWriter::~PdbWriter() {
-  if (pdb_) {
-    // Never finished: what is there is not a database.
-    std::fclose(pdb_);
-    pdb_ = nullptr;
-    std::remove(pdbPath_.c_str());
-  }
+  // Never finished: what was written is not a database (the AtomicFile
+  // removes it and leaves any earlier database of the name as it was).
+  pdb_.Abandon();
   CloseTemp();
 }
 
@@ -200,16 +197,17 @@ void PdbWriter::Fail(std::string_view what) {
 bool PdbWriter::OpenTemp() {
   if (failed_) return false;
   CloseTemp();
-  // "e": the descriptor is not inherited by a started program.
-  temp_ = std::fopen(plat::SysPath(TempPath()).c_str(), "w+e");
-  if (!temp_) {
+  temp_ = plat::FileOpen(TempPath(),
+                         plat::kDosReadWrite | plat::kDosCreate | plat::kDosTruncate | plat::kDosDenyNone |
+                             plat::kDosBinary,
+                         nullptr);
+  if (temp_ == 0) {
     Fail(kTempName);
     return false;
   }
   // The lines read back are scanned in blocks of 16 bytes, the last of which
   // may reach past the data.
   if (!tempBuf_) tempBuf_ = std::make_unique<char[]>(kFileBuffer + 15);
-  std::setvbuf(temp_, nullptr, _IONBF, 0);
   tempLen_ = 0;
   return true;
 }
@@ -309,7 +307,8 @@ std::string PdbWriter::FileName() const {
 }
 
 void PdbWriter::FlushTemp() {
-  if (!failed_ && tempLen_ != 0 && std::fwrite(tempBuf_.get(), 1, tempLen_, temp_) != tempLen_)
+  if (!failed_ && tempLen_ != 0 &&
+      plat::FileWrite(temp_, tempBuf_.get(), tempLen_, nullptr) != static_cast<long>(tempLen_))
     Fail(kTempName);
   tempLen_ = 0;
 }
@@ -318,12 +317,10 @@ bool PdbWriter::FillTemp() {
   std::memmove(tempBuf_.get(), tempBuf_.get() + tempPos_, tempLen_ - tempPos_);
   tempLen_ -= tempPos_;
   tempPos_ = 0;
-  const std::size_t n = std::fread(tempBuf_.get() + tempLen_, 1, kFileBuffer - tempLen_, temp_);
-  tempLen_ += n;
-  if (n == 0) {
-    if (std::ferror(temp_)) return false;
-    tempEof_ = true;
-  }
+  const long n = plat::FileRead(temp_, tempBuf_.get() + tempLen_, kFileBuffer - tempLen_, nullptr);
+  if (n < 0) return false;
+  tempLen_ += static_cast<std::size_t>(n);
+  if (n == 0) tempEof_ = true;
   return true;
 }
 
@@ -377,7 +374,8 @@ bool PdbWriter::Commit(std::size_t n) {
 
 bool PdbWriter::FlushPdb() {
   if (failed_) return false;
-  if (pdbLen_ != 0 && std::fwrite(pdbBuf_.get(), 1, pdbLen_, pdb_) != pdbLen_) {
+  // The buffer holds the pdbLen_ bytes before pos_.
+  if (pdbLen_ != 0 && !pdb_.WriteAt(pos_ - pdbLen_, pdbBuf_.get(), pdbLen_)) {
     Fail(pdbPath_);
     return false;
   }
@@ -399,20 +397,18 @@ bool PdbWriter::BeginRecord(std::size_t entry, std::uint8_t category, std::uint3
 bool PdbWriter::EndRecord() { return Put(kSuffix, sizeof kSuffix); }
 
 bool PdbWriter::CreateDatabase() {
-  if (failed_ || !temp_) {
+  if (failed_ || temp_ == 0) {
     failed_ = true;
     return false;
   }
   CleanName(name);
   name[kMaxName] = '\0';
   pdbPath_ = plat::SysPath(plat::CurrentFolder() + FileName());
-  pdb_ = std::fopen(pdbPath_.c_str(), "w+be");
-  if (!pdb_) {
+  if (!pdb_.Create(pdbPath_)) {
     Fail(FileName());
     return false;
   }
   if (!pdbBuf_) pdbBuf_ = std::make_unique<char[]>(kFileBuffer);
-  std::setvbuf(pdb_, nullptr, _IONBF, 0);
   pdbLen_ = 0;
   records_ = lineCount;
   pos_ = 0;
@@ -449,9 +445,9 @@ bool PdbWriter::CreateDatabase() {
 }
 
 bool PdbWriter::CopyDataRecords() {
-  if (failed_ || !pdb_) return false;
+  if (failed_ || !pdb_.IsOpen()) return false;
   FlushTemp();
-  if (failed_ || std::fseek(temp_, 0, SEEK_SET) != 0) {
+  if (failed_ || plat::FileSeek(temp_, 0, 0, nullptr) != 0) {
     Fail(kTempName);
     return false;
   }
@@ -519,33 +515,31 @@ bool PdbWriter::WriteHeaderAndList() {
 }
 
 bool PdbWriter::CloseDatabase() {
-  if (!pdb_) {
+  if (!pdb_.IsOpen()) {
     failed_ = true;
     return false;
   }
-  if (!failed_) {
-    if (!FlushPdb() || std::fflush(pdb_) != 0 || std::fseek(pdb_, 0, SEEK_SET) != 0) Fail(pdbPath_);
+  if (!failed_ && FlushPdb()) {
+    // The header and the record list again, over their placeholders.
     std::uint64_t end = pos_;
     pos_ = 0;
-    if (!failed_ && WriteHeaderAndList()) FlushPdb();
+    if (WriteHeaderAndList()) FlushPdb();
     pos_ = end;
   }
-  int rc = std::fclose(pdb_);
-  pdb_ = nullptr;
-  if (rc != 0) Fail(pdbPath_);
+  if (!failed_ && !pdb_.Commit()) Fail(pdbPath_);
   if (failed_) {
-    std::remove(pdbPath_.c_str());
+    pdb_.Abandon();
     return false;
   }
   return true;
 }
 
 void PdbWriter::CloseTemp() {
-  if (!temp_) return;
+  if (temp_ == 0) return;
   FlushTemp();
-  if (std::fclose(temp_) != 0) Fail(kTempName);
-  temp_ = nullptr;
+  if (!plat::FileClose(temp_, nullptr)) Fail(kTempName);
+  temp_ = 0;
 }
 
 // Only a file goes: a folder of that name is not the line file.
-void PdbWriter::RemoveTemp() { ::unlink(plat::SysPath(TempPath()).c_str()); }
+void PdbWriter::RemoveTemp() { plat::FileDelete(TempPath(), nullptr); }

@@ -21,8 +21,8 @@
 //
 // Failures never end the process. The first failure (line file or .pdb not
 // created, a write, read or close that fails) is reported on standard error and
-// makes the writer inert: the later steps do nothing, the partial .pdb is
-// removed by CloseDatabase() and InstallForHotSync() queues nothing. ok() tells
+// makes the writer inert: the later steps do nothing, CloseDatabase() removes
+// what was written and InstallForHotSync() queues nothing. ok() tells
 // whether the writer is still sound.
 //
 // Values may hold any byte but NUL (which the format cannot carry and which is
@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "palm/hotsync.h"
+#include "platform/atomic_file.h"
 
 class PdbWriter {
  public:
@@ -96,8 +97,10 @@ class PdbWriter {
   bool CreateDatabase();
   // Writes one data record per line of the line file.
   bool CopyDataRecords();
-  // Rewrites the header and the record list and closes the .pdb; on any
-  // earlier or present failure removes the partial file instead.
+  // Rewrites the header and the record list and puts the .pdb in its place.
+  // The database is written under a temporary name beside it (AtomicFile), so
+  // that name.pdb is only ever a whole database: on any earlier or present
+  // failure the temporary file is removed and an earlier name.pdb stays.
   bool CloseDatabase();
   void CloseTemp();
   void RemoveTemp();
@@ -162,8 +165,8 @@ class PdbWriter {
   bool WriteHeaderAndList();
   void CloseFiles();
 
-  std::FILE* temp_ = nullptr;
-  std::FILE* pdb_ = nullptr;
+  int temp_ = 0;          // handle of the line file (platform/file_handle.h)
+  plat::AtomicFile pdb_;  // the database, in its place once it is whole
   // The buffers of the two files, kFileBuffer bytes each (the files themselves
   // are unbuffered: a line or a record is one copy into its buffer). The line
   // file's buffer gathers the lines while they are added and holds the file

@@ -1,6 +1,7 @@
 // Folder listings and free disk space.
 #include "platform/folder.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -76,6 +77,13 @@ bool FreeBytes(std::string_view path, uint64_t* bytes) {
   if (::statvfs(SystemFolder(path).c_str(), &fs) != 0) return false;
   *bytes = static_cast<uint64_t>(fs.f_bavail) * static_cast<uint64_t>(fs.f_frsize);
   return true;
+}
+
+bool MakeFolder(std::string_view path) {
+  const std::string p = SysPath(path);
+  if (::mkdir(p.c_str(), 0777) == 0) return true;
+  struct stat st;
+  return errno == EEXIST && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace plat
