@@ -109,9 +109,6 @@ std::optional<PalmUser> FindUserInUsersDat(std::span<const unsigned char> image,
   return std::nullopt;
 }
 
-// The copy is written under a hidden temporary name beside dest and renamed
-// into place once it is whole, so that the HotSync never finds a database cut
-// short, not even after the process was killed in the middle of the copy.
 int CopyFileBytes(const char* source, const char* dest) {
   const int in = plat::FileOpen(source, plat::kDosRead | plat::kDosDenyNone | plat::kDosBinary, nullptr);
   if (in == 0) return 0;
@@ -125,6 +122,13 @@ int CopyFileBytes(const char* source, const char* dest) {
     ok = out.Write(block, static_cast<std::size_t>(n));
   }
   plat::FileClose(in, nullptr);
+  return ok && out.Commit() ? 1 : 0;
+}
+
+int WriteFileBytes(const char* dest, std::span<const std::span<const unsigned char>> parts) {
+  plat::AtomicFile out;
+  bool ok = out.Create(dest, plat::AtomicFile::Mode::kNew);
+  for (std::size_t i = 0; ok && i < parts.size(); ++i) ok = out.Write(parts[i].data(), parts[i].size());
   return ok && out.Commit() ? 1 : 0;
 }
 
@@ -190,7 +194,11 @@ int PdbWriter::InstallForHotSync() {
 
   std::string here = plat::CurrentFolder();
   std::string file = FileName();
-  if (!CopyFileBytes((here + file).c_str(), (install + "/" + file).c_str())) return 0;
+  // A database just written is copied from its bytes, not read back.
+  const std::vector<std::span<const unsigned char>> parts = Bytes();
+  const std::string dest = install + "/" + file;
+  if (!(written_ ? WriteFileBytes(dest.c_str(), parts) : CopyFileBytes((here + file).c_str(), dest.c_str())))
+    return 0;
 
   std::string ini = here + "instala.ini";
   char copia[4] = {};

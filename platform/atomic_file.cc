@@ -92,10 +92,7 @@ bool AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t n) 
     errno = EBADF;
     return false;
   }
-  if (!PwriteAll(fd_, static_cast<const unsigned char*>(data), n, offset)) {
-    Abandon();
-    return false;
-  }
+  if (!PwriteAll(fd_, static_cast<const unsigned char*>(data), n, offset)) return false;
   if (offset + n > end_) end_ = offset + n;
   return true;
 }
@@ -127,6 +124,13 @@ void AtomicFile::Abandon() {
   fd_ = -1;
   if (!temp_.empty()) Sys().unlink(temp_.c_str());
   temp_.clear();
+  errno = err;
+}
+
+void AtomicFile::Discard() {
+  Abandon();
+  const int err = errno;
+  if (!target_.empty()) Sys().unlink(target_.c_str());
   errno = err;
 }
 

@@ -35,7 +35,7 @@ class AtomicFile {
   // something other than a file (a folder: EISDIR).
   bool Create(std::string_view target, Mode mode = Mode::kKeepTarget);
   // Writes n bytes at the end of what was written, or at offset; false when
-  // the system refuses them (the file is then abandoned).
+  // the system refuses them.
   bool Write(const void* data, std::size_t n);
   bool WriteAt(std::uint64_t offset, const void* data, std::size_t n);
   // Puts the file in the target's place; false (target untouched, temporary
@@ -43,6 +43,9 @@ class AtomicFile {
   bool Commit();
   // Gives the file up: the temporary file is removed, the target untouched.
   void Abandon();
+  // Gives the file up and removes the target too, when it is a file: for a
+  // writer whose failure must leave nothing of the name.
+  void Discard();
 
   bool IsOpen() const { return fd_ >= 0; }
   // The system path of the target.

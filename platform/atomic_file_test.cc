@@ -61,6 +61,18 @@ TEST(AtomicFileTest, AbandonedFileLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(Entries(dir.path()), 1);
 }
 
+TEST(AtomicFileTest, DiscardedFileLeavesNothingOfTheName) {
+  TestDir dir;
+  const std::string target = dir / "Corta.pdb";
+  Write(target, "de ayer");
+  plat::AtomicFile f;
+  ASSERT_TRUE(f.Create(target));
+  ASSERT_TRUE(f.Write("a medias", 8));
+  f.Discard();
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(Entries(dir.path()), 0);
+}
+
 TEST(AtomicFileTest, FolderOfTheNameIsRefusedBeforeAnythingIsWritten) {
   TestDir dir;
   fs::create_directory(dir / "Bloqueada.pdb");

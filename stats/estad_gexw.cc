@@ -1,6 +1,7 @@
 #include "stats/estad_gexw.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -8,6 +9,7 @@
 #include "base/fech.h"
 #include "base/vel_fil.h"
 #include "base/vel_idx.h"
+#include "platform/message.h"
 #include "stats/acum_2pasos.h"
 #include "stats/funciones_acum.h"
 #include "stats/llaves_tabla.h"
@@ -137,6 +139,7 @@ short EstadGEXw::Inicializa() {
   }
   titulo_ = inf_->Titulo;
   std::snprintf(descripcion_, sizeof descripcion_, "%s", DescripcionDe(tabla_));
+  if (!cnsEst_) ConfCnsEst();
   bool bien = false;
   switch (tabla_) {
     case kTablaClie:
@@ -229,9 +232,15 @@ bool EstadGEXw::InicializaMInv() {
   for (NodoAcumulado* a = inf_->acums; a != nullptr; a = a->sig) {
     if (a->derivado != 0) continue;
     const int preset = PresetMinv(GetFuncMinvEst(a->col.formula != nullptr ? a->col.formula : ""));
-    if (preset == 0) continue;
+    const bool vacio = !a->tmovs || a->tmovs[0] == 0;
     if (!a->CreaTmovs()) return false;
-    ColocaTmovs(preset, a->tmovs.get());
+    if (preset != 0) {
+      ColocaTmovs(preset, a->tmovs.get());
+    } else if (vacio) {
+      // Code 9 and the codes without a preset take the filter's own set
+      // (its movement types), unless the definition chose theirs.
+      std::memcpy(a->tmovs.get(), filtro_.tmovs, kTmovsUsados);
+    }
   }
   int nivel = 0;
   for (NodoDimension* d = inf_->dims; d != nullptr; d = d->sig, ++nivel) {
@@ -424,6 +433,14 @@ bool EstadGEXw::PreparaDimensiones() {
                                                            : std::max<int>(d->clave.lonCampo, 0);
     r.fecha = d->clave.tipoDato == kTipoFecha;
     r.clpv = tabla_ == kTablaMinv && d->esClpv != 0;
+    // The key is read from a record buffer: a key outside it is refused.
+    const int lonLeida = r.fecha ? static_cast<int>(sizeof(fech)) : r.clpv ? reg::kLonClave : r.lon;
+    if (d->clave.off < 0 || lonLeida < 0 || d->clave.off + lonLeida > kLonRegistro) {
+      char msg[120];
+      std::snprintf(msg, sizeof msg, "La dimensi\xF3n %d de la estad\xEDstica est\xE1 fuera del registro", i + 1);
+      plat::Diag(msg);
+      return false;
+    }
     if (d->mascDeClave[0] != '\0') {
       const short lon = r.clpv ? static_cast<short>(reg::kLonClave) : d->clave.lonCampo;
       r.masc.reset(new (std::nothrow) EstFiltraMasc(d->mascDeClave, lon, d->mascCongruente));
@@ -500,14 +517,15 @@ void EstadGEXw::PonValores() {
   int i = 0;
   for (const FuncAcum& f : funciones_) {
     if (EsDocumento()) QuitaMensajes();
-    nodo_->SetAcum(i++, (this->*f.funcion)(*f.nodo, f.codigo));
+    nodo_->SetAcum((this->*f.funcion)(*f.nodo, f.codigo), static_cast<std::uint8_t>(i++));
   }
 }
 
 void EstadGEXw::PonClaves() {
   for (std::size_t i = 0; i < dims_.size(); ++i) {
     if (!EsDocumento()) QuitaMensajes();
-    Clave(dims_[i], nodo_->Clave(static_cast<int>(i)));
+    Clave(dims_[i], claveTrabajo_);
+    nodo_->SetClave(claveTrabajo_, static_cast<std::uint8_t>(i + 1));
   }
 }
 
@@ -552,7 +570,7 @@ double EstadGEXw::ValMinv(const NodoAcumulado& nodo, int codigo) {
   const std::uint8_t* tmovs = nodo.tmovs.get();
   const int tipo = static_cast<std::uint8_t>(registro_[reg::kMinvTipoMov]);
   if (tmovs != nullptr && tmovs[0] != kTmovsTodos && !TieneMovimiento(tmovs, tipo)) return 0;
-  return ValorMinv(codigo, nodo.col.formula, nodo.enPesos != 0, tmovs, inf_->Tot_Acum == 1, RegistroActual());
+  return ValorMinv(codigo, nodo.col.formula, nodo.enPesos != 0, tmovs, RegistroActual());
 }
 
 double EstadGEXw::ValDoctoCabecera(const NodoAcumulado& nodo, int codigo) {

@@ -8,6 +8,7 @@
 #include "base/vel_fil.h"
 #include "platform/window.h"
 #include "stats/gex_lib.h"
+#include "stats/recorre_acum.h"
 
 VelEst::VelEst(VelApp* app, std::uint16_t numAcum) : numAcum_(numAcum), app_(app) {
   registro_.reset(new (std::nothrow) char[kLonRegistro]());
@@ -23,7 +24,7 @@ short VelEst::Run() {
   // failure 0, the status holding the reason.
   if (Inicializa() != 1) return status_ == 2 ? status_ : 0;
   if (defAcum_ == nullptr || !arbol_.Inicia(defAcum_)) return 0;
-  nodo_.reset(new (std::nothrow) NodoRegistro(defAcum_));
+  nodo_.reset(new (std::nothrow) ObtenNodoFormat(&arbol_, nullptr, nullptr, nullptr));
   if (!nodo_ || !nodo_->Valido()) return 0;
   short r = 0;
   if (CicloEst() != 0) {
@@ -38,8 +39,7 @@ short VelEst::Ordena() { return 1; }
 
 short VelEst::Acumula() {
   ActAcumul();
-  const int n = nodo_->NumAcum();
-  for (int i = 0; i < numAcum_; ++i) totales_[static_cast<std::size_t>(i)] += i < n ? nodo_->Acum(i) : 0.0;
+  for (int i = 0; i < numAcum_; ++i) totales_[static_cast<std::size_t>(i)] += nodo_->Valor(i);
   const bool bien = arbol_.Suma_Nodo(nodo_->Valores(), nodo_->Claves());
   ++acumulados_;
   return bien ? 1 : 0;
@@ -107,6 +107,45 @@ short VelEst::DaRegistro() { return 1; }
 short VelEst::Filtro() { return 1; }
 short VelEst::Inicializa() { return 1; }
 short VelEst::Salida(short codigo) { return codigo; }
+
+short VelEst::EliminaEst(ObtenNodoFormat* objeto) {
+  resultados_.Elimina(objeto);
+  if (resultadoAct_ == objeto) resultadoAct_ = nullptr;
+  return resultados_.Cuenta() == 0 ? 1 : 0;
+}
+
+short VelEst::ReOrdena(std::int8_t orden, std::uint8_t dimension, RecorreAcum* recorre) {
+  if (static_cast<std::uint8_t>(orden) != ordenActual_) {
+    ordenActual_ = static_cast<std::uint8_t>(orden);
+    if (recorre != nullptr) {
+      recorre->SetOrden(dimension, orden);
+      recorre->Ordena();
+    }
+  }
+  return 1;
+}
+
+ListaObjObtenNodo::Entrada* VelEst::NvoObjetoCns() {
+  auto objeto = std::unique_ptr<ObtenNodoFormat>(
+      new (std::nothrow) ObtenNodoFormat(&arbol_, bloque_, infPeriod_.get(), periodos_.get()));
+  if (!objeto) return nullptr;
+  ListaObjObtenNodo::Entrada* e = resultados_.AddNodo(objeto.get());
+  if (e != nullptr) objeto.release();
+  return e;
+}
+
+void VelEst::SetInfPeriod(const InfPeriod* inf) {
+  infPeriod_.reset();
+  tiposPeriodo_.clear();
+  if (inf == nullptr) return;
+  infPeriod_.reset(new (std::nothrow) InfPeriod(*inf));
+  if (!infPeriod_) return;
+  // The kinds are copied for as many levels as the tree will have.
+  if (inf->tipos != nullptr && defAcum_ != nullptr) {
+    tiposPeriodo_.assign(inf->tipos, inf->tipos + defAcum_->numNiveles);
+    infPeriod_->tipos = tiposPeriodo_.data();
+  }
+}
 
 short VelEst::InitPeriodos(const fech* desde, const fech* hasta, const fech* hoy) {
   const fech ref = hoy != nullptr ? *hoy : BaseLib::fchoy;

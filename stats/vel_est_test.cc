@@ -38,10 +38,10 @@ class RunClientes : public VelEst {
     return 1;
   }
   void ActAcumul() override {
-    nodo_->SetClave(0, registro_.get(), 5);
+    nodo_->SetClave(registro_.get(), 1);
     double v;
     std::memcpy(&v, registro_.get() + 260, sizeof v);
-    nodo_->SetAcum(0, v);
+    nodo_->SetAcum(v, 0);
   }
 
  private:

@@ -1,0 +1,16 @@
+// The library's own engine: folder databases (kinds PARADOX and DBASE) on
+// SQLite (base/motor/sqlite_motor.h); server aliases from the engine
+// configuration named by GEX_ENGINE_CFG (an INI file of ours, one section per
+// alias: Tipo=POSTGRESQL|STANDARD, Conexion=, Esquema=, Ruta=).
+//
+// Databases are kept open for the life of the engine (until Termina), one per
+// folder (compared by real path) or alias (compared without case).
+#pragma once
+#include "base/motor/motor.h"
+
+namespace motor {
+
+// The engine installed when no other is (BaseLib::PonMotorBDE(nullptr)).
+Motor& MotorPropio();
+
+}  // namespace motor
