@@ -23,6 +23,10 @@ struct EntryInfo {
 // ordinary file (a link is followed).
 bool IsRegularFileExactly(std::string_view path);
 
+// What the system says of the entry at path, found ignoring letter case when
+// it does not exist exactly (plat::ResolvePath); false when nothing is there.
+bool PathInfo(std::string_view path, EntryInfo* info);
+
 // Walks the entries of one folder. Move-only; closes the folder when it goes.
 class FolderScan {
  public:

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"  // ToUtf8
+
 namespace plat {
 
 constexpr int kIdOk = 1;
@@ -18,8 +20,5 @@ void Diag(std::string_view text);
 // Sends standard output nowhere, as a program without a console has none:
 // what is written there is dropped.
 void DiscardStandardOutput();
-
-// Windows-1252 bytes as UTF-8 (the five unassigned bytes become U+FFFD).
-std::string ToUtf8(std::string_view cp1252);
 
 }  // namespace plat
