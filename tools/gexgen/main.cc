@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     gexgen::GeneraMovimientos(c);
     gexgen::GeneraVentas(c);
     gexgen::GeneraCompras(c);
+    gexgen::GeneraAcumulados(c);
     c.files.CreaRestantes();
     c.files.CierraTodo();
     std::printf("gexgen: %zu clientes, %zu proveedores, %zu vendedores, %zu productos en %s\n",
@@ -106,8 +107,11 @@ int main(int argc, char** argv) {
 
   int n = 0;
   const std::string consultas = gexgen::EscribeConsultas(datos, &n);
+  int e = 0;
+  gexgen::EscribeEstadisticas(datos, &e);
   gexgen::EscribeCarpetaEjecucion(o.out, consultas, static_cast<short>(o.empresa), o.usuario);
   BaseLib::UnLoadFileDescription();
-  std::printf("gexgen: %d consultas, PalmGex.cfg y carpeta de Palm Desktop en %s\n", n, o.out.c_str());
+  std::printf("gexgen: %d consultas, %d estad\xC3\xADsticas, PalmGex.cfg y carpeta de Palm Desktop en %s\n", n, e,
+              o.out.c_str());
   return 0;
 }

@@ -29,6 +29,11 @@ inline constexpr const char* kCarpetaPalm = "Palm";
 // Answers the definition file names in order.
 std::string EscribeConsultas(const std::string& carpetaDatos, int* numConsultas);
 
+// The statistic definitions GEX01001.E01 ... and their catalogue ESTADI01.C01
+// into the data folder (statistic_definitions.cc). Answers the definition
+// file names in order.
+std::string EscribeEstadisticas(const std::string& carpetaDatos, int* numEstadisticas);
+
 // PalmGex.cfg, instala.ini, velkodb.prc, registry.reg and the Palm Desktop
 // folder, into dir. consultas: the definition names, one per line.
 void EscribeCarpetaEjecucion(const std::string& dir, const std::string& consultas, short empresa,
