@@ -102,49 +102,67 @@ std::optional<PalmUser> FindUserInUsersDat(std::span<const unsigned char> image,
   return std::nullopt;
 }
 
-// The copy is written under a hidden temporary name beside dest and renamed
-// into place once it is whole, so that the HotSync never finds a database cut
-// short, not even after the process was killed in the middle of the copy.
-int CopyFileBytes(const char* source, const char* dest) {
-  std::FILE* in = std::fopen(plat::ResolvePath(source).c_str(), "rbe");
-  if (!in) return 0;
+namespace {
+
+// Writes all n bytes at data to fd; false on a failed write.
+bool WriteAll(int fd, const unsigned char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+// Replaces dest with the bytes fill writes to the descriptor it is given: they
+// go to a hidden temporary file beside dest, which is renamed into place once
+// it is whole and on the disk, so that the HotSync never finds a file cut
+// short, not even after the process was killed in the middle. 1 on success;
+// 0 (dest untouched, the temporary file removed) otherwise.
+template <class Fill>
+int ReplaceFile(const char* dest, Fill&& fill) {
   std::string out = plat::SysPath(dest);
   std::size_t sep = out.rfind('/');
   std::string temp = out.substr(0, sep + 1) + "." + out.substr(sep + 1) + ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  std::FILE* o = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-  if (!o) {
-    if (fd >= 0) {
-      ::close(fd);
-      std::remove(temp.c_str());
-    }
-    std::fclose(in);
-    return 0;
-  }
-  char block[kCopyBlock];
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return 0;
   // The mode a file created in the folder would get.
   mode_t mask = ::umask(0);
   ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  while (ok) {
-    std::size_t n = std::fread(block, 1, sizeof block, in);
-    if (n > 0 && std::fwrite(block, 1, n, o) != n) {
-      ok = false;
-      break;
-    }
-    if (n < sizeof block) {
-      ok = !std::ferror(in);
-      break;
-    }
-  }
-  std::fclose(in);
-  ok = ok && std::fflush(o) == 0 && ::fsync(fd) == 0;
-  if (std::fclose(o) != 0) ok = false;
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && fill(fd) && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
   if (!ok || std::rename(temp.c_str(), out.c_str()) != 0) {
     std::remove(temp.c_str());
     return 0;
   }
   return 1;
+}
+
+}  // namespace
+
+int CopyFileBytes(const char* source, const char* dest) {
+  std::FILE* in = std::fopen(plat::ResolvePath(source).c_str(), "rbe");
+  if (!in) return 0;
+  const int done = ReplaceFile(dest, [in](int fd) {
+    unsigned char block[kCopyBlock];
+    for (;;) {
+      const std::size_t n = std::fread(block, 1, sizeof block, in);
+      if (n > 0 && !WriteAll(fd, block, n)) return false;
+      if (n < sizeof block) return !std::ferror(in);
+    }
+  });
+  std::fclose(in);
+  return done;
+}
+
+int WriteFileBytes(const char* dest, std::span<const std::span<const unsigned char>> parts) {
+  return ReplaceFile(dest, [parts](int fd) {
+    for (std::span<const unsigned char> p : parts)
+      if (!WriteAll(fd, p.data(), p.size())) return false;
+    return true;
+  });
 }
 
 std::optional<PalmUser> PdbWriter::FindPalmUser() {
@@ -209,7 +227,11 @@ int PdbWriter::InstallForHotSync() {
 
   std::string here = plat::CurrentFolder();
   std::string file = FileName();
-  if (!CopyFileBytes((here + file).c_str(), (install + "/" + file).c_str())) return 0;
+  // A database just written is copied from its bytes, not read back.
+  const std::vector<std::span<const unsigned char>> parts = Bytes();
+  const std::string dest = install + "/" + file;
+  if (!(written_ ? WriteFileBytes(dest.c_str(), parts) : CopyFileBytes((here + file).c_str(), dest.c_str())))
+    return 0;
 
   std::string ini = here + "instala.ini";
   char copia[4] = {};

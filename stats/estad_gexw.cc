@@ -78,6 +78,16 @@ bool EsAcumulacion(int codigo) {
 
 }  // namespace
 
+std::int16_t EstadGEXw::TablaDeCorrida(const InfGener_Est& inf) {
+  if (inf.numTabla != kTablaFact && inf.numTabla != kTablaComp) return inf.numTabla;
+  for (const NodoAcumulado* a = inf.acums; a != nullptr; a = a->sig) {
+    if (a->derivado != 0) continue;
+    if (!EsAcumulacion(GetFuncFactComp(a->col.formula != nullptr ? a->col.formula : ""))) return inf.numTabla;
+    return inf.numTabla == kTablaFact ? kAcumVentas : kAcumCompras;
+  }
+  return inf.numTabla;
+}
+
 EstadGEXw::EstadGEXw(VelApp* app, const EstVarEstad* vars, std::int16_t tabla, const InfGener_Est* inf,
                      const char* texto, std::uint32_t ultimo)
     : VelEst(app, inf != nullptr ? inf->Tot_Acum : 0),

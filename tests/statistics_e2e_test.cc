@@ -298,7 +298,7 @@ class EstadisticasMuestra : public testing::Test {
     if (inf == nullptr) return c;
     if (ajusta) ajusta(*c.vars);
     inf->bloqueAcum = 0;
-    c.est = std::make_unique<EstadGEXw>(app_.get(), c.vars.get(), tabla != 0 ? tabla : inf->numTabla, inf, "", 0);
+    c.est = std::make_unique<EstadGEXw>(app_.get(), c.vars.get(), tabla != 0 ? tabla : EstadGEXw::TablaDeCorrida(*inf), inf, "", 0);
     for (int i = 0; i < inf->NumNodosDim(); ++i) c.periodos.push_back(inf->Dimension(i)->tipoPeriodo);
     InfPeriod info;
     std::memcpy(info.mascara, "dd/mm/aa", 8);
@@ -371,9 +371,12 @@ class EstadisticasMuestra : public testing::Test {
     for (const Registro& r : Registros(archivo)) m.emplace(Txt(r, k.off, k.lon), Txt(r, n.off, n.lon));
     return m;
   }
-  static std::string Descripcion(const std::map<std::string, std::string>& m, const std::string& clave) {
+  // The description as the text exporter shows it: cut or padded to the
+  // width of its mask (40 for names and products, 30 for salesmen).
+  static std::string Descripcion(const std::map<std::string, std::string>& m, const std::string& clave,
+                                 std::size_t ancho = 40) {
     const auto it = m.find(clave);
-    return Ancho(it != m.end() ? it->second : std::string("No registrado"), 30);
+    return Ancho(it != m.end() ? it->second : std::string("No registrado"), ancho);
   }
 
   // The sums per key (in a map: byte order) made nodes of a level.
@@ -424,7 +427,7 @@ std::vector<Factura> Facturas2025() {
 // ---- Sales by customer by month (FACT headers), and its run's own export ------------
 
 TEST_F(EstadisticasMuestra, SalesByCustomerByMonthMatchTheInvoicesAtBothLevels) {
-  Corrida& c = Corre(1);
+  Corrida& c = Corre(9);
   ASSERT_NE(c.est, nullptr);
   const auto clientes = Nombres(22, 21200, "CClie", "Nombre");
   std::map<std::string, std::vector<double>> porCliente;
@@ -477,7 +480,7 @@ TEST_F(EstadisticasMuestra, SalesByCustomerByMonthMatchTheInvoicesAtBothLevels) 
 // ---- Customers within their classification (CLIE) ------------------------------------
 
 TEST_F(EstadisticasMuestra, TopCustomersWithinTheirClassificationMatchTheCustomers) {
-  Corrida& c = Corre(2);
+  Corrida& c = Corre(10);
   ASSERT_NE(c.est, nullptr);
   const auto clientes = Nombres(22, 21200, "CClie", "Nombre");
   std::map<std::string, std::vector<double>> porClase;
@@ -512,7 +515,7 @@ TEST_F(EstadisticasMuestra, TopCustomersWithinTheirClassificationMatchTheCustome
 // ---- Sales by product line and salesman (FACT lines, linked keys) -----------------------
 
 TEST_F(EstadisticasMuestra, SalesByProductLineAndSalesmanMatchTheInvoiceLines) {
-  Corrida& c = Corre(3);
+  Corrida& c = Corre(11);
   ASSERT_NE(c.est, nullptr);
   EXPECT_EQ(c.est->Definicion()->TipRecorrido, 1) << "the product line lies outside the header";
   std::map<std::string, std::string> lineaDe;
@@ -542,7 +545,7 @@ TEST_F(EstadisticasMuestra, SalesByProductLineAndSalesmanMatchTheInvoiceLines) {
   ASSERT_TRUE(o1->SacaInfo(1));
   ObtenNodoFormat* o2 = Vista(o1, false);
   Nivel vend{Nodos(porVendedor[lineas.nodos[0].clave], [&](const std::string& k) {
-               return std::vector<std::string>{k, Descripcion(vendedores, k)};
+               return std::vector<std::string>{k, Descripcion(vendedores, k, 30)};
              }),
              {true}, {0.0051}};
   Ordena(vend.nodos, -2, false);
@@ -552,7 +555,7 @@ TEST_F(EstadisticasMuestra, SalesByProductLineAndSalesmanMatchTheInvoiceLines) {
 // ---- Units and margin by product and warehouse (MINV) -----------------------------------
 
 TEST_F(EstadisticasMuestra, UnitsAndMarginByProductAndWarehouseMatchTheMovements) {
-  Corrida& c = Corre(4);
+  Corrida& c = Corre(12);
   ASSERT_NE(c.est, nullptr);
   std::set<int> conceptos;
   for (const Registro& r : Registros(36))
@@ -601,8 +604,9 @@ TEST_F(EstadisticasMuestra, UnitsAndMarginByProductAndWarehouseMatchTheMovements
 // ---- The accumulation file of sales (41) -----------------------------------------------
 
 TEST_F(EstadisticasMuestra, TheBestMonthsOfTheAccumulationFileAgreeWithTheInvoices) {
-  Corrida& c = Corre(5, EstadGEXw::kAcumVentas);
+  Corrida& c = Corre(13);
   ASSERT_NE(c.est, nullptr);
+  EXPECT_EQ(c.est->Tabla(), EstadGEXw::kAcumVentas) << "a sales statistic of accumulation records";
   EXPECT_EQ(c.est->Definicion()->TipRecorrido, 3);
   // The months of the invoices, not cancelled, from the documents.
   std::map<int, double> documentos;
@@ -629,7 +633,7 @@ TEST_F(EstadisticasMuestra, TheBestMonthsOfTheAccumulationFileAgreeWithTheInvoic
 TEST_F(EstadisticasMuestra, AccumulationFunctionsOverTheInvoicesAreRefusedWithAMessage) {
   testing::internal::CaptureStderr();
   char nombre[kLongNombreDef];
-  ArmaNombreArch(5, 0, nombre, nullptr);
+  ArmaNombreArch(13, 0, nombre, nullptr);
   ArchConfigEst arch(nombre);
   EstVarEstad vars(0);
   InfGener_Est* inf = arch.Lee(&vars);
@@ -643,7 +647,7 @@ TEST_F(EstadisticasMuestra, AccumulationFunctionsOverTheInvoicesAreRefusedWithAM
 // ---- Suppliers (PROV): every order, and a filter that matches nothing ---------------------
 
 TEST_F(EstadisticasMuestra, SuppliersSortByKeyAndByPurchasesInBothDirections) {
-  Corrida& c = Corre(6);
+  Corrida& c = Corre(14);
   ASSERT_NE(c.est, nullptr);
   const auto proveedores = Nombres(23, 21201, "CProv", "Nombre");
   std::map<std::string, std::vector<double>> porProveedor;
@@ -666,7 +670,7 @@ TEST_F(EstadisticasMuestra, SuppliersSortByKeyAndByPurchasesInBothDirections) {
 }
 
 TEST_F(EstadisticasMuestra, AStatisticWithoutMatchingRecordsExportsItsTitlesAndNoRow) {
-  Corrida& c = Corre(6, 0, [](EstVarEstad& v) { std::memcpy(v.clavD, "zzzzz", 6); });
+  Corrida& c = Corre(14, 0, [](EstVarEstad& v) { std::memcpy(v.clavD, "zzzzz", 6); });
   ASSERT_NE(c.est, nullptr);
   EXPECT_EQ(c.est->Acumulados(), 0u);
   EXPECT_EQ(c.est->GetTotales(0), 0.0);
@@ -681,7 +685,7 @@ TEST_F(EstadisticasMuestra, AStatisticWithoutMatchingRecordsExportsItsTitlesAndN
 // ---- Inventory (INVE) ---------------------------------------------------------------------
 
 TEST_F(EstadisticasMuestra, StockValueByProductLineMatchesTheProductsInStock) {
-  Corrida& c = Corre(7);
+  Corrida& c = Corre(15);
   ASSERT_NE(c.est, nullptr);
   const auto productos = Nombres(27, 21209, "Clv_art", "Descr");
   std::map<std::string, std::vector<double>> porLinea;
@@ -712,7 +716,7 @@ TEST_F(EstadisticasMuestra, StockValueByProductLineMatchesTheProductsInStock) {
 // ---- Purchases by supplier by quarter (COMP) -----------------------------------------------
 
 TEST_F(EstadisticasMuestra, PurchasesBySupplierByQuarterMatchThePurchases) {
-  Corrida& c = Corre(8);
+  Corrida& c = Corre(16);
   ASSERT_NE(c.est, nullptr);
   const auto proveedores = Nombres(23, 21201, "CProv", "Nombre");
   std::map<std::string, std::vector<double>> porProveedor;
@@ -769,9 +773,9 @@ TEST_F(EstadisticaGrande, ALevelOfAHundredThousandCustomersComesOutWholeAndInOrd
       "[Acumulado1]\r\nTitulo=Ventas\r\nConPorcent=Si\r\nMasc=###,###,###,###.##\r\nEcuacion=<Clie-Ventas Anuales>\r\n"
       "[Dimension1]\r\nTitulo=Cliente\r\nOrden=-2\r\nClaveFormula=<Clie-Clave>\r\nClaveMasc=5\r\n";
   char nombre[kLongNombreDef];
-  ArmaNombreArch(20, 0, nombre, nullptr);
+  ArmaNombreArch(30, 0, nombre, nullptr);
   std::ofstream(std::string(subdir_) + nombre, std::ios::binary) << def;
-  Corrida& c = Corre(20);
+  Corrida& c = Corre(30);
   ASSERT_NE(c.est, nullptr);
   std::map<std::string, std::vector<double>> porCliente;
   for (const Registro& r : Registros(22)) porCliente[Txt(r, reg::kClPvClave, 5)] = {Dbl(r, reg::kClPvVtas)};

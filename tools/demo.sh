@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make demo: write a small sample company into demo/, run gexpalm there and
 # show, for each database it wrote, its name, its row count, its first rows
-# and where it was queued for HotSync.
+# and where it was queued for HotSync; then run cifras there and say where
+# its statistics reports are.
 set -euo pipefail
 build=${1:-build}
 case "$build" in
@@ -44,3 +45,15 @@ for pdb in "${pdbs[@]}"; do
 done
 viewer=$(find demo/Palm -type f -iname velkodb.prc -ipath '*/install/*' | head -n 1)
 echo "== velkodb.prc: ${viewer:-not queued}"
+
+# The statistics of the same company: cifras without a command writes an HTML
+# report per statistic of the catalogue into demo/estadisticas/.
+if [ ! -x "$bin/cifras" ]; then
+  echo "demo: the statistics host (cifras) is not built yet." >&2
+  exit 0
+fi
+echo "== cifras lista"
+(cd demo && "$bin/cifras" lista) | iconv -f WINDOWS-1252 -t UTF-8
+echo "== cifras"
+(cd demo && "$bin/cifras") || echo "demo: cifras ended with status $?" >&2
+echo "== statistics reports: $PWD/demo/estadisticas/index.html (open it in a browser)"

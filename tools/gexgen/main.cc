@@ -16,10 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "base/base_lib.h"
 #include "base/vel_app.h"
+#include "platform/message.h"
 #include "resources/program_resources.h"
 #include "tools/gexgen/company.h"
 #include "tools/gexgen/record_layout.h"
@@ -68,6 +70,14 @@ Opciones LeeOpciones(int argc, char** argv) {
   return o;
 }
 
+// The statistics host beside this program (build/bin/cifras).
+std::string ProgramaCifras() {
+  std::error_code error;
+  const std::filesystem::path yo = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "cifras";
+  return (yo.parent_path() / "cifras").string();
+}
+
 void CreaCarpeta(const std::string& dir) {
   if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) gexgen::Falla("gexgen: no se pudo crear %s", dir.c_str());
 }
@@ -107,11 +117,13 @@ int main(int argc, char** argv) {
 
   int n = 0;
   const std::string consultas = gexgen::EscribeConsultas(datos, &n);
-  int e = 0;
-  gexgen::EscribeEstadisticas(datos, &e);
+  const int estadisticas = gexgen::EscribeEstadisticas(datos);
   gexgen::EscribeCarpetaEjecucion(o.out, consultas, static_cast<short>(o.empresa), o.usuario);
+  gexgen::EscribeLanzadorCifras(o.out, ProgramaCifras());
   BaseLib::UnLoadFileDescription();
-  std::printf("gexgen: %d consultas, %d estad\xC3\xADsticas, PalmGex.cfg y carpeta de Palm Desktop en %s\n", n, e,
-              o.out.c_str());
+  char linea[512];
+  std::snprintf(linea, sizeof linea, "gexgen: %d consultas, %d estad\xEDsticas, PalmGex.cfg y carpeta de Palm Desktop en %s\n",
+                n, estadisticas, o.out.c_str());
+  std::fputs(plat::ToUtf8(linea).c_str(), stdout);
   return 0;
 }
