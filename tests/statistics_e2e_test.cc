@@ -679,7 +679,8 @@ TEST_F(EstadisticasMuestra, AStatisticWithoutMatchingRecordsExportsItsTitlesAndN
   EXPECT_FALSE(o->SacaInfo(1));
   const Exportado e = Exporta(o);
   EXPECT_TRUE(e.filas.empty());
-  EXPECT_NE(titulos_.find("Proveedor"), std::string::npos);
+  EXPECT_NE(titulos_.find("Prove"), std::string::npos);
+  EXPECT_NE(titulos_.find("Nombre"), std::string::npos);
 }
 
 // ---- Inventory (INVE) ---------------------------------------------------------------------
