@@ -168,6 +168,7 @@ int WriteFileBytes(const char* dest, std::span<const std::span<const unsigned ch
 std::optional<PalmUser> PdbWriter::FindPalmUser() {
   vendor = 0;
   palmFolder[0] = '\0';
+  notQueued.clear();
   {
     Key software, v;
     if (software.Open(plat::HKEY_CURRENT_USER, "Software")) {
@@ -178,10 +179,18 @@ std::optional<PalmUser> PdbWriter::FindPalmUser() {
       }
     }
   }
-  if (vendor == 0) return std::nullopt;
+  const std::string registry = plat::RegistryFile();
+  if (vendor == 0) {
+    notQueued = "el registro " + registry + " no tiene la clave de Palm Desktop";
+    return std::nullopt;
+  }
 
   Key software, v, desktop, core;
-  if (!OpenDesktopKey(vendor, "Core", software, v, desktop, core)) return std::nullopt;
+  const std::string sinCarpeta = "el registro " + registry + " no da la carpeta de Palm Desktop (Core, Path)";
+  if (!OpenDesktopKey(vendor, "Core", software, v, desktop, core)) {
+    notQueued = sinCarpeta;
+    return std::nullopt;
+  }
   // Read with the size of the folder buffer: a longer "Path" is refused.
   std::uint32_t type = 0;
   std::uint32_t size = sizeof palmFolder;
@@ -190,19 +199,34 @@ std::optional<PalmUser> PdbWriter::FindPalmUser() {
           plat::ERROR_SUCCESS ||
       type != plat::REG_SZ) {
     palmFolder[0] = '\0';
+    notQueued = sinCarpeta;
     return std::nullopt;
   }
   std::size_t len = std::strlen(palmFolder);
   if (len > 0 && plat::IsSep(palmFolder[len - 1])) palmFolder[--len] = '\0';
-  if (len == 0) return std::nullopt;
+  if (len == 0) {
+    notQueued = sinCarpeta;
+    return std::nullopt;
+  }
 
   std::vector<unsigned char> image;
-  if (!ReadFile(std::string(palmFolder) + "\\users.dat", image)) return std::nullopt;
-  return FindUserInUsersDat(image, std::string_view(palmUser, strnlen(palmUser, kUserSize)));
+  const std::string users = std::string(palmFolder) + "\\users.dat";
+  if (!ReadFile(users, image)) {
+    notQueued = plat::SysPath(users) + (plat::Exists(users) ? ": no se puede leer" : ": no existe");
+    return std::nullopt;
+  }
+  const std::string_view user(palmUser, strnlen(palmUser, kUserSize));
+  std::optional<PalmUser> found = FindUserInUsersDat(image, user);
+  if (!found) notQueued = "el usuario Palm \"" + std::string(user) + "\" no est\xE1 en " + plat::SysPath(users);
+  return found;
 }
 
 int PdbWriter::InstallForHotSync() {
-  if (failed_) return 0;
+  installFolder.clear();
+  if (failed_) {
+    notQueued = "la base de datos no se pudo escribir";
+    return 0;
+  }
   std::optional<PalmUser> user = FindPalmUser();
   if (!user) return 0;
 
@@ -211,11 +235,14 @@ int PdbWriter::InstallForHotSync() {
   std::snprintf(valueName, sizeof valueName, "Install%d", user->id);
   {
     Key software, v, desktop, hotsync;
-    if (!OpenDesktopKey(vendor, "HotSync Manager", software, v, desktop, hotsync)) return 0;
     std::uint32_t one = 1;
-    if (plat::RegSetValueEx(hotsync.get(), valueName, 0, plat::REG_DWORD,
-                            reinterpret_cast<const unsigned char*>(&one), 4) != plat::ERROR_SUCCESS)
+    if (!OpenDesktopKey(vendor, "HotSync Manager", software, v, desktop, hotsync) ||
+        plat::RegSetValueEx(hotsync.get(), valueName, 0, plat::REG_DWORD,
+                            reinterpret_cast<const unsigned char*>(&one), 4) != plat::ERROR_SUCCESS) {
+      notQueued = "no se puede escribir " + std::string(valueName) + " en el registro " +
+                  plat::RegistryFile();
       return 0;
+    }
   }
 
   // The folders are matched without case, as they are on the Palm Desktop's
@@ -230,15 +257,21 @@ int PdbWriter::InstallForHotSync() {
   // A database just written is copied from its bytes, not read back.
   const std::vector<std::span<const unsigned char>> parts = Bytes();
   const std::string dest = install + "/" + file;
-  if (!(written_ ? WriteFileBytes(dest.c_str(), parts) : CopyFileBytes((here + file).c_str(), dest.c_str())))
+  if (!(written_ ? WriteFileBytes(dest.c_str(), parts) : CopyFileBytes((here + file).c_str(), dest.c_str()))) {
+    notQueued = "no se puede copiar " + file + " a " + install;
     return 0;
+  }
 
   std::string ini = here + "instala.ini";
   char copia[4] = {};
   if (GetPrivateProfileString("Instala", "Se_copia", "No", copia, sizeof copia, ini.c_str()) > 0 &&
       copia[0] == 'S' && copia[1] == 'i') {
-    if (!CopyFileBytes((here + "velkodb.prc").c_str(), (install + "/velkodb.prc").c_str())) return 0;
+    if (!CopyFileBytes((here + "velkodb.prc").c_str(), (install + "/velkodb.prc").c_str())) {
+      notQueued = "no se puede copiar velkodb.prc a " + install;
+      return 0;
+    }
     WritePrivateProfileString("Instala", "Se_copia", "No", ini.c_str());
   }
+  installFolder = install;
   return 1;
 }

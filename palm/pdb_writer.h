@@ -108,11 +108,13 @@ class PdbWriter {
 
   // Queues name.pdb (and velkodb.prc when instala.ini asks for it) for the
   // HotSync of palmUser (hotsync.cc): the copy is made from the bytes this
-  // writer wrote, or from the file when it wrote none. 1 when queued, 0
-  // otherwise.
+  // writer wrote, or from the file when it wrote none. 1 when queued
+  // (installFolder is then the folder), 0 otherwise (notQueued then says why,
+  // in words).
   int InstallForHotSync();
-  // The users.dat entry whose name matches palmUser without case, or none.
-  // Finds the vendor key and the Palm Desktop folder on the way.
+  // The users.dat entry whose name matches palmUser without case, or none
+  // (notQueued then says why). Finds the vendor key and the Palm Desktop
+  // folder on the way.
   std::optional<PalmUser> FindPalmUser();
 
   bool ok() const { return !failed_; }
@@ -136,6 +138,9 @@ class PdbWriter {
   // and the Palm Desktop folder without its trailing separator.
   std::int32_t vendor = 0;
   char palmFolder[kFolderSize];
+  // Set by InstallForHotSync (Windows-1252 text).
+  std::string installFolder;
+  std::string notQueued;
 
  private:
   void Fail(std::string_view what);

@@ -15,10 +15,14 @@ namespace {
 constexpr std::size_t kCommandChars = 9;
 }
 
-pid_t StartCifras(const char* commandLine) {
+bool PideCifras(const char* commandLine) {
   char head[kCommandChars + 1] = {};
   if (commandLine) std::strncpy(head, commandLine, kCommandChars);
-  if (std::atol(head) == 0) return 0;
+  return std::atol(head) != 0;
+}
+
+pid_t StartCifras(const char* commandLine) {
+  if (!PideCifras(commandLine)) return 0;
 
   std::string here = plat::CurrentFolder();
   bool found = false;

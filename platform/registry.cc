@@ -408,4 +408,6 @@ long RegCloseKey(HKEY key) {
   return ERROR_SUCCESS;
 }
 
+std::string RegistryFile() { return RegistryPath(); }
+
 }  // namespace plat
