@@ -14,7 +14,7 @@ namespace cifras {
 class Corrida::RunCifras : public EstadGEXw {
  public:
   RunCifras(VelApp* app, const EstVarEstad* vars, const InfGener_Est* inf, Progreso* progreso)
-      : EstadGEXw(app, vars, static_cast<std::int16_t>(inf->tabla), inf, "", 0), progreso_(progreso) {}
+      : EstadGEXw(app, vars, EstadGEXw::TablaDeCorrida(*inf), inf, "", 0), progreso_(progreso) {}
 
   short SigRegistro() override {
     const short r = EstadGEXw::SigRegistro();
@@ -57,6 +57,8 @@ bool Corrida::Carga(std::string* error) {
   }
   // The host shows the results itself: no export when the run completes.
   inf_->Salida = kSalidaConsulta;
+  // An accumulation file is read in its first group of totals.
+  if (inf_->bloqueAcum < 0) inf_->bloqueAcum = 0;
   return true;
 }
 
