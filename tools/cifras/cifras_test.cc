@@ -317,7 +317,10 @@ TEST(CifrasInforme, AStatisticThatFailsIsNamedAndTheOthersStillRun) {
       << "[ArchFuente]\r\nArchivo=XYZW\r\nIdTabla=21203\r\nNo_Dim=1\r\nTot_Acum=1\r\n";
   const Resultado r = c.Cifras({});
   EXPECT_EQ(r.codigo, 1);
-  EXPECT_NE(r.errores.find("GEX01003.E01: la definici\xC3\xB3n no es v\xC3\xA1lida"), std::string::npos) << r.errores;
+  EXPECT_NE(r.errores.find("cifras: estad\xC3\xADstica 3 \xC2\xABProductos m\xC3\xA1s vendidos\xC2\xBB (GEX01003.E01): "
+                           "la definici\xC3\xB3n no es v\xC3\xA1lida"),
+            std::string::npos)
+      << r.errores;
   const fs::path informes = fs::path(c.Carpeta()) / "estadisticas";
   for (const char* f : {"index.html", "chart.min.js", "GEX01001.E01.html", "GEX01008.E01.html"})
     EXPECT_TRUE(fs::exists(informes / f)) << f;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/cifras/texto.h"
+
 namespace cifras {
 namespace {
 
@@ -53,7 +55,7 @@ Grafica ArmaGrafica(int nivel, const Nivel& n, const std::vector<Lector::Suma>& 
     };
     std::stable_sort(puntos.begin(), puntos.end(),
                      [&](const Lector::Suma* x, const Lector::Suma* y) { return valor(x) > valor(y); });
-    g.titulo += " (los " + std::to_string(kMaxBarras) + " mayores de " + std::to_string(puntos.size()) + ")";
+    g.titulo += " (los " + std::to_string(kMaxBarras) + " mayores de " + ConMiles(puntos.size()) + ")";
     puntos.resize(kMaxBarras);
   }
 

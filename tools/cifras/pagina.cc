@@ -36,12 +36,6 @@ std::string Celda(const char* etiqueta, const Columna& c, const std::string& tex
          etiqueta + ">";
 }
 
-std::string ConMiles(std::uint32_t n) {
-  std::string s = std::to_string(n);
-  for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
-  return s;
-}
-
 // The table of one level under the path `claves`, with the levels below in
 // its rows' <details>. Also notes the level read at each depth (for the
 // charts' columns).

@@ -6,18 +6,12 @@
 #include <cstdio>
 
 #include "platform/message.h"
+#include "tools/cifras/texto.h"
 
 namespace cifras {
 namespace {
 
 constexpr auto kIntervalo = std::chrono::milliseconds(100);
-
-// 1234567 as "1,234,567".
-std::string ConMiles(std::uint32_t n) {
-  std::string s = std::to_string(n);
-  for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
-  return s;
-}
 
 }  // namespace
 

@@ -65,6 +65,12 @@ std::string ACp1252(std::string_view utf8) {
   return out;
 }
 
+std::string ConMiles(std::uint64_t n) {
+  std::string s = std::to_string(n);
+  for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
+  return s;
+}
+
 std::string EscapaHtml(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());

@@ -2,6 +2,7 @@
 // reads: UTF-8 on a terminal and in the HTML reports, the bytes as they are
 // in files and pipes.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ std::string ACp1252(std::string_view utf8);
 // The characters of a Windows-1252 text as a terminal shows them: one per
 // byte (the code page has no wide or combining characters).
 inline std::size_t Ancho(std::string_view cp1252) { return cp1252.size(); }
+
+// A count with thousands separators: 1234567 as "1,234,567".
+std::string ConMiles(std::uint64_t n);
 
 // &, <, > and " as HTML entities (the bytes stay Windows-1252).
 std::string EscapaHtml(std::string_view cp1252);

@@ -17,7 +17,7 @@ int Ver(const Compania& c, const Entrada& e, const Opciones& o) {
   Vista v;
   std::string error;
   if (!corrida.Carga(&error) || !corrida.Corre(true, &error) || !AbreVista(corrida, o, false, &v, &error)) {
-    plat::Diag("cifras: " + error);
+    plat::Diag("cifras: " + Nombra(e) + ": " + error);
     return 1;
   }
   const Nivel& n = v.nivel;
@@ -36,7 +36,7 @@ int Ver(const Compania& c, const Entrada& e, const Opciones& o) {
 
   std::string texto = corrida.Titulo() + "\n" + Encabezado(v) + "\n\n" + t.Texto();
   if (n.filas.size() < n.nodos)
-    texto += "(" + std::to_string(n.filas.size()) + " de " + std::to_string(n.nodos) + " renglones)\n";
+    texto += "(" + ConMiles(n.filas.size()) + " de " + ConMiles(n.nodos) + " renglones)\n";
   Salida s(o.bytes);
   s.Escribe(texto);
   return s.Termina() ? 0 : 1;
