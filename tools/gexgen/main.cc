@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     gexgen::GeneraMovimientos(c);
     gexgen::GeneraVentas(c);
     gexgen::GeneraCompras(c);
+    gexgen::GeneraAcumulados(c);
     c.files.CreaRestantes();
     c.files.CierraTodo();
     std::printf("gexgen: %zu clientes, %zu proveedores, %zu vendedores, %zu productos en %s\n",
