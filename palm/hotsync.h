@@ -52,3 +52,7 @@ bool IsPlainComponent(std::string_view name);
 // a read, write or close fails: dest is then untouched and the partial copy
 // removed.
 int CopyFileBytes(const char* source, const char* dest);
+// Writes the parts, one after the other, as dest, replacing it the same way.
+// 1 on success; 0 when the copy cannot be created or a write or close fails:
+// dest is then untouched and the partial copy removed.
+int WriteFileBytes(const char* dest, std::span<const std::span<const unsigned char>> parts);

@@ -149,6 +149,19 @@ void Seccion(char (&sec)[kLongSeccion], const char* base, int i) {
 
 void Aviso(const char* texto) { plat::Diag(texto); }
 
+// The run reads a key out of a record buffer of this many bytes.
+constexpr int kLonRegistroRun = 600;
+
+// Bytes of the record a key of the data file posDat is read from: that
+// file's record length, or the source table's when posDat names no data
+// file of the dictionary; never more than the run's record buffer.
+int LonRegistroClave(std::int16_t posDat, std::int16_t tabla) {
+  const ARCHIVOS_SYS* e = BaseLib::Entrada(posDat);
+  if (e == nullptr || e->EsIndice()) e = BaseLib::Entrada(tabla);
+  const int lon = e != nullptr && !e->EsIndice() && e->longitud > 0 ? e->longitud : kLonRegistroRun;
+  return lon < kLonRegistroRun ? lon : kLonRegistroRun;
+}
+
 }  // namespace
 
 ArchConfigEst::ArchConfigEst(const char* nombre) : ArchConfigCns(nombre, 1) {
@@ -360,6 +373,14 @@ bool ArchConfigEst::LeeDimensiones() {
       ClasificaClave(inf_->tabla, k.formula, *d);
     }
 
+    // A key outside its record would be read past the record buffer.
+    if (k.off < 0 || k.lonCampo < 0 || k.off + k.lonCampo > LonRegistroClave(k.posDat, inf_->tabla)) {
+      char msg[sizeof nomArch_ + 120];
+      std::snprintf(msg, sizeof msg, "Error en %s: la dimensi\xF3n %d est\xE1 fuera del registro (desplazamiento %d, longitud %d)",
+                    nomArch_, i, k.off, k.lonCampo);
+      Aviso(msg);
+      return false;
+    }
     LeeSeccion(sec, "ClaveMasc", nullptr);
     PonMascara(k.masc, valor_);
     LeeSeccion(sec, "ClaveAncho", "0");

@@ -149,7 +149,14 @@ bool EstFiltros::EnFechas(const fech& f) const {
   return true;
 }
 
-bool EstFiltros::EnImporte(double x) const { return x >= vars_->cantidad && x <= vars_->canthast; }
+// Each bound applies only when the filter sets it: its default (0 for the
+// lower one, kCantHastaDef for the upper) is no bound, so that without
+// bounds negative amounts (annual sales, stock, document totals) count too.
+bool EstFiltros::EnImporte(double x) const {
+  if (vars_->cantidad != 0 && x < vars_->cantidad) return false;
+  if (vars_->canthast != kCantHastaDef && x > vars_->canthast) return false;
+  return true;
+}
 
 bool EstFiltros::LeeLigado(short idx, short dat, const char* key) {
   VelLstVelFil* lst = param_->lstArch;

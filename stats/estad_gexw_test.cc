@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/texts.h"
 #include "testing/compania_prueba.h"
 #include "stats/acum_default.h"
 #include "stats/dim_default.h"
@@ -672,3 +673,53 @@ TEST_F(MovimientosTest, ASuppliersMovementLinksToTheSupplier) {
   EXPECT_EQ(est.Arbol().Total_Nodos(0, 0, nullptr), 3);
   for (const auto& [clave, suma] : esperado) EXPECT_DOUBLE_EQ(Suma(est, {clave}), suma) << clave;
 }
+
+namespace {
+
+// Movements: 1 (customer, entry) 3, 2, 11; 51 (supplier, exit) 5, 7.
+TEST_F(MovimientosTest, ChosenTypesAccumulatorsTakeTheFiltersMovementTypes) {
+  EscribeMovimientos();
+  const struct {
+    const char* conceptos;  // the filter's
+    double total;
+  } casos[] = {{"", 3 + 2 + 11 - 5 - 7}, {"51", -5 - 7}, {"01", 3 + 2 + 11}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.conceptos);
+    InfGener_Est inf(kTablaMinv, 1, 2);
+    ASSERT_TRUE(DefaultMinvDimens(*inf.AddNodoDim(), 'A'));
+    NodoAcumulado* a = inf.AddNodoAcu();
+    ASSERT_TRUE(a->Set_Ecuacion(TagMinvEst(9)));
+    a->enPesos = a->enPesos2 = 0;
+    ASSERT_TRUE(inf.AddNodoAcu()->Set_Ecuacion("39"));  // a code without a preset
+    EstVarEstad vars(kTablaMinv);
+    if (c.conceptos[0] != '\0') {
+      std::memset(vars.tmovs, 0, sizeof vars.tmovs);
+      vars.tmovs[0] = static_cast<std::uint8_t>(GetTmovBuffer(c.conceptos, vars.tmovs));
+    }
+    EstadGEXw est(app_.get(), &vars, kTablaMinv, &inf, "", 0);
+    ASSERT_EQ(est.Run(), 6);
+    EXPECT_DOUBLE_EQ(est.GetTotales(0), c.total);
+    // The quantity by its offset, only over the movements of the chosen types.
+    const double cantidades = c.conceptos[0] == '\0' ? 28 : std::string(c.conceptos) == "51" ? 12 : 16;
+    EXPECT_DOUBLE_EQ(est.GetTotales(1), cantidades);
+  }
+}
+
+TEST_F(MovimientosTest, ADimensionOutsideTheRecordBufferIsRefusedBeforeAnyRead) {
+  EscribeMovimientos();
+  InfGener_Est inf(kTablaMinv, 1, 1);
+  NodoDimension* d = inf.AddNodoDim();
+  ASSERT_TRUE(DefaultMinvDimens(*d, 'A'));
+  VelFarFree(d->clave.formula);  // a key given by its field: the offset as the file gives it
+  d->clave.off = 20000;
+  ASSERT_TRUE(inf.AddNodoAcu()->Set_Ecuacion("39"));
+  EstVarEstad vars(kTablaMinv);
+  EstadGEXw est(app_.get(), &vars, kTablaMinv, &inf, "", 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(est.Run(), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(est.Acumulados(), 0u);
+  EXPECT_NE(err.find("dimensi\xC3\xB3n 1"), std::string::npos) << err;
+}
+
+}  // namespace

@@ -157,7 +157,8 @@ class Tabla {
   virtual short Vacia() = 0;
 
   // Makes the index over partes usable for Navega: its number in indice.
-  // kNoHay when the table has no index over exactly those parts.
+  // kNoHay when the table has no index over exactly those parts; the parts
+  // {kParteNumReg} name the record-number key of a table with NUM_REG.
   virtual short UsaIndice(const std::vector<int>& partes, int& indice) = 0;
   // One step over index indice (from UsaIndice). desde is the position for
   // kSiguiente/kAnterior (its key-part values and numReg; other values are

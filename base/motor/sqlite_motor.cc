@@ -874,7 +874,9 @@ short TablaSqlite::UsaIndice(const std::vector<int>& partes, int& indice) {
       indice = static_cast<int>(i);
       return kOk;
     }
-  const DefIndice* def = nullptr;
+  // The record number is the table's own unique key.
+  const DefIndice porNumReg{{kParteNumReg}, true};
+  const DefIndice* def = def_.conNumReg && partes == porNumReg.partes ? &porNumReg : nullptr;
   for (const DefIndice& d : indices_)
     if (d.partes == partes) def = &d;
   if (!def) return kNoHay;
