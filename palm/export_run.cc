@@ -1,8 +1,6 @@
 // The export run driver.
 #include "palm/export_run.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "palm/my_c_consulta.h"
 #include "palm/run_lock.h"
 #include "palm/run_state.h"
+#include "platform/folder.h"
 #include "platform/message.h"
 #include "platform/path.h"
 #include "platform/profile.h"
@@ -52,10 +51,8 @@ int ReadFolder(const char* key, char* out, const std::string& cfg) {
 // True when the folder value names an existing folder (either separator at
 // its end).
 bool EsCarpeta(const char* carpeta) {
-  bool found = false;
-  const std::string sys = plat::ResolvePath(carpeta, &found);
-  struct stat st;
-  return found && ::stat(sys.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  plat::EntryInfo info;
+  return plat::PathInfo(carpeta, &info) && info.folder;
 }
 
 // The leading decimal number of a profile value, kept in 16 bits.

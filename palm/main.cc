@@ -20,6 +20,7 @@
 #include "base/vel_app.h"
 #include "palm/tray.h"
 #include "platform/file_handle.h"
+#include "platform/message.h"
 #include "resources/program_resources.h"
 
 namespace {
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
   }
   // A tray program has no standard output: what the exporters write there
   // goes nowhere.
-  if (!std::freopen("/dev/null", "w", stdout)) std::fclose(stdout);
+  plat::DiscardStandardOutput();
   gexres::InstallProgramResources();
   // gexpalm reads the data folder and never writes it.
   plat::SetReadOnlyFallback(true);

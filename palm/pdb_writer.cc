@@ -9,9 +9,9 @@
 #include <emmintrin.h>
 #endif
 
-#include <unistd.h>
 
 #include "palm/pdb_layout.h"
+#include "platform/file_handle.h"
 #include "platform/message.h"
 #include "platform/path.h"
 
@@ -178,12 +178,9 @@ PdbWriter::PdbWriter() {
 }
 
 PdbWriter::~PdbWriter() {
-  if (pdb_) {
-    // Never finished: what is there is not a database.
-    std::fclose(pdb_);
-    pdb_ = nullptr;
-    std::remove(pdbPath_.c_str());
-  }
+  // Never finished: what was written is not a database, and no database of
+  // the name is left.
+  if (pdb_.IsOpen()) pdb_.Discard();
   CloseTemp();
 }
 
@@ -200,20 +197,24 @@ void PdbWriter::Fail(std::string_view what) {
 bool PdbWriter::OpenTemp() {
   if (failed_) return false;
   CloseTemp();
-  // "e": the descriptor is not inherited by a started program.
-  temp_ = std::fopen(plat::SysPath(TempPath()).c_str(), "w+e");
-  if (!temp_) {
+  temp_ = plat::FileOpen(TempPath(),
+                         plat::kDosReadWrite | plat::kDosCreate | plat::kDosTruncate | plat::kDosDenyNone |
+                             plat::kDosBinary,
+                         nullptr);
+  if (temp_ == 0) {
     Fail(kTempName);
     return false;
   }
   // The lines are cut in blocks of 16 bytes, the last of which may reach
   // past the data.
   if (!tempBuf_) tempBuf_ = std::make_unique<char[]>(kFileBuffer + 15);
-  std::setvbuf(temp_, nullptr, _IONBF, 0);
   tempLen_ = tempCut_ = tempWritten_ = 0;
   blocks_.clear();
   dataEnd_ = 0;
   starts_.clear();
+  // Room for the offsets of the rows of a common query at once; a longer one
+  // grows it a few times in all.
+  starts_.reserve(4096);
   rowLen_ = 0;
   return true;
 }
@@ -286,7 +287,7 @@ void PdbWriter::AddLine(const char* text) {
       plat::Diag(std::string(name) + ": l\xEDnea fuera del l\xEDmite de la base de datos");
       dropReported_ = true;
     }
-  } else if (!failed_ && temp_) {
+  } else if (!failed_ && temp_ != 0) {
     if (tempLen_ + out.size() > kFileBuffer) FlushTemp();
     char* const at = tempBuf_.get() + tempLen_;
     std::memcpy(at, out.data(), out.size());
@@ -339,7 +340,8 @@ std::string PdbWriter::FileName() const {
 
 void PdbWriter::FlushTemp() {
   if (!failed_ && tempLen_ > tempWritten_ &&
-      std::fwrite(tempBuf_.get() + tempWritten_, 1, tempLen_ - tempWritten_, temp_) != tempLen_ - tempWritten_)
+      plat::FileWrite(temp_, tempBuf_.get() + tempWritten_, tempLen_ - tempWritten_, nullptr) !=
+          static_cast<long>(tempLen_ - tempWritten_))
     Fail(kTempName);
   // What is not yet cut (less than a line) stays, at the start.
   const std::size_t keep = tempLen_ - tempCut_;
@@ -494,7 +496,7 @@ bool PdbWriter::WritePdb(const unsigned char* data, std::size_t n) {
     Fail(pdbPath_);
     return false;
   }
-  if (n != 0 && std::fwrite(data, 1, n, pdb_) != n) {
+  if (n != 0 && !pdb_.Write(data, n)) {
     Fail(pdbPath_);
     return false;
   }
@@ -502,19 +504,17 @@ bool PdbWriter::WritePdb(const unsigned char* data, std::size_t n) {
 }
 
 bool PdbWriter::CreateDatabase() {
-  if (failed_ || !temp_) {
+  if (failed_ || temp_ == 0) {
     failed_ = true;
     return false;
   }
   CleanName(name);
   name[kMaxName] = '\0';
   pdbPath_ = plat::SysPath(plat::CurrentFolder() + FileName());
-  pdb_ = std::fopen(pdbPath_.c_str(), "w+be");
-  if (!pdb_) {
+  if (!pdb_.Create(pdbPath_)) {
     Fail(FileName());
     return false;
   }
-  std::setvbuf(pdb_, nullptr, _IONBF, 0);
   written_ = false;
   records_ = lineCount;
   pos_ = 0;
@@ -525,7 +525,7 @@ bool PdbWriter::CreateDatabase() {
 }
 
 bool PdbWriter::CopyDataRecords() {
-  if (failed_ || !pdb_) return false;
+  if (failed_ || !pdb_.IsOpen()) return false;
   FlushTemp();
   if (failed_) return false;
   if (starts_.size() < records_) {
@@ -553,15 +553,13 @@ bool PdbWriter::CopyDataRecords() {
 }
 
 bool PdbWriter::CloseDatabase() {
-  if (!pdb_) {
+  if (!pdb_.IsOpen()) {
     failed_ = true;
     return false;
   }
-  int rc = std::fclose(pdb_);
-  pdb_ = nullptr;
-  if (rc != 0) Fail(pdbPath_);
+  if (!failed_ && !pdb_.Commit()) Fail(pdbPath_);
   if (failed_) {
-    std::remove(pdbPath_.c_str());
+    pdb_.Discard();
     return false;
   }
   written_ = true;
@@ -569,11 +567,11 @@ bool PdbWriter::CloseDatabase() {
 }
 
 void PdbWriter::CloseTemp() {
-  if (!temp_) return;
+  if (temp_ == 0) return;
   FlushTemp();
-  if (std::fclose(temp_) != 0) Fail(kTempName);
-  temp_ = nullptr;
+  if (!plat::FileClose(temp_, nullptr)) Fail(kTempName);
+  temp_ = 0;
 }
 
 // Only a file goes: a folder of that name is not the line file.
-void PdbWriter::RemoveTemp() { ::unlink(plat::SysPath(TempPath()).c_str()); }
+void PdbWriter::RemoveTemp() { plat::FileDelete(TempPath(), nullptr); }

@@ -24,8 +24,8 @@
 //
 // Failures never end the process. The first failure (line file or .pdb not
 // created, a write, read or close that fails) is reported on standard error and
-// makes the writer inert: the later steps do nothing, the partial .pdb is
-// removed by CloseDatabase() and InstallForHotSync() queues nothing. ok() tells
+// makes the writer inert: the later steps do nothing, CloseDatabase() removes
+// what was written and InstallForHotSync() queues nothing. ok() tells
 // whether the writer is still sound.
 //
 // Values may hold any byte but NUL (which the format cannot carry and which is
@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "palm/hotsync.h"
+#include "platform/atomic_file.h"
 
 class PdbWriter {
  public:
@@ -100,8 +101,10 @@ class PdbWriter {
   bool CreateDatabase();
   // Writes one data record per line of the line file.
   bool CopyDataRecords();
-  // Rewrites the header and the record list and closes the .pdb; on any
-  // earlier or present failure removes the partial file instead.
+  // Puts the .pdb in its place. The database is written under a temporary
+  // name beside it (AtomicFile), so that name.pdb is only ever a whole
+  // database; on any earlier or present failure the temporary file and an
+  // earlier name.pdb are removed instead.
   bool CloseDatabase();
   void CloseTemp();
   void RemoveTemp();
@@ -166,8 +169,8 @@ class PdbWriter {
   // Writes n bytes to the .pdb; false (and the writer failed) when it fails.
   bool WritePdb(const unsigned char* data, std::size_t n);
 
-  std::FILE* temp_ = nullptr;
-  std::FILE* pdb_ = nullptr;
+  int temp_ = 0;          // handle of the line file (platform/file_handle.h)
+  plat::AtomicFile pdb_;  // the database, in its place once it is whole
   // The line file's buffer: tempLen_ bytes gathered, of which the first
   // tempCut_ are cut into records and the first tempWritten_ written.
   std::unique_ptr<char[]> tempBuf_;

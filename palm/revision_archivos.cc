@@ -1,8 +1,6 @@
 // The check of a query's native files.
 #include "palm/revision_archivos.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "base/base_lib.h"
@@ -11,6 +9,7 @@
 #include "company/lst_vel_fil.h"
 #include "palm/my_files.h"
 #include "platform/file_handle.h"
+#include "platform/folder.h"
 #include "platform/path.h"
 #include "query/var_cns.h"
 
@@ -38,9 +37,8 @@ std::string NoSeAbre(const std::string& ruta) {
 
 // The size of the file, or -1.
 long long Tamano(const char* ruta) {
-  struct stat st;
-  if (::stat(plat::ResolvePath(ruta).c_str(), &st) != 0) return -1;
-  return static_cast<long long>(st.st_size);
+  plat::EntryInfo info;
+  return plat::PathInfo(ruta, &info) ? static_cast<long long>(info.size) : -1;
 }
 
 // A data file against its control record: the first 32 bits hold the last

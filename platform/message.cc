@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/code_page.h"
 
 namespace plat {
@@ -32,6 +34,10 @@ void Diag(std::string_view text) {
   std::string line = ToUtf8(text);
   line += '\n';
   WriteAll(line);
+}
+
+void DiscardStandardOutput() {
+  if (!std::freopen("/dev/null", "w", stdout)) std::fclose(stdout);
 }
 
 }  // namespace plat

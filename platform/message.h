@@ -17,4 +17,8 @@ int MessageBox(std::string_view text, std::string_view caption);
 // Writes text and a line end (the program's own progress and diagnostics).
 void Diag(std::string_view text);
 
+// Sends standard output nowhere, as a program without a console has none:
+// what is written there is dropped.
+void DiscardStandardOutput();
+
 }  // namespace plat

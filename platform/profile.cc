@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/code_page.h"
 #include "platform/path.h"
 
@@ -343,40 +344,6 @@ std::string_view TrimDefault(const char* def) {
 
 bool HasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
 
-bool WriteAll(int fd, std::string_view s) {
-  while (!s.empty()) {
-    ssize_t n = ::write(fd, s.data(), s.size());
-    if (n <= 0) return false;
-    s.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Replaces path with contents atomically; mode is kept from the old file.
-bool Replace(const std::string& path, const std::string& contents, bool existed) {
-  std::size_t sep = path.rfind('/');
-  std::string tmpl = (sep == std::string::npos ? std::string() : path.substr(0, sep + 1)) +
-                     ".gexini.XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  mode_t mode = 0666;
-  struct stat st;
-  if (existed && ::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
-  if (!ok) ::unlink(name.data());
-  return ok;
-}
-
 }  // namespace
 
 int GetPrivateProfileString(const char* section, const char* key, const char* def, char* out,
@@ -486,5 +453,5 @@ bool WritePrivateProfileString(const char* sectionName, const char* keyName, con
     out += p.lines[i].eol.empty() && follows ? p.eol : p.lines[i].eol;
   }
   if (at >= p.lines.size()) out += insert;
-  return Replace(path, Encode(std::move(out), p.encoding), p.exists);
+  return plat::ReplaceFile(path, Encode(std::move(out), p.encoding));
 }
