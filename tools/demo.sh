@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # make demo: write a small sample company into demo/, run gexpalm there and
 # show, for each database it wrote, its name, its row count, its first rows
-# and where it was queued for HotSync.
+# and where it was queued for HotSync. A second argument (paradox, dbase)
+# keeps the company's files as engine tables of that kind.
 set -euo pipefail
 build=${1:-build}
+tipo=${2:-}
 case "$build" in
   /*) bin="$build/bin" ;;
   *) bin="$PWD/$build/bin" ;;
@@ -13,7 +15,7 @@ if [ ! -x "$bin/gexgen" ]; then
   exit 0
 fi
 rm -rf demo
-"$bin/gexgen" --out demo --scale 1 --seed 1
+"$bin/gexgen" --out demo --scale 1 --seed 1 ${tipo:+--tipo "$tipo"}
 if [ ! -x "$bin/gexpalm" ]; then
   echo "demo: company written into demo/; the export program (gexpalm) is not built yet." >&2
   exit 0
