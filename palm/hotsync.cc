@@ -1,16 +1,15 @@
 // The HotSync queue of a finished database.
 #include "palm/hotsync.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "palm/pdb_writer.h"
+#include "platform/atomic_file.h"
+#include "platform/file_handle.h"
+#include "platform/folder.h"
 #include "platform/path.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
@@ -53,14 +52,22 @@ bool OpenDesktopKey(std::int32_t vendor, const char* last, Key& software, Key& v
          desktop.Open(vendorKey.get(), "Pilot Desktop") && out.Open(desktop.get(), last);
 }
 
+// Up to kMaxUsersDat + 1 bytes of the file at path: enough to see that a
+// users.dat is longer than any real one.
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-  std::FILE* f = std::fopen(plat::ResolvePath(path).c_str(), "rbe");
-  if (!f) return false;
+  const int h = plat::FileOpen(path, plat::kDosRead | plat::kDosDenyNone | plat::kDosBinary, nullptr);
+  if (h == 0) return false;
   out.resize(static_cast<std::size_t>(kMaxUsersDat) + 1);
-  std::size_t n = std::fread(out.data(), 1, out.size(), f);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  out.resize(n);
+  std::size_t have = 0;
+  bool ok = true;
+  while (have < out.size()) {
+    const long n = plat::FileRead(h, out.data() + have, out.size() - have, nullptr);
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  plat::FileClose(h, nullptr);
+  out.resize(have);
   return ok;
 }
 
@@ -102,72 +109,33 @@ std::optional<PalmUser> FindUserInUsersDat(std::span<const unsigned char> image,
   return std::nullopt;
 }
 
-namespace {
-
-// Writes all n bytes at data to fd; false on a failed write.
-bool WriteAll(int fd, const unsigned char* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-// Replaces dest with the bytes fill writes to the descriptor it is given: they
-// go to a hidden temporary file beside dest, which is renamed into place once
-// it is whole and on the disk, so that the HotSync never finds a file cut
-// short, not even after the process was killed in the middle. 1 on success;
-// 0 (dest untouched, the temporary file removed) otherwise.
-template <class Fill>
-int ReplaceFile(const char* dest, Fill&& fill) {
-  std::string out = plat::SysPath(dest);
-  std::size_t sep = out.rfind('/');
-  std::string temp = out.substr(0, sep + 1) + "." + out.substr(sep + 1) + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return 0;
-  // The mode a file created in the folder would get.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && fill(fd) && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (!ok || std::rename(temp.c_str(), out.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return 0;
-  }
-  return 1;
-}
-
-}  // namespace
-
 int CopyFileBytes(const char* source, const char* dest) {
-  std::FILE* in = std::fopen(plat::ResolvePath(source).c_str(), "rbe");
-  if (!in) return 0;
-  const int done = ReplaceFile(dest, [in](int fd) {
-    unsigned char block[kCopyBlock];
-    for (;;) {
-      const std::size_t n = std::fread(block, 1, sizeof block, in);
-      if (n > 0 && !WriteAll(fd, block, n)) return false;
-      if (n < sizeof block) return !std::ferror(in);
-    }
-  });
-  std::fclose(in);
-  return done;
+  const int in = plat::FileOpen(source, plat::kDosRead | plat::kDosDenyNone | plat::kDosBinary, nullptr);
+  if (in == 0) return 0;
+  plat::AtomicFile out;
+  bool ok = out.Create(dest, plat::AtomicFile::Mode::kNew);
+  char block[kCopyBlock];
+  while (ok) {
+    const long n = plat::FileRead(in, block, sizeof block, nullptr);
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    ok = out.Write(block, static_cast<std::size_t>(n));
+  }
+  plat::FileClose(in, nullptr);
+  return ok && out.Commit() ? 1 : 0;
 }
 
 int WriteFileBytes(const char* dest, std::span<const std::span<const unsigned char>> parts) {
-  return ReplaceFile(dest, [parts](int fd) {
-    for (std::span<const unsigned char> p : parts)
-      if (!WriteAll(fd, p.data(), p.size())) return false;
-    return true;
-  });
+  plat::AtomicFile out;
+  bool ok = out.Create(dest, plat::AtomicFile::Mode::kNew);
+  for (std::size_t i = 0; ok && i < parts.size(); ++i) ok = out.Write(parts[i].data(), parts[i].size());
+  return ok && out.Commit() ? 1 : 0;
 }
 
 std::optional<PalmUser> PdbWriter::FindPalmUser() {
   vendor = 0;
   palmFolder[0] = '\0';
+  notQueued.clear();
   {
     Key software, v;
     if (software.Open(plat::HKEY_CURRENT_USER, "Software")) {
@@ -178,10 +146,18 @@ std::optional<PalmUser> PdbWriter::FindPalmUser() {
       }
     }
   }
-  if (vendor == 0) return std::nullopt;
+  const std::string registry = plat::RegistryFile();
+  if (vendor == 0) {
+    notQueued = "el registro " + registry + " no tiene la clave de Palm Desktop";
+    return std::nullopt;
+  }
 
   Key software, v, desktop, core;
-  if (!OpenDesktopKey(vendor, "Core", software, v, desktop, core)) return std::nullopt;
+  const std::string sinCarpeta = "el registro " + registry + " no da la carpeta de Palm Desktop (Core, Path)";
+  if (!OpenDesktopKey(vendor, "Core", software, v, desktop, core)) {
+    notQueued = sinCarpeta;
+    return std::nullopt;
+  }
   // Read with the size of the folder buffer: a longer "Path" is refused.
   std::uint32_t type = 0;
   std::uint32_t size = sizeof palmFolder;
@@ -190,19 +166,34 @@ std::optional<PalmUser> PdbWriter::FindPalmUser() {
           plat::ERROR_SUCCESS ||
       type != plat::REG_SZ) {
     palmFolder[0] = '\0';
+    notQueued = sinCarpeta;
     return std::nullopt;
   }
   std::size_t len = std::strlen(palmFolder);
   if (len > 0 && plat::IsSep(palmFolder[len - 1])) palmFolder[--len] = '\0';
-  if (len == 0) return std::nullopt;
+  if (len == 0) {
+    notQueued = sinCarpeta;
+    return std::nullopt;
+  }
 
   std::vector<unsigned char> image;
-  if (!ReadFile(std::string(palmFolder) + "\\users.dat", image)) return std::nullopt;
-  return FindUserInUsersDat(image, std::string_view(palmUser, strnlen(palmUser, kUserSize)));
+  const std::string users = std::string(palmFolder) + "\\users.dat";
+  if (!ReadFile(users, image)) {
+    notQueued = plat::SysPath(users) + (plat::Exists(users) ? ": no se puede leer" : ": no existe");
+    return std::nullopt;
+  }
+  const std::string_view user(palmUser, strnlen(palmUser, kUserSize));
+  std::optional<PalmUser> found = FindUserInUsersDat(image, user);
+  if (!found) notQueued = "el usuario Palm \"" + std::string(user) + "\" no est\xE1 en " + plat::SysPath(users);
+  return found;
 }
 
 int PdbWriter::InstallForHotSync() {
-  if (failed_) return 0;
+  installFolder.clear();
+  if (failed_) {
+    notQueued = "la base de datos no se pudo escribir";
+    return 0;
+  }
   std::optional<PalmUser> user = FindPalmUser();
   if (!user) return 0;
 
@@ -211,11 +202,14 @@ int PdbWriter::InstallForHotSync() {
   std::snprintf(valueName, sizeof valueName, "Install%d", user->id);
   {
     Key software, v, desktop, hotsync;
-    if (!OpenDesktopKey(vendor, "HotSync Manager", software, v, desktop, hotsync)) return 0;
     std::uint32_t one = 1;
-    if (plat::RegSetValueEx(hotsync.get(), valueName, 0, plat::REG_DWORD,
-                            reinterpret_cast<const unsigned char*>(&one), 4) != plat::ERROR_SUCCESS)
+    if (!OpenDesktopKey(vendor, "HotSync Manager", software, v, desktop, hotsync) ||
+        plat::RegSetValueEx(hotsync.get(), valueName, 0, plat::REG_DWORD,
+                            reinterpret_cast<const unsigned char*>(&one), 4) != plat::ERROR_SUCCESS) {
+      notQueued = "no se puede escribir " + std::string(valueName) + " en el registro " +
+                  plat::RegistryFile();
       return 0;
+    }
   }
 
   // The folders are matched without case, as they are on the Palm Desktop's
@@ -223,22 +217,28 @@ int PdbWriter::InstallForHotSync() {
   std::string userFolder = plat::ResolvePath(std::string(palmFolder) + "\\" + user->folder);
   bool found = false;
   std::string install = plat::ResolvePath(userFolder + "/install", &found);
-  if (!found) ::mkdir(install.c_str(), 0777);
+  if (!found) plat::MakeFolder(install);
 
   std::string here = plat::CurrentFolder();
   std::string file = FileName();
   // A database just written is copied from its bytes, not read back.
-  const std::span<const unsigned char> parts[] = {head_, {data_.get(), dataEnd_}};
+  const std::vector<std::span<const unsigned char>> parts = Bytes();
   const std::string dest = install + "/" + file;
-  if (!(written_ ? WriteFileBytes(dest.c_str(), parts) : CopyFileBytes((here + file).c_str(), dest.c_str())))
+  if (!(written_ ? WriteFileBytes(dest.c_str(), parts) : CopyFileBytes((here + file).c_str(), dest.c_str()))) {
+    notQueued = "no se puede copiar " + file + " a " + install;
     return 0;
+  }
 
   std::string ini = here + "instala.ini";
   char copia[4] = {};
   if (GetPrivateProfileString("Instala", "Se_copia", "No", copia, sizeof copia, ini.c_str()) > 0 &&
       copia[0] == 'S' && copia[1] == 'i') {
-    if (!CopyFileBytes((here + "velkodb.prc").c_str(), (install + "/velkodb.prc").c_str())) return 0;
+    if (!CopyFileBytes((here + "velkodb.prc").c_str(), (install + "/velkodb.prc").c_str())) {
+      notQueued = "no se puede copiar velkodb.prc a " + install;
+      return 0;
+    }
     WritePrivateProfileString("Instala", "Se_copia", "No", ini.c_str());
   }
+  installFolder = install;
   return 1;
 }

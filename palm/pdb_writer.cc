@@ -9,9 +9,9 @@
 #include <emmintrin.h>
 #endif
 
-#include <unistd.h>
 
 #include "palm/pdb_layout.h"
+#include "platform/file_handle.h"
 #include "platform/message.h"
 #include "platform/path.h"
 
@@ -178,12 +178,9 @@ PdbWriter::PdbWriter() {
 }
 
 PdbWriter::~PdbWriter() {
-  if (pdb_) {
-    // Never finished: what is there is not a database.
-    std::fclose(pdb_);
-    pdb_ = nullptr;
-    std::remove(pdbPath_.c_str());
-  }
+  // Never finished: what was written is not a database, and no database of
+  // the name is left.
+  if (pdb_.IsOpen()) pdb_.Discard();
   CloseTemp();
 }
 
@@ -200,19 +197,25 @@ void PdbWriter::Fail(std::string_view what) {
 bool PdbWriter::OpenTemp() {
   if (failed_) return false;
   CloseTemp();
-  // "e": the descriptor is not inherited by a started program.
-  temp_ = std::fopen(plat::SysPath(TempPath()).c_str(), "w+e");
-  if (!temp_) {
+  temp_ = plat::FileOpen(TempPath(),
+                         plat::kDosReadWrite | plat::kDosCreate | plat::kDosTruncate | plat::kDosDenyNone |
+                             plat::kDosBinary,
+                         nullptr);
+  if (temp_ == 0) {
     Fail(kTempName);
     return false;
   }
   // The lines are cut in blocks of 16 bytes, the last of which may reach
   // past the data.
   if (!tempBuf_) tempBuf_ = std::make_unique<char[]>(kFileBuffer + 15);
-  std::setvbuf(temp_, nullptr, _IONBF, 0);
   tempLen_ = tempCut_ = tempWritten_ = 0;
+  blocks_.clear();
   dataEnd_ = 0;
   starts_.clear();
+  // Room for the offsets of the rows of a common query at once; a longer one
+  // grows it a few times in all.
+  starts_.reserve(4096);
+  rowLen_ = 0;
   return true;
 }
 
@@ -224,6 +227,13 @@ void PdbWriter::AppendValue(std::string_view value) {
   constexpr std::size_t limit = kLineSize - 1;
   std::size_t room = lineLen_ + reserve < limit ? limit - lineLen_ - reserve : 0;
   char* o = line + lineLen_;
+  // The value of a field of the record goes to row_ too, unframed.
+  const bool item = lineFields_ < std::min(fieldCount, kMaxFields);
+  unsigned char* r = row_ + rowLen_;
+  if (item) {
+    put_u16be(r, static_cast<std::uint16_t>(lineFields_));
+    r += 2;
+  }
   const char* p = value.data();
   const char* const end = p + value.size();
   while (p < end) {
@@ -232,6 +242,10 @@ void PdbWriter::AppendValue(std::string_view value) {
     const std::size_t n = std::min(run, room);
     std::memcpy(o, p, n);
     o += n;
+    if (item) {
+      std::memcpy(r, p, n);
+      r += n;
+    }
     room -= n;
     if (n < run) break;
     p += n;
@@ -241,9 +255,11 @@ void PdbWriter::AppendValue(std::string_view value) {
     if (room < 2) break;
     *o++ = kEscape;
     *o++ = c == '\n' ? 'n' : c;
+    if (item) *r++ = static_cast<unsigned char>(c);
     room -= 2;
   }
   lineLen_ = static_cast<std::size_t>(o - line);
+  if (item) rowLen_ = static_cast<std::size_t>(r - row_);
   if (lineLen_ + 1 < limit) line[lineLen_++] = '|';
   ++lineFields_;
 }
@@ -271,7 +287,7 @@ void PdbWriter::AddLine(const char* text) {
       plat::Diag(std::string(name) + ": l\xEDnea fuera del l\xEDmite de la base de datos");
       dropReported_ = true;
     }
-  } else if (!failed_ && temp_) {
+  } else if (!failed_ && temp_ != 0) {
     if (tempLen_ + out.size() > kFileBuffer) FlushTemp();
     char* const at = tempBuf_.get() + tempLen_;
     std::memcpy(at, out.data(), out.size());
@@ -279,10 +295,10 @@ void PdbWriter::AddLine(const char* text) {
     tempLen_ += out.size();
     ++lineCount;
     // A row of AppendValue and EndLine is one line of the file, ended by its
-    // only unframed line feed: when nothing before it waits to be cut, it is
-    // laid out as it stands.
+    // only unframed line feed, whose record AppendValue gathered: when
+    // nothing before it waits to be cut, that is its record.
     if (whole && !text && lineLen_ != 0 && out.back() == '\n') {
-      LayRecord(at, at + out.size());
+      LayRow();
       tempCut_ = tempLen_;
     } else {
       CutLines(false);
@@ -292,6 +308,7 @@ void PdbWriter::AddLine(const char* text) {
     std::memset(line, 0, (lineLen_ ? lineLen_ : out.size()) + 1);
     lineLen_ = 0;
     lineFields_ = 0;
+    rowLen_ = 0;
   }
 }
 
@@ -323,7 +340,8 @@ std::string PdbWriter::FileName() const {
 
 void PdbWriter::FlushTemp() {
   if (!failed_ && tempLen_ > tempWritten_ &&
-      std::fwrite(tempBuf_.get() + tempWritten_, 1, tempLen_ - tempWritten_, temp_) != tempLen_ - tempWritten_)
+      plat::FileWrite(temp_, tempBuf_.get() + tempWritten_, tempLen_ - tempWritten_, nullptr) !=
+          static_cast<long>(tempLen_ - tempWritten_))
     Fail(kTempName);
   // What is not yet cut (less than a line) stays, at the start.
   const std::size_t keep = tempLen_ - tempCut_;
@@ -346,26 +364,51 @@ void PdbWriter::CutLines(bool atEnd) {
   }
 }
 
-void PdbWriter::LayRecord(const char* p, const char* end) {
-  // A data record is laid out whole (prefix, each field's number and text,
-  // suffix); its values are never longer than the line, and Campos may write
-  // 15 bytes past them.
-  constexpr std::size_t kMaxRecord = sizeof kPrefix + 2 * kMaxFields + kLineSize + sizeof kSuffix + 15;
-  if (dataEnd_ + kMaxRecord > dataCap_) {
-    const std::size_t cap = std::max<std::size_t>(dataCap_ * 2, 64 * 1024);
-    auto grown = std::make_unique_for_overwrite<unsigned char[]>(cap);
-    if (dataEnd_ != 0) std::memcpy(grown.get(), data_.get(), dataEnd_);
-    data_ = std::move(grown);
-    dataCap_ = cap;
-  }
-  starts_.push_back(static_cast<std::uint32_t>(dataEnd_));
-  unsigned char* const rec = data_.get() + dataEnd_;
+// A data record is laid out whole (prefix, each field's number and text,
+// suffix); its values are never longer than the line, and Campos may write 15
+// bytes past them.
+constexpr std::size_t kMaxRecord = sizeof kPrefix + 2 * PdbWriter::kMaxFields + PdbWriter::kLineSize +
+                                   sizeof kSuffix + 15;
+
+unsigned char* PdbWriter::RecordRoom() {
+  if (blocks_.empty() || blocks_.back().used + kMaxRecord > kRecordBlock)
+    blocks_.push_back({std::make_unique_for_overwrite<unsigned char[]>(kRecordBlock), 0});
+  Block& b = blocks_.back();
+  unsigned char* const rec = b.bytes.get() + b.used;
   std::memcpy(rec, kPrefix, sizeof kPrefix);
-  const std::int32_t fields = fieldCount < kMaxFields ? fieldCount : kMaxFields;
-  unsigned char* o = Campos(p, end, fields, rec + sizeof kPrefix);
-  std::memcpy(o, kSuffix, sizeof kSuffix);
-  o += sizeof kSuffix;
-  dataEnd_ = static_cast<std::size_t>(o - data_.get());
+  return rec + sizeof kPrefix;
+}
+
+void PdbWriter::EndRecord(unsigned char* end) {
+  Block& b = blocks_.back();
+  std::memcpy(end, kSuffix, sizeof kSuffix);
+  const auto n = static_cast<std::size_t>(end - (b.bytes.get() + b.used)) + sizeof kSuffix;
+  starts_.push_back(dataEnd_);
+  b.used += n;
+  dataEnd_ += n;
+}
+
+void PdbWriter::LayRecord(const char* p, const char* end) {
+  unsigned char* const o = RecordRoom();
+  EndRecord(Campos(p, end, std::min(fieldCount, kMaxFields), o));
+}
+
+void PdbWriter::LayRow() {
+  unsigned char* o = RecordRoom();
+  std::memcpy(o, row_, rowLen_);
+  o += rowLen_;
+  // The fields the row has no value for are empty.
+  for (std::int32_t f = std::min(lineFields_, kMaxFields); f < std::min(fieldCount, kMaxFields); ++f) {
+    put_u16be(o, static_cast<std::uint16_t>(f));
+    o += 2;
+  }
+  EndRecord(o);
+}
+
+std::vector<std::span<const unsigned char>> PdbWriter::Bytes() const {
+  std::vector<std::span<const unsigned char>> parts{head_};
+  for (const Block& b : blocks_) parts.emplace_back(b.bytes.get(), b.used);
+  return parts;
 }
 
 namespace {
@@ -453,7 +496,7 @@ bool PdbWriter::WritePdb(const unsigned char* data, std::size_t n) {
     Fail(pdbPath_);
     return false;
   }
-  if (n != 0 && std::fwrite(data, 1, n, pdb_) != n) {
+  if (n != 0 && !pdb_.Write(data, n)) {
     Fail(pdbPath_);
     return false;
   }
@@ -461,19 +504,17 @@ bool PdbWriter::WritePdb(const unsigned char* data, std::size_t n) {
 }
 
 bool PdbWriter::CreateDatabase() {
-  if (failed_ || !temp_) {
+  if (failed_ || temp_ == 0) {
     failed_ = true;
     return false;
   }
   CleanName(name);
   name[kMaxName] = '\0';
   pdbPath_ = plat::SysPath(plat::CurrentFolder() + FileName());
-  pdb_ = std::fopen(pdbPath_.c_str(), "w+be");
-  if (!pdb_) {
+  if (!pdb_.Create(pdbPath_)) {
     Fail(FileName());
     return false;
   }
-  std::setvbuf(pdb_, nullptr, _IONBF, 0);
   written_ = false;
   records_ = lineCount;
   pos_ = 0;
@@ -484,7 +525,7 @@ bool PdbWriter::CreateDatabase() {
 }
 
 bool PdbWriter::CopyDataRecords() {
-  if (failed_ || !pdb_) return false;
+  if (failed_ || !pdb_.IsOpen()) return false;
   FlushTemp();
   if (failed_) return false;
   if (starts_.size() < records_) {
@@ -497,21 +538,28 @@ bool PdbWriter::CopyDataRecords() {
   if (starts_.size() > records_) {
     dataEnd_ = starts_[records_];
     starts_.resize(records_);
+    std::uint64_t at = 0;
+    std::size_t keep = 0;
+    for (; keep < blocks_.size() && at < dataEnd_; ++keep) {
+      blocks_[keep].used = static_cast<std::size_t>(std::min<std::uint64_t>(blocks_[keep].used, dataEnd_ - at));
+      at += blocks_[keep].used;
+    }
+    blocks_.resize(keep);
   }
   std::memset(line, 0, sizeof line);
-  return WritePdb(data_.get(), dataEnd_);
+  for (const Block& b : blocks_)
+    if (!WritePdb(b.bytes.get(), b.used)) return false;
+  return true;
 }
 
 bool PdbWriter::CloseDatabase() {
-  if (!pdb_) {
+  if (!pdb_.IsOpen()) {
     failed_ = true;
     return false;
   }
-  int rc = std::fclose(pdb_);
-  pdb_ = nullptr;
-  if (rc != 0) Fail(pdbPath_);
+  if (!failed_ && !pdb_.Commit()) Fail(pdbPath_);
   if (failed_) {
-    std::remove(pdbPath_.c_str());
+    pdb_.Discard();
     return false;
   }
   written_ = true;
@@ -519,11 +567,11 @@ bool PdbWriter::CloseDatabase() {
 }
 
 void PdbWriter::CloseTemp() {
-  if (!temp_) return;
+  if (temp_ == 0) return;
   FlushTemp();
-  if (std::fclose(temp_) != 0) Fail(kTempName);
-  temp_ = nullptr;
+  if (!plat::FileClose(temp_, nullptr)) Fail(kTempName);
+  temp_ = 0;
 }
 
 // Only a file goes: a folder of that name is not the line file.
-void PdbWriter::RemoveTemp() { ::unlink(plat::SysPath(TempPath()).c_str()); }
+void PdbWriter::RemoveTemp() { plat::FileDelete(TempPath(), nullptr); }

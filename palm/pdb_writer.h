@@ -24,8 +24,8 @@
 //
 // Failures never end the process. The first failure (line file or .pdb not
 // created, a write, read or close that fails) is reported on standard error and
-// makes the writer inert: the later steps do nothing, the partial .pdb is
-// removed by CloseDatabase() and InstallForHotSync() queues nothing. ok() tells
+// makes the writer inert: the later steps do nothing, CloseDatabase() removes
+// what was written and InstallForHotSync() queues nothing. ok() tells
 // whether the writer is still sound.
 //
 // Values may hold any byte but NUL (which the format cannot carry and which is
@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "palm/hotsync.h"
+#include "platform/atomic_file.h"
 
 class PdbWriter {
  public:
@@ -100,19 +101,23 @@ class PdbWriter {
   bool CreateDatabase();
   // Writes one data record per line of the line file.
   bool CopyDataRecords();
-  // Rewrites the header and the record list and closes the .pdb; on any
-  // earlier or present failure removes the partial file instead.
+  // Puts the .pdb in its place. The database is written under a temporary
+  // name beside it (AtomicFile), so that name.pdb is only ever a whole
+  // database; on any earlier or present failure the temporary file and an
+  // earlier name.pdb are removed instead.
   bool CloseDatabase();
   void CloseTemp();
   void RemoveTemp();
 
   // Queues name.pdb (and velkodb.prc when instala.ini asks for it) for the
   // HotSync of palmUser (hotsync.cc): the copy is made from the bytes this
-  // writer wrote, or from the file when it wrote none. 1 when queued, 0
-  // otherwise.
+  // writer wrote, or from the file when it wrote none. 1 when queued
+  // (installFolder is then the folder), 0 otherwise (notQueued then says why,
+  // in words).
   int InstallForHotSync();
-  // The users.dat entry whose name matches palmUser without case, or none.
-  // Finds the vendor key and the Palm Desktop folder on the way.
+  // The users.dat entry whose name matches palmUser without case, or none
+  // (notQueued then says why). Finds the vendor key and the Palm Desktop
+  // folder on the way.
   std::optional<PalmUser> FindPalmUser();
 
   bool ok() const { return !failed_; }
@@ -136,6 +141,9 @@ class PdbWriter {
   // and the Palm Desktop folder without its trailing separator.
   std::int32_t vendor = 0;
   char palmFolder[kFolderSize];
+  // Set by InstallForHotSync (Windows-1252 text).
+  std::string installFolder;
+  std::string notQueued;
 
  private:
   void Fail(std::string_view what);
@@ -147,29 +155,46 @@ class PdbWriter {
   void CutLines(bool atEnd);
   // Lays out the data record of the line [p, end) after the records laid.
   void LayRecord(const char* p, const char* end);
+  // Lays out the record of the row AppendValue gathered in row_.
+  void LayRow();
+  // Room for one record at the end of the records laid; EndRecord(end) takes
+  // the bytes up to end as the next record.
+  unsigned char* RecordRoom();
+  void EndRecord(unsigned char* end);
+  // The bytes of the database written: head_, then the records.
+  std::vector<std::span<const unsigned char>> Bytes() const;
   // Builds the header, the record list, the application-info block and the
   // four description records for records_ data records into head_.
   void BuildHead();
   // Writes n bytes to the .pdb; false (and the writer failed) when it fails.
   bool WritePdb(const unsigned char* data, std::size_t n);
 
-  std::FILE* temp_ = nullptr;
-  std::FILE* pdb_ = nullptr;
+  int temp_ = 0;          // handle of the line file (platform/file_handle.h)
+  plat::AtomicFile pdb_;  // the database, in its place once it is whole
   // The line file's buffer: tempLen_ bytes gathered, of which the first
   // tempCut_ are cut into records and the first tempWritten_ written.
   std::unique_ptr<char[]> tempBuf_;
   std::size_t tempLen_ = 0;
   std::size_t tempCut_ = 0;
   std::size_t tempWritten_ = 0;
-  // The data records laid out one after the other (dataEnd_ bytes of
-  // dataCap_), and where each starts.
-  std::unique_ptr<unsigned char[]> data_;
-  std::size_t dataEnd_ = 0;
-  std::size_t dataCap_ = 0;
-  std::vector<std::uint32_t> starts_;
+  // The data records laid out one after the other (dataEnd_ bytes) in
+  // blocks of kRecordBlock bytes (a record never crosses two), and where
+  // each record starts.
+  static constexpr std::size_t kRecordBlock = 1 << 20;
+  struct Block {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t used = 0;
+  };
+  std::vector<Block> blocks_;
+  std::uint64_t dataEnd_ = 0;
+  std::vector<std::uint64_t> starts_;
+  // The items of the data record of the row being appended (the values of
+  // its first fields, as they went into line with their framing undone).
+  unsigned char row_[2 * kMaxFields + kLineSize];
+  std::size_t rowLen_ = 0;
   // Everything of the database before its data records.
   std::vector<unsigned char> head_;
-  bool written_ = false;  // head_ and data_ are the .pdb CloseDatabase closed
+  bool written_ = false;  // head_ and blocks_ are the .pdb CloseDatabase closed
   bool failed_ = false;
   bool limitReported_ = false;
   bool dropReported_ = false;

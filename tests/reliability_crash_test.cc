@@ -57,7 +57,7 @@ TEST(ReliabilityCrashTest, AdditionsKilledAtRandomPointsLoseAtMostTheAdditionInF
 
     std::string report;
     int rc = CheckTool(idxName, &report);
-    ASSERT_TRUE(rc == 0 || (rc == 1 && report.find("damaged ") != std::string::npos)) << report;
+    ASSERT_TRUE(rc == 0 || (rc == 1 && report.find("da\xC3\xB1" "ado ") != std::string::npos)) << report;
 
     Contents c = ReadBack(datName, idxName);
     EXPECT_TRUE(c.lost.empty()) << c.lost.size() << " counted records lost, first " << c.lost.front();

@@ -22,13 +22,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/base_lib.h"
 #include "base/vel_app.h"
+#include "platform/message.h"
 #include "resources/program_resources.h"
 #include "tools/gexgen/company.h"
 #include "tools/gexgen/record_layout.h"
@@ -48,41 +50,53 @@ struct Opciones {
   std::vector<short> archivos;    // with tipo: the data files moved; empty: all
 };
 
-[[noreturn]] void Uso() {
-  std::fprintf(stderr,
-               "uso: gexgen --out DIR [--scale N] [--seed S] [--company N] [--user NOMBRE]\n"
-               "            [--tipo paradox|dbase [--archivos 22,24,...]]\n");
+// UTF-8: it goes to a terminal.
+constexpr const char* kUso =
+    "uso: gexgen --out CARPETA [--scale N] [--seed S] [--company N] [--user NOMBRE]\n"
+    "  Escribe una empresa de ejemplo completa en CARPETA/datos/ y, en CARPETA/, lo que\n"
+    "  una corrida de gexpalm necesita (PalmGex.cfg, carpeta de Palm Desktop, registro).\n"
+    "  --out CARPETA   carpeta donde se escribe (se crea)\n"
+    "  --scale N       tama\xC3\xB1o, 1 (peque\xC3\xB1" "a) a 9999 (1000: un mill\xC3\xB3n de clientes); 1 por omisi\xC3\xB3n\n"
+    "  --seed S        semilla de los datos (la misma semilla, los mismos bytes); 1\n"
+    "  --company N     n\xC3\xBAmero de empresa, 1 a 99 (CLIE.D01 para 1); 1\n"
+    "  --user NOMBRE   usuario Palm, 1 a 19 caracteres; Ventas\n"
+    "  --tipo paradox|dbase  los archivos como tablas de base de datos de ese tipo\n"
+    "  --archivos 22,24,...  con --tipo: solo esos archivos (todos por omisi\xC3\xB3n)\n"
+    "  --help          muestra esta ayuda\n";
+
+// Says what is wrong with the command line, then the usage, and ends (2).
+[[noreturn]] void Uso(const std::string& texto) {
+  std::fprintf(stderr, "gexgen: %s\n%s", plat::ToUtf8(texto).c_str(), kUso);
   std::exit(2);
 }
 
-long Numero(const char* s, long lo, long hi) {
+long Numero(const std::string& opcion, const char* s, long lo, long hi) {
   char* fin = nullptr;
   errno = 0;
   const long v = std::strtol(s, &fin, 10);
-  if (errno || fin == s || *fin || v < lo || v > hi) Uso();
+  if (errno || fin == s || *fin) Uso(opcion + " " + s + ": no es un n\xFAmero");
+  if (v < lo || v > hi) Uso(opcion + " " + s + ": fuera de " + std::to_string(lo) + " a " + std::to_string(hi));
   return v;
 }
 
 // The engine kind named: paradox or dbase (another name is a server alias,
 // which this program does not write).
-short Tipo(const char* v) {
+short Tipo(const std::string& opcion, const char* v) {
   char buf[kLongValorIni];
-  if (std::strlen(v) >= sizeof buf) Uso();
+  if (std::strlen(v) >= sizeof buf) Uso(opcion + ": valor demasiado largo");
   std::snprintf(buf, sizeof buf, "%s", v);
   const short t = BaseLib::DameTipoArchInt(buf);
-  if (t != kTipoParadox && t != kTipoDbase) {
-    std::fprintf(stderr, "gexgen: el tipo %s no est\xE1 disponible (paradox o dbase)\n", v);
-    std::exit(2);
-  }
+  if (t != kTipoParadox && t != kTipoDbase) Uso(opcion + " " + v + ": no est\xE1 disponible (paradox o dbase)");
   return t;
 }
 
-std::vector<short> Numeros(const char* v) {
+std::vector<short> Numeros(const std::string& opcion, const char* v) {
   std::vector<short> out;
   for (const char* p = v; *p;) {
     char* fin = nullptr;
     const long n = std::strtol(p, &fin, 10);
-    if (fin == p || n < 0 || n > 255 || (*fin && *fin != ',')) Uso();
+    if (fin == p || n < 0 || n > 255 || (*fin && *fin != ','))
+      Uso(opcion + " " + v + ": n\xFAmeros de archivo separados por comas");
     out.push_back(static_cast<short>(n));
     p = *fin == ',' ? fin + 1 : fin;
   }
@@ -93,23 +107,38 @@ Opciones LeeOpciones(int argc, char** argv) {
   Opciones o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (i + 1 >= argc) Uso();
+    if (a == "--help") {
+      std::fputs(kUso, stdout);
+      std::exit(0);
+    }
+    if (a != "--out" && a != "--scale" && a != "--seed" && a != "--company" && a != "--user" && a != "--tipo" &&
+        a != "--archivos")
+      Uso(a.rfind("-", 0) == 0 ? "opci\xF3n desconocida: " + a : "sobra " + a + ": cada valor va tras su opci\xF3n");
+    if (i + 1 >= argc) Uso(a + ": falta el valor");
     const char* v = argv[++i];
     if (a == "--out") o.out = v;
-    else if (a == "--scale") o.escala = Numero(v, 1, gexgen::kMaxEscala);
-    else if (a == "--seed") o.semilla = static_cast<unsigned long long>(Numero(v, 0, 0x7FFFFFFFFFFFFFFFL));
-    else if (a == "--company") o.empresa = Numero(v, 1, 99);
-    else if (a == "--user") o.usuario = v;
-    else if (a == "--tipo") o.tipo = Tipo(v);
-    else if (a == "--archivos") o.archivos = Numeros(v);
-    else Uso();
+    else if (a == "--scale") o.escala = Numero(a, v, 1, gexgen::kMaxEscala);
+    else if (a == "--seed") o.semilla = static_cast<unsigned long long>(Numero(a, v, 0, 0x7FFFFFFFFFFFFFFFL));
+    else if (a == "--company") o.empresa = Numero(a, v, 1, 99);
+    else if (a == "--tipo") o.tipo = Tipo(a, v);
+    else if (a == "--archivos") o.archivos = Numeros(a, v);
+    else o.usuario = v;
   }
   // The users.dat entry keeps the name in a signed length byte, and the
   // configuration reads at most 19 characters.
-  if (o.out.empty() || o.usuario.empty() || o.usuario.size() > 19) Uso();
-  if (!o.archivos.empty() && o.tipo == 0) Uso();
+  if (o.out.empty()) Uso("falta --out CARPETA");
+  if (o.usuario.empty() || o.usuario.size() > 19) Uso("--user " + o.usuario + ": de 1 a 19 caracteres");
+  if (!o.archivos.empty() && o.tipo == 0) Uso("--archivos va con --tipo");
   while (o.out.size() > 1 && o.out.back() == '/') o.out.pop_back();
   return o;
+}
+
+// The statistics host beside this program (build/bin/cifras).
+std::string ProgramaCifras() {
+  std::error_code error;
+  const std::filesystem::path yo = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "cifras";
+  return (yo.parent_path() / "cifras").string();
 }
 
 void CreaCarpeta(const std::string& dir) {
@@ -140,7 +169,7 @@ void MueveAMotor(const Opciones& o, const std::string& datos) {
   }
   gexmigra::Informe inf;
   if (!gexmigra::AMotor(m, inf)) {
-    for (const std::string& p : inf.problemas) std::fprintf(stderr, "gexgen: %s\n", p.c_str());
+    for (const std::string& p : inf.problemas) plat::Diag("gexgen: " + p);
     gexgen::Falla("gexgen: no se pudieron pasar los archivos a tablas de base de datos en %s", datos.c_str());
   }
   for (const std::string& r : nativos) std::remove(r.c_str());
@@ -172,6 +201,7 @@ int main(int argc, char** argv) {
     gexgen::GeneraMovimientos(c);
     gexgen::GeneraVentas(c);
     gexgen::GeneraCompras(c);
+    gexgen::GeneraAcumulados(c);
     c.files.CreaRestantes();
     c.files.CierraTodo();
     std::printf("gexgen: %zu clientes, %zu proveedores, %zu vendedores, %zu productos en %s\n",
@@ -183,8 +213,13 @@ int main(int argc, char** argv) {
 
   int n = 0;
   const std::string consultas = gexgen::EscribeConsultas(datos, &n);
+  const int estadisticas = gexgen::EscribeEstadisticas(datos);
   gexgen::EscribeCarpetaEjecucion(o.out, consultas, static_cast<short>(o.empresa), o.usuario);
+  gexgen::EscribeLanzadorCifras(o.out, ProgramaCifras());
   BaseLib::UnLoadFileDescription();
-  std::printf("gexgen: %d consultas, PalmGex.cfg y carpeta de Palm Desktop en %s\n", n, o.out.c_str());
+  char linea[512];
+  std::snprintf(linea, sizeof linea, "gexgen: %d consultas, %d estad\xEDsticas, PalmGex.cfg y carpeta de Palm Desktop en %s\n",
+                n, estadisticas, o.out.c_str());
+  std::fputs(plat::ToUtf8(linea).c_str(), stdout);
   return 0;
 }

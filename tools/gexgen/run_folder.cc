@@ -167,4 +167,23 @@ void EscribeCarpetaEjecucion(const std::string& dir, const std::string& consulta
   EscribeArchivo(dir + "/registry.reg", reg);
 }
 
+void EscribeLanzadorCifras(const std::string& dir, const std::string& programa) {
+  // The path between single quotes, each quote of it closed, escaped and
+  // reopened, so that the shell takes it as it is.
+  std::string citado = "'";
+  for (char c : programa) citado += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  citado += "'";
+  std::string guion = "#!/bin/sh\n";
+  guion += "# Cifras: the statistics of the company of this folder (PalmGex.cfg).\n";
+  guion += "programa=" + citado + "\n";
+  guion += "if [ ! -x \"$programa\" ]; then\n";
+  guion += "  echo \"Cifras: no se encuentra el programa $programa\" >&2\n";
+  guion += "  exit 2\n";
+  guion += "fi\n";
+  guion += "exec \"$programa\" \"$@\"\n";
+  const std::string ruta = dir + "/Cifras";
+  EscribeArchivo(ruta, guion);
+  if (::chmod(ruta.c_str(), 0755) != 0) Falla("gexgen: no se pudo hacer ejecutable %s", ruta.c_str());
+}
+
 }  // namespace gexgen
