@@ -119,6 +119,8 @@ class MotorGex final : public Motor {
 
 }  // namespace
 
+std::unique_ptr<Motor> CreaMotorPropio() { return std::make_unique<MotorGex>(); }
+
 Motor& MotorPropio() {
   static MotorGex motor;
   return motor;

@@ -7,12 +7,17 @@
 // Databases are kept open for the life of the engine (until Termina), one per
 // folder (compared by real path) or alias (compared without case).
 #pragma once
+#include <memory>
+
 #include "base/motor/motor.h"
 
 namespace motor {
 
 // The engine installed when no other is (BaseLib::PonMotorBDE(nullptr)).
 Motor& MotorPropio();
+// Another engine of the same kind, with databases of its own (a child
+// process after fork must not use its parent's connections).
+std::unique_ptr<Motor> CreaMotorPropio();
 
 // The program's login hook for server databases: fills user name and
 // password (80-byte buffers) before a server alias is opened. Null (the
