@@ -26,8 +26,10 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-demo: build
-	./tools/demo.sh $(BUILD)
+# The demo builds quietly: the compiler's lines only when the build fails.
+demo: configure
+	@cmake --build $(BUILD) -j $(JOBS) >$(BUILD)/demo-build.log 2>&1 || { cat $(BUILD)/demo-build.log; exit 1; }
+	@./tools/demo.sh $(BUILD)
 
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ CC=clang cmake -S . -B build-fuzz $(GENERATOR) -DGEX_FUZZ=ON -DGEX_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -151,15 +151,16 @@ std::string ExportadorGex<Base>::CausaFallo() const {
   if (o != nullptr && *o->DaError() != '\0') {
     const int col = o->ColumnaError();
     std::string s = "f\xF3rmula inv\xE1lida";
-    if (col >= 0 && this->cns_ != nullptr && col < this->cns_->numCols) {
-      const ColCns& c = this->cns_->columnas[col];
-      std::string titulo(c.titulo, strnlen(c.titulo, sizeof c.titulo));
+    const ColCns* c = col >= 0 && this->cns_ != nullptr && col < this->cns_->numCols ? &this->cns_->columnas[col] : nullptr;
+    if (c != nullptr) {
+      std::string titulo(c->titulo, strnlen(c->titulo, sizeof c->titulo));
       titulo.erase(titulo.find_last_not_of(' ') + 1);
       s += " en la columna " + std::to_string(col + 1);
       if (!titulo.empty()) s += " (\"" + titulo + "\")";
-      if (c.formula != nullptr) s += " " + std::string(c.formula);
     }
-    return s + ": " + o->DaError();
+    s += std::string(": ") + o->DaError();
+    if (c != nullptr && c->formula != nullptr) s += " en " + std::string(c->formula);
+    return s;
   }
   return "no se puede preparar la lectura de las filas";
 }

@@ -74,7 +74,8 @@ class ExportadorGex : public Base, public CaminoGex {
   short InitArchs() override;
   // Why InitArchs failed, in words (Windows-1252): a file that cannot be
   // opened or is damaged (palm/revision_archivos.h), a formula that does not
-  // compile ("f\xF3rmula inv\xE1lida en la columna N ..."), a record longer
+  // compile ("f\xF3rmula inv\xE1lida en la columna N ("title"): <the
+  // compiler's message> en <formula>"), a record longer
   // than the buffer.
   std::string CausaFallo() const;
   // The next record; in a walk by name the position of the record is the

@@ -202,6 +202,9 @@ bool PdbWriter::OpenTemp() {
   blocks_.clear();
   dataEnd_ = 0;
   starts_.clear();
+  // Room for the offsets of the rows of a common query at once; a longer one
+  // grows it a few times in all.
+  starts_.reserve(4096);
   rowLen_ = 0;
   return true;
 }

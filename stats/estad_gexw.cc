@@ -79,6 +79,16 @@ bool EsAcumulacion(int codigo) {
 
 }  // namespace
 
+std::int16_t EstadGEXw::TablaDeCorrida(const InfGener_Est& inf) {
+  if (inf.numTabla != kTablaFact && inf.numTabla != kTablaComp) return inf.numTabla;
+  for (const NodoAcumulado* a = inf.acums; a != nullptr; a = a->sig) {
+    if (a->derivado != 0) continue;
+    if (!EsAcumulacion(GetFuncFactComp(a->col.formula != nullptr ? a->col.formula : ""))) return inf.numTabla;
+    return inf.numTabla == kTablaFact ? kAcumVentas : kAcumCompras;
+  }
+  return inf.numTabla;
+}
+
 EstadGEXw::EstadGEXw(VelApp* app, const EstVarEstad* vars, std::int16_t tabla, const InfGener_Est* inf,
                      const char* texto, std::uint32_t ultimo)
     : VelEst(app, inf != nullptr ? inf->Tot_Acum : 0),
@@ -134,7 +144,10 @@ bool EstadGEXw::EsDocumento() const {
 short EstadGEXw::Inicializa() {
   empresa_ = static_cast<std::uint8_t>(BaseLib::num_emp);
   files_.reset(new (std::nothrow) EstFiles(tabla_));
-  if (!files_ || files_->Inicializa(inf_->cns.get()) == 0 || files_->GetArchs() == nullptr) {
+  // An accumulation file is read by itself, whatever table the definition's
+  // query names (a sales or purchases definition).
+  VarCns* cns = tabla_ == kAcumVentas || tabla_ == kAcumCompras ? nullptr : inf_->cns.get();
+  if (!files_ || files_->Inicializa(cns) == 0 || files_->GetArchs() == nullptr) {
     status_ = 0;
     return 0;
   }
@@ -297,6 +310,13 @@ bool EstadGEXw::InicializaCmpvtas() {
     funciones_.push_back(fa);
   }
   funcAcum_ = familia == 1 ? 1 : 0;
+  // Accumulation functions read accumulation records: over the documents
+  // file itself they would take headers and lines for months.
+  if (funcAcum_ != 0 && tabla_ != kAcumVentas && tabla_ != kAcumCompras) {
+    plat::Diag(Compras() ? "Los acumulados de compras se leen del archivo de acumulados de compras, no del de compras"
+                         : "Los acumulados de ventas se leen del archivo de acumulados de ventas, no del de facturas");
+    return false;
+  }
   if (recorrido == 0 && porProducto) {
     // Only the lines of the products asked for count: their amounts, not
     // the whole document's.

@@ -59,6 +59,12 @@ class EstadGEXw : public VelEst {
   static constexpr std::int16_t kAcumVentas = 41;
   static constexpr std::int16_t kAcumCompras = 42;
 
+  // The source table a host runs a statistic over: the accumulation file of
+  // sales (purchases) for a sales (purchases) statistic whose first
+  // accumulator reads accumulation records, otherwise the definition's
+  // table.
+  static std::int16_t TablaDeCorrida(const InfGener_Est& inf);
+
   // vars: the filter (copied); tabla: the source table; inf: the statistic
   // (copied); texto: kept for the host; ultimo: the last position to read
   // (0: to the end).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/texts.h"
 #include "testing/compania_prueba.h"
 #include "stats/acum_default.h"
 #include "stats/dim_default.h"
@@ -709,7 +710,7 @@ TEST_F(MovimientosTest, ADimensionOutsideTheRecordBufferIsRefusedBeforeAnyRead) 
   InfGener_Est inf(kTablaMinv, 1, 1);
   NodoDimension* d = inf.AddNodoDim();
   ASSERT_TRUE(DefaultMinvDimens(*d, 'A'));
-  d->clave.formula = nullptr;  // a key given by its field: the offset as the file gives it
+  VelFarFree(d->clave.formula);  // a key given by its field: the offset as the file gives it
   d->clave.off = 20000;
   ASSERT_TRUE(inf.AddNodoAcu()->Set_Ecuacion("39"));
   EstVarEstad vars(kTablaMinv);

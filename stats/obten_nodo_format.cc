@@ -79,6 +79,9 @@ void ObtenNodoFormat::InitVars(Acum_Est* arbol, const unsigned char* bloque, con
   if (!padre_ || !valores_ || !rutas_ || !display_) return;
   for (std::uint8_t i = 0; i < niveles_; ++i)
     punteros_[i] = rutas_.get() + static_cast<std::ptrdiff_t>(i) * anchoRuta_;
+  // The periods serve the rows (the first day of a date key's period)
+  // even without period information.
+  periodos_ = periodos;
   if (inf == nullptr) {
     std::memcpy(mascFecha_, kMascaraSinPeriodo, sizeof kMascaraSinPeriodo);
   } else {
@@ -92,7 +95,6 @@ void ObtenNodoFormat::InitVars(Acum_Est* arbol, const unsigned char* bloque, con
     }
     if (inf->tipos != nullptr) std::copy(inf->tipos, inf->tipos + niveles_, tiposPeriodo_.begin());
     inf_.tipos = tiposPeriodo_.data();
-    periodos_ = periodos;
     if (periodos_ == nullptr) return;
   }
   valido_ = niveles_ > 0;

@@ -58,11 +58,12 @@ class ObtenNodoFormat {
 
   // bloque: null, or a block whose first byte is its total length (copied);
   // inf: null, or the period information (copied, with its period kinds);
-  // periodos: the run's (borrowed), required when inf is given.
+  // periodos: the run's (borrowed; the rows take the first day of a date
+  // key's period from them), required when inf is given.
   ObtenNodoFormat(Acum_Est* arbol, const unsigned char* bloque, const InfPeriod* inf,
                   PERIODOS* periodos);
-  // On the other's tree, with its host block and period information, and
-  // no periods (date keys with period information then show no dates).
+  // On the other's tree, with its host block, period information and
+  // periods (both objects read the same run).
   ObtenNodoFormat(const ObtenNodoFormat& otro);
   ObtenNodoFormat& operator=(const ObtenNodoFormat&) = delete;
   virtual ~ObtenNodoFormat();

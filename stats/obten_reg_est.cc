@@ -45,7 +45,7 @@ void NoRegistrado(char* slot, int lon, bool hueco) {
 
 ObtenRegEst::ObtenRegEst(const InfGener_Est* inf, std::uint32_t pri, std::uint32_t ult, std::uint32_t fin,
                          LstVelFil* lst, VarCns* cns, VarEstad* vars, std::uint8_t compila)
-    : ObtenReg(cns, pri, ult, fin, lst, vars, compila), lst_(lst) {
+    : ObtenReg(cns, pri, ult, fin, lst, vars, compila), inf_(inf), lst_(lst) {
   if (cns != nullptr && inf != nullptr && (inf->IdTabla == kIdMinv || inf->numTabla == kTablaMinv) &&
       cns->indice != 255)
     idxClpv_ = cns->indice;
@@ -99,7 +99,9 @@ bool ObtenRegEst::Ejecuta(char* renglon, unsigned& n, ObtenNodoFormat* nodo, cha
           fech ultimo{};
           std::memcpy(&ultimo, slot, sizeof ultimo);
           primero = ultimo;
-          nodo->Periodos()->Asg_Cvefec(&primero, &ultimo, nodo->TipoPeriodo(nivel));
+          // The level's period kind: its dimension's in the statistic.
+          const NodoDimension* d = inf_ != nullptr ? inf_->Dimension(nivel - 1) : nullptr;
+          nodo->Periodos()->Asg_Cvefec(&primero, &ultimo, d != nullptr ? d->tipoPeriodo : nodo->TipoPeriodo(nivel));
           std::memcpy(slot, &primero, sizeof primero);
         }
         break;
@@ -123,7 +125,12 @@ bool ObtenRegEst::Ejecuta(char* renglon, unsigned& n, ObtenNodoFormat* nodo, cha
         InfDescrip(static_cast<short>(i), static_cast<short>(off), renglon, nodo);
         break;
       default:
-        std::memset(slot, 0, static_cast<std::size_t>(lon));
+        // A key of a numeric type (a warehouse) is its bytes, as the tree
+        // holds them; any other column zeros.
+        if (c.posIdx < 0)
+          Copia(slot, lon, nodo->ClaveRuta(nivel), lonClave);
+        else
+          std::memset(slot, 0, static_cast<std::size_t>(lon));
         break;
     }
     off += lon;

@@ -4,10 +4,11 @@
 // column a slot and the byte 0xFF, by tipoDato:
 //
 //   tipoDato      SLOT                                               BYTES
-//   1, 2, 23      the node's display key                              the level's key length
-//   3             the level's date key; the column at offset 0 holds  key length
-//                 the first day of the key's period, so the first
-//                 two columns are the period's first and last day
+//   1, 2, 23      the node's display key                              lonCampo
+//   3             the level's date key; the column at offset 0 holds  lonCampo
+//                 the first day of the key's period (the period kind
+//                 of the level's dimension), so the first two columns
+//                 are the period's first and last day
 //   9, 32         the node's total of accumulator posIdx (a double,   8
 //                 0 out of range)
 //   10            that total x 100 / the parent total of the same     8
@@ -15,7 +16,10 @@
 //   12            with a = off / 10 and b = off % 10: total b /       8
 //                 total a (0 when total a is 0)
 //   24            the description of the key (InfDescrip)             lonCampo
-//   other         zeros                                               lonCampo
+//   other         a key column (posIdx below 0): the key's bytes      lonCampo
+//                 (a numeric key, such as a warehouse); else zeros
+// Every slot is the column's lonCampo long (a key is cut or zero-padded),
+// the length the formatter and the totals walk the row with.
 //
 // Descriptions come from the company's tables through the file list given
 // at construction: customers (22) and suppliers (23) by LlaveClPv of the
@@ -74,6 +78,7 @@ class ObtenRegEst : public ObtenReg {
  private:
   ObtenNodoFormat* nodo_ = nullptr;
   std::int16_t idxClpv_ = 0;
+  const InfGener_Est* inf_;
   LstVelFil* lst_;
   std::unique_ptr<char[]> registro_;
 };

@@ -37,6 +37,11 @@ bool Empieza(const std::string& texto, const std::string& inicio) {
 
 }  // namespace
 
+std::string Nombra(const Entrada& e) {
+  if (e.clave == 0) return "estad\xEDstica " + e.archivo;
+  return "estad\xEDstica " + std::to_string(e.clave) + " \xAB" + e.nombre + "\xBB (" + e.archivo + ")";
+}
+
 bool LeeCatalogo(std::vector<Entrada>* entradas, std::string* error) {
   char nombre[kLongNombreDef] = {};
   EstArchGralIni::ArmaNomArchCfg(0, nombre);

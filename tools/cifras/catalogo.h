@@ -16,6 +16,10 @@ struct Entrada {
   std::string archivo;     // the definition file, a plain name
 };
 
+// How messages name a statistic: "estad\xEDstica 2 \xABClientes\xBB
+// (GEX01002.E01)", or by its file alone when the catalogue does not list it.
+std::string Nombra(const Entrada& e);
+
 // The catalogue's entries in key order; false with the reason when there is
 // no catalogue (a missing one is not made here: cifras writes nothing into
 // the data folder).

@@ -235,7 +235,7 @@ TEST(CifrasCatalogo, ListShowsEveryStatisticWithItsSourceAndFile) {
   const Resultado r = CompaniaGenerada::Una().Cifras({"lista"});
   ASSERT_EQ(r.codigo, 0) << r.errores;
   const auto filas = Filas(r.salida);
-  ASSERT_EQ(filas.size(), 8u) << r.salida;
+  ASSERT_EQ(filas.size(), 16u) << r.salida;
   EXPECT_EQ(filas[1], (std::vector<std::string>{"2", "Clientes m\xE1s importantes", "Clientes", "GEX01002.E01"}));
   EXPECT_EQ(filas[7][3], "GEX01008.E01");
 }
@@ -306,7 +306,7 @@ TEST(CifrasUso, WithoutPalmGexCfgTheDataFolderMustBeGiven) {
   const Resultado d = cifras_prueba::Corre(cifras_prueba::Programa("cifras"), vacia.path(),
                                            {"lista", "--datos", CompaniaGenerada::Una().Datos()});
   EXPECT_EQ(d.codigo, 0) << d.errores;
-  EXPECT_EQ(Filas(d.salida).size(), 8u);
+  EXPECT_EQ(Filas(d.salida).size(), 16u);
 }
 
 TEST(CifrasInforme, AStatisticThatFailsIsNamedAndTheOthersStillRun) {
@@ -317,14 +317,17 @@ TEST(CifrasInforme, AStatisticThatFailsIsNamedAndTheOthersStillRun) {
       << "[ArchFuente]\r\nArchivo=XYZW\r\nIdTabla=21203\r\nNo_Dim=1\r\nTot_Acum=1\r\n";
   const Resultado r = c.Cifras({});
   EXPECT_EQ(r.codigo, 1);
-  EXPECT_NE(r.errores.find("GEX01003.E01: la definici\xC3\xB3n no es v\xC3\xA1lida"), std::string::npos) << r.errores;
+  EXPECT_NE(r.errores.find("cifras: estad\xC3\xADstica 3 \xC2\xABProductos m\xC3\xA1s vendidos\xC2\xBB (GEX01003.E01): "
+                           "la definici\xC3\xB3n no es v\xC3\xA1lida"),
+            std::string::npos)
+      << r.errores;
   const fs::path informes = fs::path(c.Carpeta()) / "estadisticas";
   for (const char* f : {"index.html", "chart.min.js", "GEX01001.E01.html", "GEX01008.E01.html"})
     EXPECT_TRUE(fs::exists(informes / f)) << f;
   EXPECT_FALSE(fs::exists(informes / "GEX01003.E01.html"));
   const std::string indice = Lee(informes / "index.html");
   EXPECT_NE(indice.find("la definici\xC3\xB3n no es v\xC3\xA1lida"), std::string::npos);
-  EXPECT_NE(r.salida.find("7 de 8 informes en"), std::string::npos) << r.salida;
+  EXPECT_NE(r.salida.find("15 de 16 informes en"), std::string::npos) << r.salida;
 }
 
 }  // namespace

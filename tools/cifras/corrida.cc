@@ -2,6 +2,8 @@
 #include "tools/cifras/corrida.h"
 
 #include "base/vel_app.h"
+#include "platform/path.h"
+#include "stats/gex_lib.h"
 #include "stats/inf_gener_est.h"
 
 namespace cifras {
@@ -12,7 +14,7 @@ namespace cifras {
 class Corrida::RunCifras : public EstadGEXw {
  public:
   RunCifras(VelApp* app, const EstVarEstad* vars, const InfGener_Est* inf, Progreso* progreso)
-      : EstadGEXw(app, vars, static_cast<std::int16_t>(inf->tabla), inf, "", 0), progreso_(progreso) {}
+      : EstadGEXw(app, vars, EstadGEXw::TablaDeCorrida(*inf), inf, "", 0), progreso_(progreso) {}
 
   short SigRegistro() override {
     const short r = EstadGEXw::SigRegistro();
@@ -38,20 +40,25 @@ std::string Corrida::Titulo() const {
 }
 
 bool Corrida::Carga(std::string* error) {
+  if (!plat::Exists(std::string(GexLib::Directorio()) + entrada_.archivo)) {
+    *error = "no existe el archivo de la definici\xF3n en " + std::string(GexLib::Directorio());
+    return false;
+  }
   vars_ = std::make_unique<EstVarEstad>(0);
   config_ = std::make_unique<ArchConfigEst>(entrada_.archivo.c_str());
   if (config_->GetStatus() != 1) {
-    *error = entrada_.archivo + ": no se encuentra la definici\xF3n o no se pudo cargar el diccionario";
+    *error = "no se pudo leer la definici\xF3n (el diccionario de datos no se pudo cargar)";
     return false;
   }
   inf_ = config_->Lee(vars_.get());
   if (inf_ == nullptr) {
-    *error = entrada_.archivo +
-             ": la definici\xF3n no es v\xE1lida (tabla, dimensiones, acumulados o una f\xF3rmula de clave)";
+    *error = "la definici\xF3n no es v\xE1lida (tabla, dimensiones, acumulados o una f\xF3rmula de clave)";
     return false;
   }
   // The host shows the results itself: no export when the run completes.
   inf_->Salida = kSalidaConsulta;
+  // An accumulation file is read in its first group of totals.
+  if (inf_->bloqueAcum < 0) inf_->bloqueAcum = 0;
   return true;
 }
 
@@ -63,13 +70,13 @@ bool Corrida::Corre(bool progreso, std::string* error) {
   if (r == VelEst::kRunCompleto) return true;
   const std::string archivo = run_->Descripcion()[0] != '\0' ? std::string(run_->Descripcion()) : "la tabla";
   switch (run_->GetStatus()) {
-    case 2: *error = entrada_.archivo + ": no se pudieron abrir los archivos (" + archivo + ")"; break;
-    case 3: *error = entrada_.archivo + ": la fecha final del filtro es anterior a la inicial"; break;
+    case 2: *error = "no se pudieron abrir los archivos (" + archivo + ")"; break;
+    case 3: *error = "la fecha final del filtro es anterior a la inicial"; break;
     case 4:
-      *error = entrada_.archivo + ": el periodo del filtro queda fuera de los meses del archivo de acumulados";
+      *error = "el periodo del filtro queda fuera de los meses del archivo de acumulados";
       break;
     default:
-      *error = entrada_.archivo + ": la estad\xEDstica no se pudo calcular sobre " + archivo +
+      *error = "la estad\xEDstica no se pudo calcular sobre " + archivo +
                " (tabla sin m\xF3" "dulo, acumulados incompatibles, un registro ilegible o memoria insuficiente)";
   }
   return false;

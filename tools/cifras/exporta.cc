@@ -38,7 +38,7 @@ int Exporta(const Compania& c, const Entrada& e, const Opciones& o) {
   Vista v;
   std::string error;
   if (!corrida.Carga(&error) || !corrida.Corre(true, &error) || !AbreVista(corrida, o, true, &v, &error)) {
-    plat::Diag("cifras: " + error);
+    plat::Diag("cifras: " + Nombra(e) + ": " + error);
     return 1;
   }
   char* datos = nullptr;
@@ -53,7 +53,7 @@ int Exporta(const Compania& c, const Entrada& e, const Opciones& o) {
   std::string texto(datos != nullptr ? datos : "", largo);
   std::free(datos);
   if (!hecho) {
-    plat::Diag("cifras: " + e.archivo + ": " + error);
+    plat::Diag("cifras: " + Nombra(e) + ": " + error);
     return 1;
   }
   Salida s(o.bytes);

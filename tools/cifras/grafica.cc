@@ -30,6 +30,10 @@ std::string Cadena(std::string_view s) {
   return out + "\"";
 }
 
+constexpr int kAltoLineas = 288;
+constexpr int kAltoMargen = 60;  // axis and legend
+constexpr int kAltoBarra = 24;   // one key's bars
+
 std::string Numero(double v) {
   char t[64];
   std::snprintf(t, sizeof t, "%.2f", v);
@@ -38,26 +42,39 @@ std::string Numero(double v) {
 
 }  // namespace
 
-Grafica ArmaGrafica(int nivel, const Nivel& n, const std::vector<Lector::Suma>& sumas) {
-  Grafica g;
-  g.id = "grafica-" + std::to_string(nivel);
+namespace {
+
+std::vector<const Columna*> Series(const Nivel& n) {
   std::vector<const Columna*> series;
   for (const Columna& c : n.columnas)
     if (c.acumulado) series.push_back(&c);
+  return series;
+}
 
-  std::vector<const Lector::Suma*> puntos;
-  for (const Lector::Suma& s : sumas) puntos.push_back(&s);
+}  // namespace
+
+std::vector<Lector::Suma*> Elegidas(const Nivel& n, std::vector<Lector::Suma>& sumas) {
+  std::vector<Lector::Suma*> puntos;
+  for (Lector::Suma& s : sumas) puntos.push_back(&s);
+  const std::vector<const Columna*> series = Series(n);
+  if (n.fecha || series.empty() || puntos.size() <= kMaxBarras) return puntos;
+  const int a = series.front()->acum;
+  const auto valor = [a](const Lector::Suma* s) {
+    return a >= 0 && static_cast<std::size_t>(a) < s->valores.size() ? s->valores[static_cast<std::size_t>(a)] : 0;
+  };
+  std::stable_sort(puntos.begin(), puntos.end(),
+                   [&](const Lector::Suma* x, const Lector::Suma* y) { return valor(x) > valor(y); });
+  puntos.resize(kMaxBarras);
+  return puntos;
+}
+
+Grafica ArmaGrafica(int nivel, const Nivel& n, const std::vector<Lector::Suma*>& puntos, std::size_t total) {
+  Grafica g;
+  g.id = "grafica-" + std::to_string(nivel);
+  const std::vector<const Columna*> series = Series(n);
   g.titulo = "Nivel " + std::to_string(nivel) + ": " + n.dimension;
-  if (!n.fecha && !series.empty() && puntos.size() > kMaxBarras) {
-    const int a = series.front()->acum;
-    const auto valor = [a](const Lector::Suma* s) {
-      return a >= 0 && static_cast<std::size_t>(a) < s->valores.size() ? s->valores[static_cast<std::size_t>(a)] : 0;
-    };
-    std::stable_sort(puntos.begin(), puntos.end(),
-                     [&](const Lector::Suma* x, const Lector::Suma* y) { return valor(x) > valor(y); });
-    g.titulo += " (los " + std::to_string(kMaxBarras) + " mayores de " + ConMiles(puntos.size()) + ")";
-    puntos.resize(kMaxBarras);
-  }
+  if (puntos.size() < total)
+    g.titulo += " (los " + std::to_string(puntos.size()) + " mayores de " + ConMiles(total) + ")";
 
   std::string etiquetas;
   for (const Lector::Suma* p : puntos) etiquetas += (etiquetas.empty() ? "" : ",") + Cadena(p->etiqueta);
@@ -74,6 +91,7 @@ Grafica ArmaGrafica(int nivel, const Nivel& n, const std::vector<Lector::Suma>& 
     }
     datasets += std::string(datasets.empty() ? "" : ",") + "{titulo:" + Cadena(c->titulo) + ",valores:[" + valores + "]}";
   }
+  g.alto = n.fecha ? kAltoLineas : std::max(kAltoLineas, kAltoMargen + kAltoBarra * static_cast<int>(puntos.size()));
   g.datos = "{id:" + Cadena(g.id) + ",tipo:" + Cadena(n.fecha ? "line" : "bar") + ",etiquetas:[" + etiquetas +
             "],series:[" + datasets + "]}";
   return g;
@@ -93,8 +111,10 @@ std::string ScriptGraficas(const std::vector<Grafica>& graficas) {
          "        backgroundColor: colores[i % colores.length], borderColor: colores[i % colores.length],\n"
          "        borderWidth: g.tipo === 'line' ? 2 : 0, pointRadius: g.tipo === 'line' ? 2 : 0, tension: 0.2}))},\n"
          "      options: {animation: false, responsive: true, maintainAspectRatio: false,\n"
+         "        indexAxis: g.tipo === 'bar' ? 'y' : 'x',\n"
          "        plugins: {legend: {position: 'bottom'}},\n"
-         "        scales: {y: {beginAtZero: true, ticks: {callback: v => v.toLocaleString('es-MX')}}}}\n"
+         "        scales: {[g.tipo === 'bar' ? 'x' : 'y']: {beginAtZero: true,\n"
+         "          ticks: {callback: v => v.toLocaleString('es-MX')}}}}\n"
          "    });\n"
          "  }\n"
          "} else {\n"

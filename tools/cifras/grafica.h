@@ -18,11 +18,16 @@ struct Grafica {
   std::string id;        // of its canvas
   std::string titulo;    // the caption (Windows-1252)
   std::string datos;     // the chart's data as a JavaScript object literal
+  int alto = 0;          // of its canvas, in pixels
 };
 
-// The chart of level `nivel` (its columns and title from `n`, a level read
-// at that depth); `sumas` its nodes summed by key.
-Grafica ArmaGrafica(int nivel, const Nivel& n, const std::vector<Lector::Suma>& sumas);
+// The points of the chart of a level (its columns from `n`, a level read at
+// that depth) among its nodes summed by key: every one for periods, else the
+// kMaxBarras largest by the first accumulator, largest first.
+std::vector<Lector::Suma*> Elegidas(const Nivel& n, std::vector<Lector::Suma>& sumas);
+
+// The chart of level `nivel` over its points, of `total` nodes.
+Grafica ArmaGrafica(int nivel, const Nivel& n, const std::vector<Lector::Suma*>& puntos, std::size_t total);
 
 // The script that draws every chart of the page (after chart.min.js).
 std::string ScriptGraficas(const std::vector<Grafica>& graficas);

@@ -105,7 +105,7 @@ int Informes(const Compania& c, const std::vector<Entrada>& estadisticas, const 
       r.enlace = NombreInforme(est);
     } else {
       r.error = error;
-      plat::Diag("cifras: " + est.nombre + ": " + error);
+      plat::Diag("cifras: " + Nombra(est) + ": " + error);
       ++fallas;
     }
     indice.push_back(r);

@@ -25,12 +25,14 @@ constexpr std::uint8_t kClaveFecha = 6;   // the tree's key kind of dates
 constexpr char kIndefinido = '\xFF';      // first byte of the blank keys' placeholder
 constexpr const char* kTextoIndefinido = "Indefinido";
 constexpr int kLonFecha = 8;              // "dd/mm/aa"
+constexpr std::size_t kLonEtiqueta = 24;  // of a description in a chart's label
 
 enum : std::int16_t {
   kTipoFecha = 3,
   kTipoAcumulado = 9,
   kTipoPorcentaje = 10,
   kTipoRazon = 12,
+  kTipoDescripcion = 24,
   kTipoAcumulado2 = 32,
 };
 
@@ -258,37 +260,36 @@ bool Lector::Exporta(VelApp* app, int nivel, const std::vector<std::string>& cla
   return r == 1;
 }
 
-void Lector::SumaBajo(ObtenNodoFormat& padre, int nivel, int objetivo, std::vector<std::string>& ruta,
-                      std::vector<Suma>& sumas) {
+template <class Visita>
+void Lector::Recorre(ObtenNodoFormat& padre, int nivel, int objetivo, std::vector<std::string>& ruta,
+                     Visita& visita) {
   const std::uint32_t nodos = padre.NumNodos();
   const int lon = padre.LonClave(static_cast<std::uint8_t>(nivel));
   for (std::uint32_t n = 1; n <= nodos; ++n) {
     if (!padre.SacaInfo(n)) break;
     std::string clave(padre.ClaveRuta(static_cast<std::uint8_t>(nivel)), static_cast<std::size_t>(lon));
     if (nivel == objetivo) {
-      Suma s;
-      s.clave = clave;
-      const std::string mostrada(padre.ClaveDisplay(), strnlen(padre.ClaveDisplay(), 64));
-      if (padre.TipoClave(static_cast<std::uint8_t>(nivel)) == kClaveFecha) s.etiqueta = Recorta(mostrada.substr(0, kLonFecha));
-      else if (!clave.empty() && clave[0] == kIndefinido) s.etiqueta = kTextoIndefinido;
-      else s.etiqueta = Recorta(mostrada.substr(0, static_cast<std::size_t>(lon)));
-      for (int i = 0; i < padre.NumAcum(); ++i) s.valores.push_back(padre.Valor(i));
-      sumas.push_back(std::move(s));
+      visita(padre, clave);
       continue;
     }
     ruta.push_back(clave);
-    if (std::unique_ptr<ObtenNodoFormat> hijo = Objeto(nivel + 1, ruta)) SumaBajo(*hijo, nivel + 1, objetivo, ruta, sumas);
+    if (std::unique_ptr<ObtenNodoFormat> hijo = Objeto(nivel + 1, ruta)) Recorre(*hijo, nivel + 1, objetivo, ruta, visita);
     ruta.pop_back();
   }
 }
 
-std::vector<Lector::Suma> Lector::SumaNivel(int nivel) {
-  std::vector<Suma> nodos;
+template <class Visita>
+void Lector::RecorreNivel(int objetivo, Visita visita) {
   std::vector<std::string> ruta;
   std::unique_ptr<ObtenNodoFormat> raiz = Objeto(1, ruta);
+  if (raiz && objetivo >= 1 && objetivo <= Niveles()) Recorre(*raiz, 1, objetivo, ruta, visita);
+}
+
+std::vector<Lector::Suma> Lector::SumaNivel(int nivel) {
+  std::unique_ptr<ObtenNodoFormat> raiz = Objeto(1, {});
   if (!raiz || nivel < 1 || nivel > Niveles()) return {};
   const bool fecha = raiz->TipoClave(static_cast<std::uint8_t>(nivel)) == kClaveFecha;
-  SumaBajo(*raiz, 1, nivel, ruta, nodos);
+  const std::size_t lon = raiz->LonClave(static_cast<std::uint8_t>(nivel));
 
   // Summed by key, in key order (dates by year, month and day).
   const auto orden = [fecha](const std::string& a, const std::string& b) {
@@ -302,16 +303,47 @@ std::vector<Lector::Suma> Lector::SumaNivel(int nivel) {
     return a < b;
   };
   std::map<std::string, Suma, decltype(orden)> porClave(orden);
-  for (Suma& s : nodos) {
-    auto [it, nuevo] = porClave.try_emplace(s.clave, s);
-    if (nuevo) continue;
-    for (std::size_t i = 0; i < s.valores.size() && i < it->second.valores.size(); ++i)
-      it->second.valores[i] += s.valores[i];
-  }
+  RecorreNivel(nivel, [&](ObtenNodoFormat& o, const std::string& clave) {
+    const auto it = porClave.find(clave);
+    if (it != porClave.end()) {
+      for (std::size_t i = 0; i < it->second.valores.size(); ++i) it->second.valores[i] += o.Valor(static_cast<int>(i));
+      return;
+    }
+    Suma s;
+    s.clave = clave;
+    const std::string mostrada(o.ClaveDisplay(), strnlen(o.ClaveDisplay(), 64));
+    if (fecha) s.etiqueta = Recorta(mostrada.substr(0, kLonFecha));
+    else if (!clave.empty() && clave[0] == kIndefinido) s.etiqueta = kTextoIndefinido;
+    else s.etiqueta = Recorta(mostrada.substr(0, lon));
+    for (int i = 0; i < o.NumAcum(); ++i) s.valores.push_back(o.Valor(i));
+    porClave.emplace(clave, std::move(s));
+  });
   std::vector<Suma> out;
   out.reserve(porClave.size());
   for (auto& [clave, s] : porClave) out.push_back(std::move(s));
   return out;
+}
+
+void Lector::Describe(int nivel, const std::vector<Suma*>& sumas) {
+  Plan* plan = PlanDe(nivel);
+  if (plan == nullptr || sumas.empty()) return;
+  int col = -1;
+  for (int i = 0; i < plan->cns->numCols && col < 0; ++i)
+    if (plan->cns->columnas[i].tipoDato == kTipoDescripcion) col = i;
+  if (col < 0) return;
+  std::map<std::string, Suma*> faltan;
+  for (Suma* s : sumas)
+    if (s->clave.empty() || s->clave[0] != kIndefinido) faltan.emplace(s->clave, s);
+  char renglon[kLonRenglon];
+  RecorreNivel(nivel, [&](ObtenNodoFormat& o, const std::string& clave) {
+    const auto it = faltan.find(clave);
+    if (it == faltan.end()) return;
+    std::memset(renglon, 0, sizeof renglon);
+    const short lon = plan->reg->InfDescrip(static_cast<short>(col), 0, renglon, &o);
+    const std::string d = Recorta(std::string(renglon, strnlen(renglon, static_cast<std::size_t>(std::max<short>(lon, 0)))));
+    if (!d.empty()) it->second->etiqueta += " " + (d.size() > kLonEtiqueta ? d.substr(0, kLonEtiqueta) + "\x85" : d);
+    faltan.erase(it);
+  });
 }
 
 }  // namespace cifras

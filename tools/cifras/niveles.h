@@ -90,6 +90,10 @@ class Lector {
     std::vector<double> valores;
   };
   std::vector<Suma> SumaNivel(int nivel);
+  // Adds to the label of each of `sumas` (nodes of level `nivel`) the first
+  // description of its key (its first 24 characters), when the level has
+  // descriptions.
+  void Describe(int nivel, const std::vector<Suma*>& sumas);
 
  private:
   struct Plan;
@@ -100,8 +104,12 @@ class Lector {
   // A result object on level `nivel` under `claves`; null when it cannot be
   // routed.
   std::unique_ptr<ObtenNodoFormat> Objeto(int nivel, const std::vector<std::string>& claves);
-  void SumaBajo(ObtenNodoFormat& padre, int nivel, int objetivo, std::vector<std::string>& ruta,
-                std::vector<Suma>& sumas);
+  // Calls visita(node, key) for every node of level `objetivo` under the
+  // nodes of `padre` (standing on level `nivel`), the node made current.
+  template <class Visita>
+  void Recorre(ObtenNodoFormat& padre, int nivel, int objetivo, std::vector<std::string>& ruta, Visita& visita);
+  template <class Visita>
+  void RecorreNivel(int objetivo, Visita visita);
 
   EstadGEXw* run_;
   EstVarEstad* vars_;

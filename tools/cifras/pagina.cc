@@ -10,9 +10,10 @@ namespace {
 constexpr const char* kEstilo =
     "body{font-family:system-ui,sans-serif;margin:1.5rem auto;max-width:80rem;padding:0 1rem;color:#222}"
     "h1{margin:.2rem 0}.resumen,.nota{color:#555}a{color:#1f6fb2}"
-    ".graficas{display:grid;grid-template-columns:repeat(auto-fit,minmax(28rem,1fr));gap:1rem;margin:1rem 0}"
+    ".graficas{display:grid;grid-template-columns:repeat(auto-fit,minmax(28rem,1fr));gap:1rem;margin:1rem 0;"
+    "align-items:start}"
     "figure{margin:0;border:1px solid #ddd;border-radius:6px;padding:.5rem}"
-    "figcaption{font-weight:600;margin-bottom:.3rem}.lienzo{position:relative;height:18rem}"
+    "figcaption{font-weight:600;margin-bottom:.3rem}.lienzo{position:relative}"
     "table{border-collapse:collapse;margin:.3rem 0;font-size:.92rem}"
     "th,td{padding:.2rem .6rem;border-bottom:1px solid #e4e4e4;text-align:left;vertical-align:top}"
     "thead th{background:#f2f4f7;border-bottom:2px solid #ccd}"
@@ -94,7 +95,10 @@ bool PaginaEstadistica(Lector& lector, const DatosPagina& d, std::string* pagina
     const Nivel& m = muestras[static_cast<std::size_t>(k - 1)];
     // A level no table reached (every level above it empty) has no chart.
     if (m.nivel == 0) continue;
-    graficas.push_back(ArmaGrafica(k, m, lector.SumaNivel(k)));
+    std::vector<Lector::Suma> sumas = lector.SumaNivel(k);
+    const std::vector<Lector::Suma*> puntos = Elegidas(m, sumas);
+    if (!m.fecha) lector.Describe(k, puntos);
+    graficas.push_back(ArmaGrafica(k, m, puntos, sumas.size()));
   }
 
   std::string& p = *pagina;
@@ -106,7 +110,8 @@ bool PaginaEstadistica(Lector& lector, const DatosPagina& d, std::string* pagina
   p += "<section class=\"graficas\">\n";
   for (const Grafica& g : graficas)
     p += "<figure class=\"grafica\"><figcaption>" + EscapaHtml(g.titulo) +
-         "</figcaption><div class=\"lienzo\"><canvas id=\"" + g.id + "\"></canvas></div></figure>\n";
+         "</figcaption><div class=\"lienzo\" style=\"height:" + std::to_string(g.alto) + "px\"><canvas id=\"" +
+         g.id + "\"></canvas></div></figure>\n";
   p += "</section>\n<section class=\"tablas\">\n<h2>Nivel 1: " + EscapaHtml(lector.Dimension(1)) + "</h2>\n" +
        tablas + "</section>\n";
   p += ScriptGraficas(graficas);

@@ -17,7 +17,7 @@ int Ver(const Compania& c, const Entrada& e, const Opciones& o) {
   Vista v;
   std::string error;
   if (!corrida.Carga(&error) || !corrida.Corre(true, &error) || !AbreVista(corrida, o, false, &v, &error)) {
-    plat::Diag("cifras: " + error);
+    plat::Diag("cifras: " + Nombra(e) + ": " + error);
     return 1;
   }
   const Nivel& n = v.nivel;

@@ -67,6 +67,19 @@ struct Producto {
   char unidad[3];
 };
 
+// The totals of one month of documents, as an accumulation record keeps
+// them: the amount and discount of the sales (purchases, with their indirect
+// costs) and of their returns; cancelled documents are left out.
+struct MesAcumulado {
+  double monto = 0;
+  double descuento = 0;
+  double indirectos = 0;
+  double devMonto = 0;
+  double devDescuento = 0;
+};
+// Months of the company's history (kDiasHistoria from kPrimeraFecha).
+inline constexpr int kMesesHistoria = 36;
+
 struct Company {
   Company(long escala, std::uint64_t semilla) : escala(escala), az(semilla) {}
 
@@ -78,6 +91,8 @@ struct Company {
   std::vector<std::string> proveedores;
   std::vector<Producto> productos;
   std::vector<std::size_t> inventariables;  // indexes of the products of kind I
+  std::vector<MesAcumulado> acumVentas = std::vector<MesAcumulado>(kMesesHistoria);
+  std::vector<MesAcumulado> acumCompras = std::vector<MesAcumulado>(kMesesHistoria);
 };
 
 // A key of 5 characters for the number n (from 1): the number right-justified
@@ -94,6 +109,9 @@ void GeneraCatalogos(Company& c);    // VEND, CLIN, CONM, CLIE, PROV, INVE, MULT
 void GeneraMovimientos(Company& c);  // MINV
 void GeneraVentas(Company& c);       // FACT with its lines
 void GeneraCompras(Company& c);      // COMP with its lines
+// The accumulation files of sales (41) and purchases (42): one record per
+// month of the history, from the documents' monthly totals.
+void GeneraAcumulados(Company& c);
 
 // Writes the remark text into remark file n and answers its record number.
 unsigned AltaObservacion(Company& c, short n, const std::string& texto);

@@ -37,16 +37,30 @@ struct Opciones {
   std::string usuario = "Ventas";
 };
 
-[[noreturn]] void Uso() {
-  std::fprintf(stderr, "uso: gexgen --out DIR [--scale N] [--seed S] [--company N] [--user NOMBRE]\n");
+// UTF-8: it goes to a terminal.
+constexpr const char* kUso =
+    "uso: gexgen --out CARPETA [--scale N] [--seed S] [--company N] [--user NOMBRE]\n"
+    "  Escribe una empresa de ejemplo completa en CARPETA/datos/ y, en CARPETA/, lo que\n"
+    "  una corrida de gexpalm necesita (PalmGex.cfg, carpeta de Palm Desktop, registro).\n"
+    "  --out CARPETA   carpeta donde se escribe (se crea)\n"
+    "  --scale N       tama\xC3\xB1o, 1 (peque\xC3\xB1" "a) a 9999 (1000: un mill\xC3\xB3n de clientes); 1 por omisi\xC3\xB3n\n"
+    "  --seed S        semilla de los datos (la misma semilla, los mismos bytes); 1\n"
+    "  --company N     n\xC3\xBAmero de empresa, 1 a 99 (CLIE.D01 para 1); 1\n"
+    "  --user NOMBRE   usuario Palm, 1 a 19 caracteres; Ventas\n"
+    "  --help          muestra esta ayuda\n";
+
+// Says what is wrong with the command line, then the usage, and ends (2).
+[[noreturn]] void Uso(const std::string& texto) {
+  std::fprintf(stderr, "gexgen: %s\n%s", plat::ToUtf8(texto).c_str(), kUso);
   std::exit(2);
 }
 
-long Numero(const char* s, long lo, long hi) {
+long Numero(const std::string& opcion, const char* s, long lo, long hi) {
   char* fin = nullptr;
   errno = 0;
   const long v = std::strtol(s, &fin, 10);
-  if (errno || fin == s || *fin || v < lo || v > hi) Uso();
+  if (errno || fin == s || *fin) Uso(opcion + " " + s + ": no es un n\xFAmero");
+  if (v < lo || v > hi) Uso(opcion + " " + s + ": fuera de " + std::to_string(lo) + " a " + std::to_string(hi));
   return v;
 }
 
@@ -54,18 +68,24 @@ Opciones LeeOpciones(int argc, char** argv) {
   Opciones o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (i + 1 >= argc) Uso();
+    if (a == "--help") {
+      std::fputs(kUso, stdout);
+      std::exit(0);
+    }
+    if (a != "--out" && a != "--scale" && a != "--seed" && a != "--company" && a != "--user")
+      Uso(a.rfind("-", 0) == 0 ? "opci\xF3n desconocida: " + a : "sobra " + a + ": cada valor va tras su opci\xF3n");
+    if (i + 1 >= argc) Uso(a + ": falta el valor");
     const char* v = argv[++i];
     if (a == "--out") o.out = v;
-    else if (a == "--scale") o.escala = Numero(v, 1, gexgen::kMaxEscala);
-    else if (a == "--seed") o.semilla = static_cast<unsigned long long>(Numero(v, 0, 0x7FFFFFFFFFFFFFFFL));
-    else if (a == "--company") o.empresa = Numero(v, 1, 99);
-    else if (a == "--user") o.usuario = v;
-    else Uso();
+    else if (a == "--scale") o.escala = Numero(a, v, 1, gexgen::kMaxEscala);
+    else if (a == "--seed") o.semilla = static_cast<unsigned long long>(Numero(a, v, 0, 0x7FFFFFFFFFFFFFFFL));
+    else if (a == "--company") o.empresa = Numero(a, v, 1, 99);
+    else o.usuario = v;
   }
   // The users.dat entry keeps the name in a signed length byte, and the
   // configuration reads at most 19 characters.
-  if (o.out.empty() || o.usuario.empty() || o.usuario.size() > 19) Uso();
+  if (o.out.empty()) Uso("falta --out CARPETA");
+  if (o.usuario.empty() || o.usuario.size() > 19) Uso("--user " + o.usuario + ": de 1 a 19 caracteres");
   while (o.out.size() > 1 && o.out.back() == '/') o.out.pop_back();
   return o;
 }
@@ -107,6 +127,7 @@ int main(int argc, char** argv) {
     gexgen::GeneraMovimientos(c);
     gexgen::GeneraVentas(c);
     gexgen::GeneraCompras(c);
+    gexgen::GeneraAcumulados(c);
     c.files.CreaRestantes();
     c.files.CierraTodo();
     std::printf("gexgen: %zu clientes, %zu proveedores, %zu vendedores, %zu productos en %s\n",
