@@ -9,6 +9,7 @@
 #include "base/fech.h"
 #include "base/vel_fil.h"
 #include "base/vel_idx.h"
+#include "platform/byte_order.h"
 #include "platform/message.h"
 #include "stats/acum_2pasos.h"
 #include "stats/funciones_acum.h"
@@ -64,7 +65,7 @@ fech FechaEn(const char* r, int off) {
 
 std::int16_t I16En(const char* r, int off) {
   const auto* p = reinterpret_cast<const unsigned char*>(r + off);
-  return static_cast<std::int16_t>(p[0] | (p[1] << 8));
+  return static_cast<std::int16_t>(GetU16le(p));
 }
 
 bool ProductoPuesto(const EstVarEstad& v) {
