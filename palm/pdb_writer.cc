@@ -11,6 +11,7 @@
 
 
 #include "palm/pdb_layout.h"
+#include "platform/file_error.h"
 #include "platform/file_handle.h"
 #include "platform/message.h"
 #include "platform/path.h"
@@ -186,9 +187,8 @@ PdbWriter::~PdbWriter() {
 
 void PdbWriter::Fail(std::string_view what) {
   if (!failed_) {
-    std::string msg(what);
-    msg += ": ";
-    msg += std::strerror(errno ? errno : EIO);
+    std::string msg = "gexpalm: " + plat::SysPath(what) + ": ";
+    msg += plat::TextoErrno(errno ? errno : EIO);
     plat::Diag(msg);
   }
   failed_ = true;
@@ -284,7 +284,7 @@ void PdbWriter::AddLine(const char* text) {
   }
   if (lineCount >= kMaxLines) {
     if (!dropReported_) {
-      plat::Diag(std::string(name) + ": l\xEDnea fuera del l\xEDmite de la base de datos");
+      plat::Diag("gexpalm: " + std::string(name) + ": l\xEDnea fuera del l\xEDmite de la base de datos");
       dropReported_ = true;
     }
   } else if (!failed_ && temp_ != 0) {
@@ -315,7 +315,7 @@ void PdbWriter::AddLine(const char* text) {
 bool PdbWriter::RowLimitReached() {
   if (lineCount < kMaxDataRows) return false;
   if (!limitReported_) {
-    plat::Diag(std::string(name) + ": la base de datos llega al l\xEDmite de 65529 filas");
+    plat::Diag("gexpalm: " + std::string(name) + ": la base de datos llega al l\xEDmite de 65529 filas");
     limitReported_ = true;
   }
   return true;
