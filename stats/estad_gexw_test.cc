@@ -144,7 +144,8 @@ class VentasTest : public EstadGEXwTest {
       cabeceras.insert(static_cast<unsigned>(regs.size()));
       for (const Linea& l : d.lineas) {
         std::string p = Registro(lon);
-        PonByte(p, reg::kFactTipDoc, d.tipo);
+        PonByte(p, reg::kPartTipDoc, d.tipo);
+        Pon(p, reg::kPartCveDoc, d.numero);
         Pon(p, reg::kPartCveArt, l.producto);
         PonDoble(p, 25, l.cant);
         PonDoble(p, 41, l.precio);
@@ -369,8 +370,9 @@ TEST_F(EstadGEXwTest, PurchasesPerSupplierCountTheirLinesInPurchaseUnits) {
   int k = 0;
   for (const Compra& c : compras) {
     std::string h = Registro(lon);
+    const std::string numero = "     0" + std::to_string(++k);
     PonByte(h, reg::kCompTipDoc, 'C');
-    Pon(h, reg::kCompCveDoc, "     0" + std::to_string(++k));
+    Pon(h, reg::kCompCveDoc, numero);
     Pon(h, reg::kCompCveClpv, c.prov);
     PonByte(h, reg::kCompStatus, c.status);
     PonFecha(h, reg::kCompFechaDoc, fech{2, 5, 124});
@@ -380,6 +382,8 @@ TEST_F(EstadGEXwTest, PurchasesPerSupplierCountTheirLinesInPurchaseUnits) {
     cabeceras.insert(static_cast<unsigned>(regs.size()));
     for (double q : c.cants) {
       std::string p = Registro(lon);
+      PonByte(p, reg::kPartTipDoc, 'C');
+      Pon(p, reg::kPartCveDoc, numero);
       Pon(p, reg::kPartCveArt, "PROD");
       PonDoble(p, 25, q);
       PonDoble(p, 127, 2);
@@ -720,6 +724,75 @@ TEST_F(MovimientosTest, ADimensionOutsideTheRecordBufferIsRefusedBeforeAnyRead) 
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(est.Acumulados(), 0u);
   EXPECT_NE(err.find("dimensi\xC3\xB3n 1"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// Three invoices of customer 7 in units: the first says 3 lines and has 2
+// (the next header follows), the second has its line, the third says 2 and
+// the file ends after its first.
+TEST_F(EstadGEXwTest, DocumentLinesEndAtTheirCountAtAnotherDocumentAndAnUnreadableOneFailsTheRun) {
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaFact)->longitud);
+  struct Factura {
+    const char* numero;
+    unsigned dice;
+    std::vector<double> cants;
+  };
+  for (bool conUltima : {false, true}) {
+    SCOPED_TRACE(conUltima);
+    std::vector<Factura> facturas = {{"      1", 3, {2, 5}}, {"      2", 1, {11}}};
+    if (conUltima) facturas.push_back({"      3", 2, {13}});
+    std::vector<std::string> regs;
+    std::set<unsigned> cabeceras;
+    for (const Factura& f : facturas) {
+      std::string h = Registro(lon);
+      PonByte(h, reg::kFactTipDoc, 'F');
+      Pon(h, reg::kFactCveDoc, f.numero);
+      Pon(h, reg::kFactCveClpv, "    7");
+      PonByte(h, reg::kFactStatus, ' ');
+      PonFecha(h, reg::kFactFechaDoc, fech{2, 5, 124});
+      for (int off : {37, 45, 53, 61, 69}) PonDoble(h, off, 0);
+      PonU16(h, reg::kFactNumPart, f.dice);
+      regs.push_back(h);
+      cabeceras.insert(static_cast<unsigned>(regs.size()));
+      for (double q : f.cants) {
+        std::string p = Registro(lon);
+        PonByte(p, reg::kPartTipDoc, 'F');
+        Pon(p, reg::kPartCveDoc, f.numero);
+        Pon(p, reg::kPartCveArt, "PROD");
+        PonDoble(p, 25, q);
+        PonDoble(p, 41, 1);
+        for (int off : {65, 69, 73}) Pon(p, off, std::string(4, '\0'));
+        regs.push_back(p);
+      }
+    }
+    escritos_.clear();
+    EscribeDatos(kTablaFact, regs, {{2, [cabeceras](const std::string& r, unsigned n) {
+                                       return cabeceras.count(n) != 0 ? r.substr(1, 8) : std::string();
+                                     }}});
+    Vacios({16, 22, 0, 30, 8, 27, 5, 45, 20});
+    InfGener_Est inf(kTablaFact, 1, 1);
+    ASSERT_TRUE(DefaultFactDimens(*inf.AddNodoDim(), 'A', true));
+    ASSERT_TRUE(DefaultFactAcumul(*inf.AddNodoAcu(), 2));
+    inf.Acumulado(0)->enPesos = inf.Acumulado(0)->enPesos2 = 0;
+    EstVarEstad vars(kTablaFact);
+    EstadGEXw est(app_.get(), &vars, kTablaFact, &inf, "", 0);
+    testing::internal::CaptureStderr();
+    const short r = est.Run();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(est.Definicion()->TipRecorrido, 1);
+    // The header of the second invoice is no line of the first.
+    EXPECT_DOUBLE_EQ(est.GetTotales(0), conUltima ? 2 + 5 + 11 + 13 : 2 + 5 + 11);
+    if (!conUltima) {
+      EXPECT_EQ(r, 6);
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_EQ(r, 0) << "the missing line is a failure, not the end";
+      EXPECT_NE(err.find("No se pudo leer el registro 8 de "), std::string::npos) << err;
+    }
+  }
 }
 
 }  // namespace
