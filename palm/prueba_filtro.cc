@@ -11,6 +11,7 @@
 #include "palm/my_var_estad.h"
 #include "company/registros_gex.h"
 #include "company/textos_filtro.h"
+#include "platform/byte_order.h"
 
 namespace {
 
@@ -245,7 +246,7 @@ bool PruebaFiltro::PartidasPasan(const char* r, bool compras) {
   const uint32_t ultimo = ultimoDoc_;
   const unsigned char* np =
       reinterpret_cast<const unsigned char*>(r + (compras ? reg::kCompNumPart : reg::kFactNumPart));
-  const unsigned numPart = np[0] | (np[1] << 8);
+  const unsigned numPart = GetU16le(np);
   const Aplica& a = aplica_;
   bool pasa = false;
   for (unsigned i = 1; i <= numPart && !pasa; ++i) {

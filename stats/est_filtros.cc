@@ -9,6 +9,7 @@
 #include "base/vel_dat.h"
 #include "base/vel_fil.h"
 #include "base/vel_lst_vel_fil.h"
+#include "platform/byte_order.h"
 #include "query/masks.h"
 #include "query/obten_reg.h"
 #include "stats/est_var_estad.h"
@@ -278,7 +279,7 @@ bool EstFiltros::PartidasPasan(const char* cabecera, bool compras) {
   VelFil* dat = lst != nullptr ? lst->SacaLst(compras ? kTablaComp : kTablaFact) : nullptr;
   const unsigned char* np = reinterpret_cast<const unsigned char*>(
       cabecera + (compras ? reg::kCompNumPart : reg::kFactNumPart));
-  const unsigned numPart = np[0] | (np[1] << 8);
+  const unsigned numPart = GetU16le(np);
   if (numPart == 0) return true;
   if (idx == nullptr || dat == nullptr || dat->LongReg() > kLonRegistro) return false;
   char previa[VelFil::kAixxSize];
