@@ -491,18 +491,31 @@ short EstadGEXw::SigRegistroVtasCabecera() {
 short EstadGEXw::SigRegistroVtasPartida() {
   const int offStatus = Compras() ? reg::kCompStatus : reg::kFactStatus;
   const int offPartidas = Compras() ? reg::kCompNumPart : reg::kFactNumPart;
-  // A header without lines is passed over, as a cancelled one.
-  while (restantes_ <= 0) {
-    if (SigPosicion() == 0) return 0;
-    std::memcpy(padre_.get(), registro_.get(), kLonRegistro);
-    if (padre_[static_cast<std::size_t>(offStatus)] == kCancelado) continue;
-    restantes_ = I16En(padre_.get(), offPartidas);
-    linea_ = 1;
+  const int offDoc = Compras() ? reg::kCompCveDoc : reg::kFactCveDoc;
+  for (;;) {
+    // A header without lines is passed over, as a cancelled one.
+    while (restantes_ <= 0) {
+      if (SigPosicion() == 0) return 0;
+      std::memcpy(padre_.get(), registro_.get(), kLonRegistro);
+      if (padre_[static_cast<std::size_t>(offStatus)] == kCancelado) continue;
+      restantes_ = I16En(padre_.get(), offPartidas);
+      linea_ = 1;
+    }
+    // The lines follow their header: until its count, a read that fails (a
+    // failure of the run) or a record that is not a line of this document
+    // (its type and number), whichever comes first.
+    const std::uint32_t pos = actual_ + static_cast<std::uint32_t>(linea_);
+    if (datos_->Lee(pos, registro_.get(), 2) != 0) {
+      FallaLectura(pos, datos_);
+      return 0;
+    }
+    --restantes_;
+    ++linea_;
+    const bool suya = registro_[reg::kPartTipDoc] == padre_[reg::kFactTipDoc] &&
+                      std::memcmp(registro_.get() + reg::kPartCveDoc, padre_.get() + offDoc, reg::kLonDoc) == 0;
+    if (suya) return 1;
+    restantes_ = 0;
   }
-  const short st = datos_->Lee(actual_ + static_cast<std::uint32_t>(linea_), registro_.get(), 2);
-  --restantes_;
-  ++linea_;
-  return st == 0 ? 1 : 0;
 }
 
 // ---- Filter -----------------------------------------------------------------

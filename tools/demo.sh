@@ -3,8 +3,11 @@
 # show, for each database it wrote, its name, its row count, its first rows
 # and where it was queued for HotSync; then run cifras there and say where
 # its statistics reports are.
+# A second argument (paradox, dbase) keeps the company's files as engine
+# tables of that kind.
 set -euo pipefail
 build=${1:-build}
+tipo=${2:-}
 case "$build" in
   /*) bin="$build/bin" ;;
   *) bin="$PWD/$build/bin" ;;
@@ -14,7 +17,7 @@ if [ ! -x "$bin/gexgen" ]; then
   exit 0
 fi
 rm -rf demo
-"$bin/gexgen" --out demo --scale 1 --seed 1
+"$bin/gexgen" --out demo --scale 1 --seed 1 ${tipo:+--tipo "$tipo"}
 if [ ! -x "$bin/gexpalm" ]; then
   echo "demo: empresa escrita en demo/; el programa de exportación (gexpalm) no está construido." >&2
   exit 0

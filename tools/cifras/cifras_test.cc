@@ -128,10 +128,15 @@ void ComparaPrimerNivel(const std::string& salida, const Sumas& esperado) {
 bool Todos(const std::string&) { return true; }
 
 // Customers by classification and customer, their balance; suppliers by
-// classification and supplier, their purchases of the year.
+// classification and supplier, their purchases of the year; active
+// products (status "A") by product line and product, average cost times
+// stock (negative stock counts too).
 const Fuente kClientes = {"CLIE.D01", 22, 225, 5, 0, 5, [](const std::string& r) { return Doble(r, 252); }, Todos};
 const Fuente kProveedores = {"PROV.D01", 23, 225, 5, 0, 5, [](const std::string& r) { return Doble(r, 260); },
                              Todos};
+const Fuente kInventario = {"INVE.D01", 27, 64, 5, 0, 16,
+                            [](const std::string& r) { return Doble(r, 187) * Doble(r, 179); },
+                            [](const std::string& r) { return r[16] == 'A'; }};
 
 struct CasoFuente {
   const char* estadistica;
@@ -194,8 +199,11 @@ TEST_P(CifrasProceso, DrillDownShowsTheKeysUnderOneKeyInEachOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Fuentes, CifrasProceso,
                          ::testing::Values(CasoFuente{"Clientes m\xC3\xA1s importantes", kClientes},
-                                           CasoFuente{"6", kProveedores}),
-                         [](const auto& info) { return info.index == 0 ? std::string("Clientes") : "Proveedores"; });
+                                           CasoFuente{"6", kProveedores},
+                                           CasoFuente{"Valor del inventario", kInventario}),
+                         [](const auto& info) {
+                           return std::string(info.index == 0 ? "Clientes" : info.index == 1 ? "Proveedores" : "Inventario");
+                         });
 
 }  // namespace
 
