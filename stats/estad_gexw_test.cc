@@ -14,6 +14,8 @@
 #include "stats/acum_default.h"
 #include "stats/dim_default.h"
 #include "stats/funciones_acum.h"
+#include "stats/gex_lib.h"
+#include "stats/obten_reg_est.h"
 #include "company/registros_gex.h"
 
 namespace {
@@ -793,6 +795,79 @@ TEST_F(EstadGEXwTest, DocumentLinesEndAtTheirCountAtAnotherDocumentAndAnUnreadab
       EXPECT_NE(err.find("No se pudo leer el registro 8 de "), std::string::npos) << err;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Descriptions of customer keys come from the customers file; the counter
+// customer ("MOSTR...") is shown as "No registrado" although it is there,
+// and so is every key once the host's limit of look-ups is reached.
+TEST_F(ClientesTest, DescriptionsComeFromTheLinkedTableAndTheCounterCustomerIsNotRegistered) {
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaClie)->longitud);
+  std::vector<std::string> regs;
+  for (auto [clave, nombre] : {std::pair{"    1", "Ana Torres"}, {"MOSTR", "Mostrador"}, {"    3", "Luis Pliego"}}) {
+    std::string r = Registro(lon);
+    Pon(r, reg::kClPvClave, clave);
+    Pon(r, 6, nombre);
+    PonDoble(r, 260, 10);
+    regs.push_back(r);
+  }
+  EscribeDatos(kTablaClie, regs, {{0, [](const std::string& r, unsigned) { return r.substr(0, 5); }}});
+  Vacios({30, 8, 23, 1, 27, 5});
+  InfGener_Est inf(kTablaClie, 1, 1);
+  ASSERT_TRUE(DefaultClpvDimens(*inf.AddNodoDim(), 0, true));
+  ASSERT_TRUE(DefaultClpvAcumul(*inf.AddNodoAcu(), 0, true));
+  EstVarEstad vars(kTablaClie);
+  EstadGEXw est(app_.get(), &vars, kTablaClie, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  ObtenNodoFormat* o = ObtenObjIntercambio(&est);
+  ASSERT_NE(o, nullptr);
+  ASSERT_EQ(est.ConfCnsEst(), 1);
+  VarCns* cns = est.GetCnsEst();
+  ASSERT_EQ(cns->columnas[1].tipoDato, 24);
+  const auto lst = EstadGEXw::AbreDescripciones();
+  ASSERT_NE(lst, nullptr);
+  const auto descripciones = [&] {
+    ObtenRegEst filas(est.Definicion(), 1, 3, 3, lst.get(), cns, nullptr, 0);
+    std::vector<std::string> v;
+    for (unsigned n = 1; n <= 3; ++n) {
+      char renglon[kLonRenglon] = {};
+      EXPECT_TRUE(filas.Ejecuta(renglon, n, o, nullptr));
+      v.emplace_back(renglon + 6, strnlen(renglon + 6, 60));
+    }
+    return v;
+  };
+  // Tree order: "    1", "    3", "MOSTR".
+  const std::string blancos50(50, ' ');
+  EXPECT_EQ(descripciones(),
+            (std::vector<std::string>{"Ana Torres" + blancos50, "Luis Pliego" + std::string(49, ' '), "No registrado"}));
+  const std::uint32_t antes = GexLib::TotNodosWeb, antesNodos = GexLib::TotNodos;
+  GexLib::TotNodosWeb = 2;
+  GexLib::TotNodos = 2;
+  EXPECT_EQ(descripciones(), (std::vector<std::string>(3, "No registrado")));
+  GexLib::TotNodosWeb = antes;
+  GexLib::TotNodos = antesNodos;
+  est.EliminaEst(o);
+  delete o;
+}
+
+// The key of a movement's customer or supplier is 6 bytes once the module
+// set it: an output query made during the initialisation has 5, one made
+// after the run 6.
+TEST_F(MovimientosTest, TheOutputQueryAfterTheRunHasTheSixByteCustomerOrSupplierKey) {
+  EscribeMovimientos();
+  InfGener_Est inf(kTablaMinv, 1, 1);
+  ASSERT_TRUE(DefaultMinvDimens(*inf.AddNodoDim(), 'A'));
+  ASSERT_TRUE(inf.AddNodoAcu()->Set_Ecuacion("39"));
+  EstVarEstad vars(kTablaMinv);
+  EstadGEXw est(app_.get(), &vars, kTablaMinv, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  ASSERT_NE(est.GetCnsEst(), nullptr);
+  EXPECT_EQ(est.GetCnsEst()->columnas[0].lonCampo, 5);
+  ASSERT_EQ(est.ConfCnsEst(), 1);
+  EXPECT_EQ(est.GetCnsEst()->columnas[0].lonCampo, 6);
 }
 
 }  // namespace
