@@ -646,9 +646,15 @@ char EstadGEXw::TipoConcepto() const {
 
 void EstadGEXw::ClaveFecha(const NodoDimension& d, const char* registro, int off, char* out) {
   fech f = FechaEn(registro, off);
+  // Month-based periods stay on calendar months when the range start moves
+  // back to the date's year. Periods of days (weeks, n days) do not move:
+  // a whole year back is no whole number of weeks, and the keys already
+  // made would no longer be those of the grid; the extensible range widens
+  // by whole periods by itself.
+  const bool meses = d.tipoPeriodo >= 2 && d.tipoPeriodo <= 7;
   fech inicio = periodos_->inicio;
   inicio.anio = f.anio;
-  if (u_comfe(inicio, periodos_->inicio) < 0) periodos_->inicio = inicio;
+  if (meses && u_comfe(inicio, periodos_->inicio) < 0) periodos_->inicio = inicio;
   tipoPeriodo_ = static_cast<std::uint8_t>(d.tipoPeriodo);
   std::memcpy(out, &f, sizeof f);
   ClaveFech(f, out);

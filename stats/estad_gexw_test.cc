@@ -871,3 +871,59 @@ TEST_F(MovimientosTest, TheOutputQueryAfterTheRunHasTheSixByteCustomerOrSupplier
 }
 
 }  // namespace
+
+namespace {
+
+// Weekly keys of the customers' last sale. The range starts on 1 January
+// 2023 (the year before today); a date of 2022 read between two dates of the
+// first week of 2023 must not shift the grid: one week is one key.
+TEST_F(ClientesTest, AWeekBeforeTheRangeKeepsTheWeeklyGridSoOneWeekIsOneKey) {
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaClie)->longitud);
+  std::vector<std::string> regs;
+  const struct {
+    const char* clave;
+    fech fecha;
+  } clientes[] = {{"    1", {4, 1, 123}}, {"    2", {10, 3, 122}}, {"    3", {5, 1, 123}}, {"    4", {11, 1, 123}}};
+  for (const auto& c : clientes) {
+    std::string r = Registro(lon);
+    Pon(r, reg::kClPvClave, c.clave);
+    PonFecha(r, reg::kClPvFchUlt, c.fecha);
+    PonDoble(r, 260, 1);
+    regs.push_back(r);
+  }
+  EscribeDatos(kTablaClie, regs, {{0, [](const std::string& r, unsigned) { return r.substr(0, 5); }}});
+  Vacios({30, 8});
+  {
+    const std::int16_t periodo = 1;
+    InfGener_Est inf(kTablaClie, 1, 1);
+    NodoDimension* d = inf.AddNodoDim();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->SetTitulo("Semana"));
+    d->clave.tipoDato = 3;
+    d->clave.lonCampo = 3;
+    d->clave.off = reg::kClPvFchUlt;
+    d->clave.posDat = kTablaClie;
+    d->tipoPeriodo = periodo;
+    ASSERT_TRUE(DefaultClpvAcumul(*inf.AddNodoAcu(), 0, true));
+    inf.defAcum.reset();
+    inf.ArmaAcumEst();
+    EstVarEstad vars(kTablaClie);
+    EstadGEXw est(app_.get(), &vars, kTablaClie, &inf, "", 0);
+    ASSERT_EQ(est.Run(), 6);
+    // 4 and 5 January one key; 11 January the next period; 10 March 2022 its own.
+    std::map<std::string, double> claves;
+    for (std::uint32_t n = 1; const char* k = est.Arbol().Clave_Dimension(0, 0, n, nullptr); ++n) {
+      double v[1] = {};
+      const char* p[] = {k, nullptr};
+      est.Arbol().Obten_Nodo(1, v, p);
+      claves[std::string(k, 3)] = v[0];
+    }
+    const std::string semana1 = Fecha3(7, 1, 2023);
+    ASSERT_EQ(claves.count(semana1), 1u) << "the first week of 2023 keeps its key";
+    EXPECT_DOUBLE_EQ(claves[semana1], 2) << "4 and 5 January together";
+    EXPECT_EQ(claves.count(Fecha3(14, 1, 2023)), 1u);
+    EXPECT_EQ(claves.size(), 3u);
+  }
+}
+
+}  // namespace
