@@ -927,3 +927,47 @@ TEST_F(ClientesTest, AWeekBeforeTheRangeKeepsTheWeeklyGridSoOneWeekIsOneKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// Eight months from July 2023: no January start, fewer than twelve. Without
+// dates the run covers the months the file holds; with dates the months
+// asked for, found from the file's own first month.
+TEST_F(AcumuladosTest, AFileOfEightMonthsFromJulyIsWalkedByItsOwnMonths) {
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(EstadGEXw::kAcumVentas)->longitud);
+  std::vector<std::string> regs;
+  for (int k = 0; k < 8; ++k) {
+    std::string r(lon, '\0');
+    const int mes = 7 + k;
+    PonFecha(r, 200, fech{1, static_cast<std::int8_t>((mes - 1) % 12 + 1), static_cast<std::uint8_t>(123 + (mes - 1) / 12)});
+    PonDoble(r, 0, 10.0 * (k + 1));
+    regs.push_back(r);
+  }
+  EscribeDatos(EstadGEXw::kAcumVentas, regs, {});
+  struct Caso {
+    fech desde, hasta;
+    int primero, ultimo;  // months of the file, from 1
+  };
+  for (const Caso& c : {Caso{{}, {}, 1, 8}, Caso{{1, 9, 123}, {31, 1, 124}, 3, 7}, Caso{{1, 1, 123}, {31, 12, 125}, 1, 8}}) {
+    SCOPED_TRACE(testing::Message() << int(c.desde.mes) << "/" << int(c.desde.anio));
+    InfGener_Est inf(EstadGEXw::kAcumVentas, 1, 1);
+    ASSERT_TRUE(DefaultFactDimens(*inf.AddNodoDim(), 'F', true));
+    ASSERT_TRUE(DefaultFactAcumul(*inf.AddNodoAcu(), 0));
+    inf.bloqueAcum = 0;
+    EstVarEstad vars(EstadGEXw::kAcumVentas);
+    vars.fechD = c.desde;
+    vars.fechH = c.hasta;
+    EstadGEXw est(app_.get(), &vars, EstadGEXw::kAcumVentas, &inf, "", 0);
+    ASSERT_EQ(est.Run(), 6);
+    EXPECT_EQ(est.Acumulados(), static_cast<std::uint32_t>(c.ultimo - c.primero + 1));
+    double total = 0;
+    for (int m = c.primero; m <= c.ultimo; ++m) {
+      const int mes = (7 + m - 2) % 12 + 1, anio = 2023 + (7 + m - 2) / 12;
+      EXPECT_DOUBLE_EQ(Suma(est, {Fecha3(UltimoDia(mes, anio), mes, anio)}), 10.0 * m) << m;
+      total += 10.0 * m;
+    }
+    EXPECT_DOUBLE_EQ(est.GetTotales(0), total);
+  }
+}
+
+}  // namespace
