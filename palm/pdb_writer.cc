@@ -12,6 +12,7 @@
 
 #include "palm/pdb_layout.h"
 #include "platform/byte_order.h"
+#include "platform/file_error.h"
 #include "platform/file_handle.h"
 #include "platform/message.h"
 #include "platform/path.h"
@@ -176,9 +177,8 @@ PdbWriter::~PdbWriter() {
 
 void PdbWriter::Fail(std::string_view what) {
   if (!failed_) {
-    std::string msg(what);
-    msg += ": ";
-    msg += std::strerror(errno ? errno : EIO);
+    std::string msg = "gexpalm: " + plat::SysPath(what) + ": ";
+    msg += plat::TextoErrno(errno ? errno : EIO);
     plat::Diag(msg);
   }
   failed_ = true;
@@ -274,7 +274,7 @@ void PdbWriter::AddLine(const char* text) {
   }
   if (lineCount >= kMaxLines) {
     if (!dropReported_) {
-      plat::Diag(std::string(name) + ": l\xEDnea fuera del l\xEDmite de la base de datos");
+      plat::Diag("gexpalm: " + std::string(name) + ": l\xEDnea fuera del l\xEDmite de la base de datos");
       dropReported_ = true;
     }
   } else if (!failed_ && temp_ != 0) {
@@ -305,7 +305,7 @@ void PdbWriter::AddLine(const char* text) {
 bool PdbWriter::RowLimitReached() {
   if (lineCount < kMaxDataRows) return false;
   if (!limitReported_) {
-    plat::Diag(std::string(name) + ": la base de datos llega al l\xEDmite de 65529 filas");
+    plat::Diag("gexpalm: " + std::string(name) + ": la base de datos llega al l\xEDmite de 65529 filas");
     limitReported_ = true;
   }
   return true;
