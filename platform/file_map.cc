@@ -132,10 +132,28 @@ bool ReadMap::Copy(int fd, std::int64_t offset, void* dst, std::size_t n) {
   if (base_ == nullptr && (tried_ || !Map(fd))) return false;
   if (offset < 0 || static_cast<std::uint64_t>(offset) > len_ || n > len_ - static_cast<std::size_t>(offset))
     return false;
-  if (GuardedCopy(dst, base_ + offset, n)) return true;
+  const std::size_t end = static_cast<std::size_t>(offset) + n;
+  if (GuardedCopy(dst, base_ + offset, n) && (n == 0 || static_cast<unsigned char*>(dst)[n - 1] != 0 ||
+                                              StillHolds(fd, end)))
+    return true;
   Drop();  // the file was cut short: mapped again at its new size by the next copy
   tried_ = false;
   return false;
+}
+
+// A copy that did not fault may still have read past a new end: the page that
+// holds it stays mapped, its bytes past the end zeros. Then the last byte
+// copied is 0 and the page after the copy's last one is gone from the file
+// (or is the mapping's last page), which is what is checked.
+bool ReadMap::StillHolds(int fd, std::size_t end) {
+  static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t next = ((end - 1) / page + 1) * page;
+  if (next < len_) {
+    unsigned char c;
+    return GuardedCopy(&c, base_ + next, 1);
+  }
+  struct stat st {};
+  return Sys().fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(end);
 }
 
 void ReadMap::Reached(int fd, std::int64_t end) {
