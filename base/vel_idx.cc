@@ -144,8 +144,7 @@ bool VelIdx::ReadWhole(uint32_t n, unsigned char* buf) {
 bool VelIdx::ReadSeq(uint64_t* seq) {
   unsigned char b[8];
   plat::FileCause cause = plat::FileCause::kNone;
-  if (plat::FileSeek(handle, idx::kSeqOffset, 0, &cause) < 0 || plat::FileRead(handle, b, sizeof b, &cause) != 8)
-    return false;
+  if (plat::FileReadAt(handle, idx::kSeqOffset, b, sizeof b, &cause) != 8) return false;
   std::atomic_thread_fence(std::memory_order_acquire);
   *seq = idx::GetU64(b);
   return true;
@@ -156,8 +155,7 @@ bool VelIdx::WriteSeq(uint64_t seq) {
   idx::PutU64(b, seq);
   plat::FileCause cause = plat::FileCause::kNone;
   std::atomic_thread_fence(std::memory_order_release);
-  return plat::FileSeek(handle, idx::kSeqOffset, 0, &cause) >= 0 &&
-         plat::FileWrite(handle, b, sizeof b, &cause) == 8;
+  return plat::FileWriteAt(handle, idx::kSeqOffset, b, sizeof b, &cause) == 8;
 }
 
 void VelIdx::BeginWrites() {
