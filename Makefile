@@ -2,6 +2,7 @@
 #   make test            configure, build and run the whole suite in build/
 #   make test SANITIZE=1 the same under ASan + UBSan, in build-asan/
 #   make demo            build, write a sample company into demo/, run gexpalm there
+#   make demo TIPO=paradox  the same with the company's files as engine tables (paradox or dbase)
 #   make fuzz            build the libFuzzer targets with clang in build-fuzz/ and run each briefly
 
 JOBS     ?= $(shell nproc)
@@ -26,8 +27,10 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-demo: build
-	./tools/demo.sh $(BUILD)
+# The demo builds quietly: the compiler's lines only when the build fails.
+demo: configure
+	@cmake --build $(BUILD) -j $(JOBS) >$(BUILD)/demo-build.log 2>&1 || { cat $(BUILD)/demo-build.log; exit 1; }
+	@./tools/demo.sh $(BUILD) $(TIPO)
 
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ CC=clang cmake -S . -B build-fuzz $(GENERATOR) -DGEX_FUZZ=ON -DGEX_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo

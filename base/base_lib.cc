@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/motor/motor.h"
+#include "base/motor/motor_gex.h"
 #include "base/resource_reader.h"
 #include "base/texts.h"
 #include "base/vel_app.h"
@@ -20,7 +22,7 @@ namespace {
 
 char g_subdirVacio[1] = "";
 char g_nulos[BaseLib::kLongNulos] = {};
-const MotorBDE* g_motor = nullptr;
+motor::Motor* g_motor = nullptr;  // null: the library's own
 
 }  // namespace
 
@@ -242,7 +244,7 @@ char* BaseLib::DameTipoArchStr(short n) {
       std::string alias(e->Carpeta());
       if (!alias.empty()) alias.pop_back();
       char driver[64];
-      if (InicializaBDE() && g_motor->TipoAlias && g_motor->TipoAlias(alias.c_str(), driver, sizeof driver))
+      if (InicializaBDE() && MotorBDE().TipoAlias(alias.c_str(), driver, sizeof driver))
         return VelStrDup(std::strcmp(driver, "SYBASE") == 0 ? "SQL SERVER" : driver);
       return VelStrDup("VELKO");
     }
@@ -379,15 +381,20 @@ bool BaseLib::GuardaConfig() {
 
 // ---- The database engine ----------------------------------------------------
 
-void BaseLib::PonMotorBDE(const MotorBDE* motor) { g_motor = motor; }
+void BaseLib::PonMotorBDE(motor::Motor* m) {
+  DescargaBDE();
+  g_motor = m;
+}
+
+motor::Motor& BaseLib::MotorBDE() { return g_motor ? *g_motor : motor::MotorPropio(); }
 
 bool BaseLib::InicializaBDE() {
-  if (!BDECargado && g_motor && g_motor->Inicia && g_motor->Inicia(subdir, "0009")) BDECargado = 1;
+  if (!BDECargado && MotorBDE().Inicia(subdir, "0009")) BDECargado = 1;
   return BDECargado == 1;
 }
 
 void BaseLib::DescargaBDE() {
   if (!BDECargado) return;
-  if (g_motor && g_motor->Termina) g_motor->Termina();
+  MotorBDE().Termina();
   BDECargado = 0;
 }

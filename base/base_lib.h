@@ -35,6 +35,9 @@
 
 class ProfileFile;
 class VelLstVelFil;
+namespace motor {
+class Motor;
+}
 
 // Sizes of the texts of the dictionary and of the configuration.
 inline constexpr std::size_t kLongNombreSys = 40;  // name field, NUL-padded (39 characters)
@@ -95,17 +98,6 @@ inline std::string_view PatronSinMarca(const char* patron, bool& conMarca) {
 struct POSARCH {
   short archivo;  // data file entry
   short indice;   // its main index entry, -1 none
-};
-
-// What the database engine layer offers the base library. Until an engine is
-// installed with PonMotorBDE, InicializaBDE fails and no engine table opens.
-struct MotorBDE {
-  // Starts the engine with a working folder and a language; true on success.
-  bool (*Inicia)(const char* carpeta, const char* idioma);
-  void (*Termina)();
-  // The driver type of an engine alias into out[size]; false when the alias
-  // cannot be described.
-  bool (*TipoAlias)(const char* alias, char* out, std::size_t size);
 };
 
 class BaseLib {
@@ -192,8 +184,13 @@ class BaseLib {
   static char* DameTipoArchStr(short n);
   static char* GetSubdir() { return subdir; }
 
-  // ---- The database engine ----
-  static void PonMotorBDE(const MotorBDE* motor);
+  // ---- The database engine (base/motor/motor.h) ----
+  // Installs the engine that engine tables use; null puts the library's own
+  // back (folder databases on SQLite, aliases of GEX_ENGINE_CFG). An engine
+  // that is loaded is shut down first.
+  static void PonMotorBDE(motor::Motor* motor);
+  // The engine in use (never null).
+  static motor::Motor& MotorBDE();
   // Starts the engine when it is not loaded (working folder subdir, language
   // "0009"); true when it is loaded afterwards.
   static bool InicializaBDE();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/motor/motor.h"
 #include "base/texts.h"
 #include "base/vel_app.h"
 #include "platform/profile.h"
@@ -250,46 +251,53 @@ TEST_F(BaseLibTest, GuardaConfigReportsAFailedWrite) {
 }
 
 // A stand-in engine that records what the base library asks of it.
-struct FakeEngine {
-  static inline int starts = 0, stops = 0;
-  static inline std::string folder, alias;
-  static bool Start(const char* f, const char* lang) {
+struct FakeEngine : motor::Motor {
+  int starts = 0, stops = 0;
+  bool startFails = false;
+  std::string folder, alias;
+  bool Inicia(const char* f, const char* lang) override {
     ++starts;
     folder = f;
-    return std::string(lang) == "0009";
+    return !startFails && std::string(lang) == "0009";
   }
-  static void Stop() { ++stops; }
-  static bool Alias(const char* a, char* out, std::size_t size) {
+  void Termina() override { ++stops; }
+  bool TipoAlias(const char* a, char* out, std::size_t size) override {
     alias = a;
     std::snprintf(out, size, "%s", alias == "VENTAS" ? "SYBASE" : "ORACLE");
     return alias != "NADA";
   }
-  static constexpr MotorBDE kMotor{Start, Stop, Alias};
+  short AbreBase(std::string_view, bool, std::shared_ptr<motor::Base>&) override {
+    return motor::kBaseDesconocida;
+  }
 };
 
 TEST_F(BaseLibTest, EngineIsLoadedOnceAndUnloaded) {
+  FakeEngine fake;
+  fake.startFails = true;
+  BaseLib::PonMotorBDE(&fake);
   EXPECT_FALSE(BaseLib::InicializaBDE());
   EXPECT_EQ(BaseLib::BDECargado, 0);
-  BaseLib::PonMotorBDE(&FakeEngine::kMotor);
-  FakeEngine::starts = FakeEngine::stops = 0;
+  fake.startFails = false;
+  fake.starts = fake.stops = 0;
   EXPECT_TRUE(BaseLib::InicializaBDE());
   EXPECT_TRUE(BaseLib::InicializaBDE());
-  EXPECT_EQ(FakeEngine::starts, 1);
+  EXPECT_EQ(fake.starts, 1);
   EXPECT_EQ(BaseLib::BDECargado, 1);
   BaseLib::DescargaBDE();
   BaseLib::DescargaBDE();
-  EXPECT_EQ(FakeEngine::stops, 1);
+  EXPECT_EQ(fake.stops, 1);
   EXPECT_EQ(BaseLib::BDECargado, 0);
+  BaseLib::PonMotorBDE(nullptr);
 }
 
 TEST_F(BaseLibTest, ApplicationObjectUnloadsTheEngine) {
-  BaseLib::PonMotorBDE(&FakeEngine::kMotor);
-  FakeEngine::stops = 0;
+  FakeEngine fake;
+  BaseLib::PonMotorBDE(&fake);
   {
     VelApp app("GEXWEB 2.0", nullptr, nullptr, "", 0);
     ASSERT_TRUE(BaseLib::InicializaBDE());
   }
-  EXPECT_EQ(FakeEngine::stops, 1);
+  EXPECT_EQ(fake.stops, 1);
   EXPECT_EQ(BaseLib::BDECargado, 0);
 }
 
@@ -312,12 +320,13 @@ TEST_F(BaseLibTest, EngineNameOfAKind) {
     EXPECT_EQ(name(), c.name) << int(c.kind);
   }
   // kind 13: the alias is the folder without its final backslash
-  BaseLib::PonMotorBDE(&FakeEngine::kMotor);
+  FakeEngine fake;
+  BaseLib::PonMotorBDE(&fake);
   char alias[] = "VENTAS\\";
   char* folder = alias;
   e.dir = &folder;
   EXPECT_EQ(name(), "SQL SERVER");
-  EXPECT_EQ(FakeEngine::alias, "VENTAS");
+  EXPECT_EQ(fake.alias, "VENTAS");
   char other[] = "CONTA\\";
   folder = other;
   EXPECT_EQ(name(), "ORACLE");
@@ -325,6 +334,7 @@ TEST_F(BaseLibTest, EngineNameOfAKind) {
   folder = none;
   EXPECT_EQ(name(), "VELKO");
   e.dir = &BaseLib::subdir;
+  BaseLib::PonMotorBDE(nullptr);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ char* VelIdx::RetCve() { return area; }
 
 void VelIdx::GrabaStatus() {
   if (status != 0 || resRestaura != 0) return;
-  posGrabada = idx::GetU32(U(X_aixx) + longCve);
+  posGrabada = GetU32le(U(X_aixx) + longCve);
   std::memcpy(cveGrabada, area, static_cast<size_t>(longCve));
   cveGrabada[longCve] = 0;
   hayCveGrabada = true;
@@ -146,13 +146,13 @@ bool VelIdx::ReadSeq(uint64_t* seq) {
   plat::FileCause cause = plat::FileCause::kNone;
   if (plat::FileReadAt(handle, idx::kSeqOffset, b, sizeof b, &cause) != 8) return false;
   std::atomic_thread_fence(std::memory_order_acquire);
-  *seq = idx::GetU64(b);
+  *seq = GetU64le(b);
   return true;
 }
 
 bool VelIdx::WriteSeq(uint64_t seq) {
   unsigned char b[8];
-  idx::PutU64(b, seq);
+  PutU64le(b, seq);
   plat::FileCause cause = plat::FileCause::kNone;
   std::atomic_thread_fence(std::memory_order_release);
   return plat::FileWriteAt(handle, idx::kSeqOffset, b, sizeof b, &cause) == 8;
@@ -370,7 +370,7 @@ short VelIdx::Busca(const char* key, unsigned& reg) {
   const int r = Search(cve, reg);
   if (r < 0) return 0;
   SetCurrentKey(cve, k);
-  idx::PutU32(U(X_aixx) + k, reg);
+  PutU32le(U(X_aixx) + k, reg);
   GrabaStatus();
   if (r == 1 && reg != 0) return 1;
   if (r == 0 || reg != 0) return 0;
@@ -574,7 +574,7 @@ bool VelIdx::FollowsRef(const Node& b, int e, bool next) const {
 
 void VelIdx::SetRef(const unsigned char* entry) {
   std::memcpy(refCve_, entry, size_t(longCve));
-  refReg_ = idx::GetU32(entry + longCve);
+  refReg_ = GetU32le(entry + longCve);
   hayRef_ = enRef_ = true;
 }
 
@@ -689,8 +689,8 @@ short VelIdx::Alta(const char* key, unsigned reg) {
   };
   BeginWrites();
   std::memcpy(X_aixx, cve, static_cast<size_t>(k));
-  idx::PutU32(U(X_aixx) + k, reg);
-  idx::PutU32(U(X_aixx) + k + 4, 0);
+  PutU32le(U(X_aixx) + k, reg);
+  PutU32le(U(X_aixx) + k + 4, 0);
   Node b = Buff();
   unsigned char other[idx::kWorkSize];
   // Writes go in an order that loses no entry when the process stops between
@@ -788,8 +788,8 @@ short VelIdx::Alta(const char* key, unsigned reg) {
   }
   SetCurrentKey(cve, k);
   std::memcpy(X_aixx, cve, static_cast<size_t>(k));
-  idx::PutU32(U(X_aixx) + k, reg);
-  idx::PutU32(U(X_aixx) + k + 4, 0);
+  PutU32le(U(X_aixx) + k, reg);
+  PutU32le(U(X_aixx) + k + 4, 0);
   SetRef(U(X_aixx));
   hayRef_ = nivel >= 0;
   EndWrites();
@@ -877,7 +877,7 @@ short VelIdxDup::RestPos() {
   bool onEntry;
   if (RestoreSaved(&onEntry) != 0 || !hadKey || !onEntry) return status;
   const int k = longCve;
-  unsigned r = idx::GetU32(U(X_aixx) + k);
+  unsigned r = GetU32le(U(X_aixx) + k);
   while (r != want) {
     if (!Step(r, true)) {
       status = PastTheLast() ? 0 : 1;

@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "base/base_lib.h"
+#include "base/motor/vel_dat_bde.h"
+#include "base/motor/vel_idx_bde.h"
 #include "base/vel_dat.h"
-#include "platform/message.h"
 
 VelLstVelFil::VelLstVelFil(const short* numeros) {
   numArchs = BaseLib::TotArchs > 0 ? static_cast<unsigned short>(BaseLib::TotArchs) : 0;
@@ -33,29 +35,32 @@ bool VelLstVelFil::EsArchivoPlano(short) { return true; }
 
 VelFil* VelLstVelFil::CreaArchNoPlanos(short) { return nullptr; }
 
-// Engine tables and indexes come with the engine layer; until then an entry
-// configured as one cannot be opened, and says so.
-void VelLstVelFil::SinMotor(long n) {
-  const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
-  plat::Diag(std::string("No se puede abrir ") + (e ? e->nombre : "?") +
-             ": las tablas de base de datos no est\xE1n disponibles");
-}
-
 VelFil* VelLstVelFil::CreaArchivos(short n) {
   if (n < 0 || n >= numArchs) return nullptr;
   const short datos = BaseLib::ArchivoDe(n);
   if (datos < 0 || datos >= numArchs) return nullptr;
   const ARCHIVOS_SYS& e = *BaseLib::Entrada(n);
+  const ARCHIVOS_SYS& d = *BaseLib::Entrada(datos);
   if (!SacaLst(static_cast<unsigned short>(datos))) {
     if (EsArchivoPlano(datos)) {
-      SinMotor(datos);
-      return nullptr;
+      char ruta[kLongRuta] = "", tabla[kLongNomArch] = "";
+      IniNameArch(ruta, tabla, static_cast<unsigned short>(datos));
+      if (!*ruta || !*tabla) return nullptr;
+      // Every flat table keeps the control record of the native files
+      // (last record, last key number).
+      MeteLst(new (std::nothrow) VelDatBDE(ruta, tabla, d.tipo, d.longitud, d.idCampos, kControlPlano),
+              static_cast<unsigned short>(datos));
+    } else {
+      CreaArchNoPlanos(datos);
     }
-    CreaArchNoPlanos(datos);
   }
-  if (e.EsIndice() && !SacaLst(static_cast<unsigned short>(n))) {
-    SinMotor(n);
-    return nullptr;
+  auto* tabla = dynamic_cast<VelDatBDE*>(SacaLst(static_cast<unsigned short>(datos)));
+  if (e.EsIndice() && !SacaLst(static_cast<unsigned short>(n)) && tabla) {
+    char ruta[kLongRuta] = "";
+    IniNameArch(ruta, static_cast<unsigned short>(n));
+    VelFil* idx = e.relacion > 0 ? new (std::nothrow) VelIdxBDEDup(tabla, ruta, e.llave, e.longitud)
+                                 : new (std::nothrow) VelIdxBDE(tabla, ruta, e.llave, e.longitud);
+    MeteLst(idx, static_cast<unsigned short>(n));
   }
   return SacaLst(static_cast<unsigned short>(n));
 }

@@ -18,6 +18,9 @@
 class VelLstVelFil {
  public:
   static constexpr short kFinLista = 255;  // end mark of a number list
+  // The control description of flat engine tables: NUM_REGS and ULT_CLV, as
+  // record 0 of a native file.
+  static constexpr short kControlPlano = 21225;
 
   // numeros: 16-bit file numbers closed by 255 (null: none).
   explicit VelLstVelFil(const short* numeros);
@@ -36,10 +39,12 @@ class VelLstVelFil {
   virtual char* IniNameArch(char* out, unsigned short n) = 0;
   // 3: the path into out and, for an engine table, its table name into tabla.
   virtual char* IniNameArch(char* out, char* tabla, unsigned short n) = 0;
-  // 4: the object of entry n, created when needed: for an index, its data
-  // file's object first. An engine table or index cannot be created until
-  // the engine layer is part of the library: the error is reported on
-  // standard error and the answer is null.
+  // 4: the engine object of entry n, created when needed: for an index, its
+  // data file's object first. A flat data file becomes a VelDatBDE named by
+  // slot 3 (path and control table), with the control description
+  // kControlPlano; another data file is made by CreaArchNoPlanos; an index
+  // becomes a VelIdxBDE (unique keys) or VelIdxBDEDup (relation > 0) over
+  // its data file's table. Null when a name cannot be built.
   virtual VelFil* CreaArchivos(short n);
   // 5: whether entry n is one table of its own (true in this class).
   virtual bool EsArchivoPlano(short n);
@@ -65,10 +70,6 @@ class VelLstVelFil {
   bool Marcado(unsigned short n) const { return n < numArchs && marcas[n] == 1; }
 
  protected:
-  // Reports on standard error that entry n is an engine table or index and
-  // cannot be opened without the engine layer.
-  static void SinMotor(long n);
-
   unsigned short numArchs = 0;  // slots: BaseLib::TotArchs at construction
   VelFil** archs = nullptr;     // the file object of each number, null until created
   short* marcas = nullptr;      // 1 for the numbers given at construction

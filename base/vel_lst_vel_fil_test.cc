@@ -145,17 +145,39 @@ TEST_F(VelLstVelFilTest, BuscaRegRereadsTheCurrentRecord) {
   l.CierraTodo(nullptr);
 }
 
-TEST_F(VelLstVelFilTest, EngineEntryFailsToOpenWithoutTheEngine) {
+// An engine list: names in the test's folder, the control table after them.
+class ListaMotor : public Lista {
+ public:
+  ListaMotor(const short* numeros, std::string carpeta) : Lista(numeros), carpeta_(std::move(carpeta)) {}
+  char* IniNameArch(char* out, unsigned short n) override {
+    std::snprintf(out, kLongRuta, "%sT%u", carpeta_.c_str(), n);
+    return out;
+  }
+  char* IniNameArch(char* out, char* tabla, unsigned short n) override {
+    std::snprintf(tabla, kLongNomArch, "C%u", n);
+    return IniNameArch(out, n);
+  }
+
+ private:
+  std::string carpeta_;
+};
+
+TEST_F(VelLstVelFilTest, EngineEntriesBecomeEngineTablesAndTheirIndexes) {
+  BaseLib::arch_sys[0].tipo = kTipoParadox;
+  BaseLib::arch_sys[1].tipo = kTipoParadox;
   const short numeros[] = {0, 1, 255};
-  Lista l(numeros);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(l.CreaArchivos(1), nullptr);
-  EXPECT_EQ(l.CreaArchivos(0), nullptr);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("No se puede abrir CLIE"), std::string::npos) << err;
+  ListaMotor l(numeros, folder_);
+  VelFil* idx = l.CreaArchivos(0);
+  ASSERT_NE(idx, nullptr);
+  EXPECT_EQ(idx->TipoFile(), VelFil::kTipoIdxBDE);
+  ASSERT_NE(l.SacaLst(1), nullptr);
+  EXPECT_EQ(l.SacaLst(1)->TipoFile(), VelFil::kTipoDatBDE);
+  EXPECT_EQ(l.CreaArchivos(1), l.SacaLst(1));
+  // Without their tables nothing opens.
+  EXPECT_EQ(l.SacaLst(1)->ExisteArchivo(), 0);
+  EXPECT_NE(l.SacaLst(1)->Abre(VelFil::ModoCompartido), 0);
   EXPECT_EQ(l.CreaArchivos(3), nullptr);
   EXPECT_EQ(l.CreaArchivos(-1), nullptr);
-  EXPECT_EQ(l.SacaLst(1), nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Loads the rows the export comparisons read into an SQLite database, so that
 // the sqlite3 program can run the same selections: every customer, salesman
 // and sales document header of a company, in key order, with the fields the
-// queries show. Keys keep their bytes (blanks included), so that SQLite's
-// byte order on them is the order of our indexes; texts lose their trailing
-// blanks; dates are kept as dd/mm/yy texts and amounts as reals.
+// queries show, as the records hold them: keys and texts keep their bytes
+// (blanks included, so that SQLite's byte order on keys is the order of our
+// indexes, and the query trims the texts as the export does); a date is the
+// integer day + 100 * month + 10000 * (year - 1900), 0 for none; amounts are
+// reals. The formatting is the query's work, as it is the export's.
 //
 //   clie(clave PRIMARY KEY, nombre, poblacion, saldo, fech_ult_vta)
 //   vend(clave PRIMARY KEY, nombre)
@@ -38,6 +40,7 @@ struct Stmt {
   ~Stmt() { sqlite3_finalize(s); }
   void Text(int i, std::string_view t) { sqlite3_bind_text(s, i, t.data(), int(t.size()), SQLITE_TRANSIENT); }
   void Real(int i, double v) { sqlite3_bind_double(s, i, v); }
+  void Int(int i, int v) { sqlite3_bind_int(s, i, v); }
   bool Step() {
     const bool ok = sqlite3_step(s) == SQLITE_DONE;
     sqlite3_reset(s);
@@ -53,7 +56,7 @@ bool Load(const std::string& dir, const char* name, int len, int k, F&& f) {
   if (dat < 0 || idx < 0) return false;
   std::vector<unsigned char> rec(static_cast<std::size_t>(len));
   bool ok = true;
-  const bool walked = ref::WalkIndex(idx, k, nullptr, nullptr, [&](const unsigned char*, uint32_t r) {
+  const bool walked = ref::WalkIndex(ref::PreadFile(idx), k, nullptr, nullptr, [&](const unsigned char*, uint32_t r) {
     if (::pread(dat, rec.data(), rec.size(), off_t(r) * len) != len) return ok = false;
     return ok = f(rec.data());
   });
@@ -62,7 +65,7 @@ bool Load(const std::string& dir, const char* name, int len, int k, F&& f) {
   return walked && ok;
 }
 
-std::string_view DateText(char* buf, const unsigned char* d) { return {buf, std::size_t(ref::Date(buf, d) - buf)}; }
+int DateNumber(const unsigned char* d) { return d[0] + 100 * d[1] + 10000 * d[2]; }
 
 }  // namespace
 
@@ -75,42 +78,45 @@ int main(int argc, char** argv) {
   ::unlink(argv[2]);
   if (sqlite3_open(argv[2], &g_db) != SQLITE_OK) return 1;
   if (!Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;"
-            "CREATE TABLE clie(clave TEXT PRIMARY KEY, nombre TEXT, poblacion TEXT, saldo REAL, fech_ult_vta TEXT);"
+            "CREATE TABLE clie(clave TEXT PRIMARY KEY, nombre TEXT, poblacion TEXT, saldo REAL, fech_ult_vta INTEGER);"
             "CREATE TABLE vend(clave TEXT PRIMARY KEY, nombre TEXT);"
-            "CREATE TABLE fact(tip_doc TEXT, cve_doc TEXT, cliente TEXT, vendedor TEXT, fecha TEXT, subtotal REAL,"
+            "CREATE TABLE fact(tip_doc TEXT, cve_doc TEXT, cliente TEXT, vendedor TEXT, fecha INTEGER, subtotal REAL,"
             " PRIMARY KEY(tip_doc, cve_doc));"))
     return 1;
   using namespace ref;
-  char date[16];
+  const unsigned char* r = nullptr;  // the record being loaded
+  auto raw = [&](Field x) { return std::string_view(reinterpret_cast<const char*>(r) + x.off, std::size_t(x.len)); };
   bool ok;
   {
     Stmt c("INSERT INTO clie VALUES(?,?,?,?,?)");
-    ok = Load(dir, "CLIE", clie::kLen, clie::kKey, [&](const unsigned char* r) {
-      c.Text(1, {reinterpret_cast<const char*>(r) + clie::kClave.off, std::size_t(clie::kClave.len)});
-      c.Text(2, Text(r, clie::kNombre));
-      c.Text(3, Text(r, clie::kPoblacion));
+    ok = Load(dir, "CLIE", clie::kLen, clie::kKey, [&](const unsigned char* rec) {
+      r = rec;
+      c.Text(1, raw(clie::kClave));
+      c.Text(2, raw(clie::kNombre));
+      c.Text(3, raw(clie::kPoblacion));
       c.Real(4, Real(r, clie::kSaldo));
-      c.Text(5, DateText(date, r + clie::kFechUltVta.off));
+      c.Int(5, DateNumber(r + clie::kFechUltVta.off));
       return c.Step();
     });
   }
   if (ok) {
     Stmt v("INSERT INTO vend VALUES(?,?)");
-    ok = Load(dir, "VEND", vend::kLen, vend::kKey, [&](const unsigned char* r) {
-      v.Text(1, {reinterpret_cast<const char*>(r) + vend::kClave.off, std::size_t(vend::kClave.len)});
-      v.Text(2, Text(r, vend::kNombre));
+    ok = Load(dir, "VEND", vend::kLen, vend::kKey, [&](const unsigned char* rec) {
+      r = rec;
+      v.Text(1, raw(vend::kClave));
+      v.Text(2, raw(vend::kNombre));
       return v.Step();
     });
   }
   if (ok) {
     Stmt f("INSERT INTO fact VALUES(?,?,?,?,?,?)");
-    ok = Load(dir, "FACT", fact::kLen, fact::kKey, [&](const unsigned char* r) {
-      auto raw = [&](Field x) { return std::string_view(reinterpret_cast<const char*>(r) + x.off, std::size_t(x.len)); };
+    ok = Load(dir, "FACT", fact::kLen, fact::kKey, [&](const unsigned char* rec) {
+      r = rec;
       f.Text(1, raw(fact::kTipDoc));
       f.Text(2, raw(fact::kDoc));
       f.Text(3, raw(fact::kCliente));
       f.Text(4, raw(fact::kVendedor));
-      f.Text(5, DateText(date, r + fact::kFecha.off));
+      f.Int(5, DateNumber(r + fact::kFecha.off));
       f.Real(6, Real(r, fact::kSubtotal));
       return f.Step();
     });

@@ -7,9 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/motor/vel_dat_bde.h"
+#include "base/motor/vel_idx_masc_bde.h"
 #include "base/vel_dat.h"
 #include "base/vel_dat_txt_vel.h"
 #include "base/vel_idx.h"
+#include "company/numeros_gex.h"
 #include "platform/path.h"
 
 namespace {
@@ -19,6 +22,11 @@ bool EsIndiceMascara(long n) { return n == 14 || n == 15 || n == 19; }
 
 constexpr short kVentas = 24;
 constexpr short kCompras = 29;
+// The control-record descriptions of the document files.
+constexpr short kControlVentas = gex::tabla::kControlVentas;
+constexpr short kControlCompras = gex::tabla::kControlCompras;
+// The record length given to an engine mask table.
+constexpr short kLonMascaraBDE = 100;
 
 }  // namespace
 
@@ -88,8 +96,15 @@ bool LstVelFil::EsArchivoPlano(short n) { return n != kVentas && n != kCompras; 
 
 VelFil* LstVelFil::CreaArchNoPlanos(short n) {
   if (n != kVentas && n != kCompras) return nullptr;
-  SinMotor(n);
-  return nullptr;
+  const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
+  if (!e) return nullptr;
+  char ruta[kLongRuta] = "", tabla[kLongNomArch] = "";
+  IniNameArch(ruta, tabla, static_cast<unsigned short>(n));
+  if (!*ruta || !*tabla) return nullptr;
+  const short control = n == kVentas ? kControlVentas : kControlCompras;
+  VelFil* obj = new (std::nothrow) VelDatBDECabPar(ruta, tabla, e->tipo, e->longitud, e->idCampos, control);
+  MeteLst(obj, static_cast<unsigned short>(n));
+  return obj;
 }
 
 bool LstVelFil::ReadyArchs(VelLstVelFil*, unsigned char noCheck, ModoOpen modo, short accion) {
@@ -107,7 +122,7 @@ bool LstVelFil::ReadyArchs(VelLstVelFil*, unsigned char noCheck, ModoOpen modo, 
         obj = archs[i];
       } else if (e->EsIndice()) {
         if (e->tipo != kTipoNativo) {
-          SinMotor(i);
+          obj = new (std::nothrow) VelIdxMascBDE(ruta, e->tipo, kLonMascaraBDE, 0);
         } else if (e->relacion > 0) {
           obj = new (std::nothrow) VelIdxDup(ruta, e->longitud);
         } else {

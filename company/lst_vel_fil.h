@@ -9,9 +9,10 @@
 //   native index (kind 0)     VelIdx (unique keys) or VelIdxDup (relation > 0)
 //   native data file (kind 0) VelDat
 //   other non-engine kinds    VelDatTxtVel for data files
-//   engine tables (kind >= 3) through CreaArchivos; they fail until the
-//                             engine layer is part of the library, with a
-//                             message on standard error
+//   engine tables (kind >= 3) through CreaArchivos (VelDatBDE, VelIdxBDE,
+//                             VelIdxBDEDup; the document files 24 and 29
+//                             VelDatBDECabPar); the engine mask indexes
+//                             14, 15, 19 VelIdxMascBDE
 //
 // Paths (IniNameArch), D the entry's folder, X its extension (DameExtArch),
 // P its base name cut at the company mark "ee", NN the company number in two
@@ -53,8 +54,9 @@ class LstVelFil : public VelLstVelFil {
   char* IniNameArch(char* out, char* tabla, unsigned short n) override;
   // Slot 5: false for the document files 24 and 29, true for the others.
   bool EsArchivoPlano(short n) override;
-  // Slot 6: the header-and-lines engine table of 24 or 29 (null until the
-  // engine layer exists); nothing for other numbers.
+  // Slot 6: the header-and-lines engine table of 24 or 29 (VelDatBDECabPar
+  // with the composite description and the control description 21226 or
+  // 21227), stored in the list; nothing for other numbers.
   VelFil* CreaArchNoPlanos(short n) override;
   // Slot 7: the file name of entry n without its folder (what follows the
   // last separator of its path) into out (kLongNomArch bytes).

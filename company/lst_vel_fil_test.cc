@@ -263,15 +263,12 @@ TEST_F(CompanyFolder, ActionTwoMovesTheFilesToAnotherCompany) {
   l.CierraTodo(nullptr);
 }
 
-TEST_F(CompanyFolder, EngineKindFailsToOpenAndNativeFilesStillDo) {
+TEST_F(CompanyFolder, EngineKindWithoutItsTablesFailsToOpenAndNativeFilesStillDo) {
   Configure("[CLIE]\r\ntipo=PARADOX\r\n[FACT]\r\ntipo=dbase\r\n");
   const std::vector<std::vector<short>> engine = {{22, 255}, {0, 255}, {24, 2, 255}, {14, 255}};
   for (auto numeros : engine) {
     VelLstVelFil* lista = nullptr;
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(CreaLstArch(&lista, numeros.data(), BaseLib::arch_sys, 0)) << numeros[0];
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("No se puede abrir"), std::string::npos) << numeros[0] << err;
     EXPECT_EQ(lista, nullptr);
   }
   short nativos[] = {27, 5, 255};

@@ -10,20 +10,23 @@
 #include "base/disk_files.h"
 #include "base/vel_app.h"
 #include "base/vel_lst_vel_fil.h"
+#include "palm/informe_corrida.h"
 #include "palm/my_c_consulta.h"
 #include "palm/run_lock.h"
 #include "palm/run_state.h"
+#include "platform/folder.h"
 #include "platform/message.h"
 #include "platform/path.h"
 #include "platform/profile.h"
 #include "query/lst_arch.h"
 #include "company/lst_vel_fil.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 constexpr const char* kSection = "Archivos";
 constexpr std::int16_t kModoExporta = 3;
-constexpr short kDiccionario = 32235;  // the file table and index dictionary
+constexpr short kDiccionario = gexres::kDictionaryId;
 static_assert(kFolderSize == kLongSubdir);
 constexpr int kEntrySize = 20;  // Consulta<i>: 19 characters
 // A folder value is read with one byte more than it may hold, so that a
@@ -39,11 +42,18 @@ int ReadFolder(const char* key, char* out, const std::string& cfg) {
   int n = GetPrivateProfileString(kSection, key, "", buf, sizeof buf, cfg.c_str());
   if (n <= 0) return 0;
   if (n >= static_cast<int>(kFolderSize)) {
-    plat::Diag(std::string(cfg) + ": " + key + " demasiado largo");
+    Informe.NoInicia(cfg + ": " + key + " demasiado largo (m\xE1s de 254 caracteres); no se exporta nada");
     return -1;
   }
   std::memcpy(out, buf, static_cast<std::size_t>(n) + 1);
   return n;
+}
+
+// True when the folder value names an existing folder (either separator at
+// its end).
+bool EsCarpeta(const char* carpeta) {
+  plat::EntryInfo info;
+  return plat::PathInfo(carpeta, &info) && info.folder;
 }
 
 // The leading decimal number of a profile value, kept in 16 bits.
@@ -77,7 +87,8 @@ const char* PreparaSistema(const char* archCfg) {
   BaseLib::EmpDat = 56;
   BaseLib::TotArchs = 60;
   bool diccionario = BaseLib::LoadFileDescription(kDiccionario);
-  if (!diccionario) plat::Diag("gexpalm: no se pudo cargar el diccionario de archivos");
+  if (!diccionario)
+    Informe.NoInicia("no se puede cargar el diccionario de archivos (recurso 32235); no se exporta nada");
   std::snprintf(BaseLib::NomSistema, sizeof BaseLib::NomSistema, "%s", "GEXWEB 32 BITS 2.0");
   std::snprintf(BaseLib::SisPrefer, sizeof BaseLib::SisPrefer, "%s", "TESTPrefer");
   std::snprintf(BaseLib::ArchIni, sizeof BaseLib::ArchIni, "%s", "GEXWIN.INI");
@@ -90,6 +101,9 @@ const char* PreparaSistema(const char* archCfg) {
   std::string cfg = std::string(here) + archCfg;
   if (ReadFolder("RutaGexwin", BaseLib::SubdirExe, cfg) <= 0)
     std::memcpy(BaseLib::SubdirExe, here, sizeof here);
+  else if (!EsCarpeta(BaseLib::SubdirExe))
+    Informe.NoInicia(std::string("RutaGexwin ") + BaseLib::SubdirExe +
+                     ": la carpeta de GEX no existe; no se exporta nada");
   BaseLib::subdir = DirDatos;
   SetCreaLstArch(CreaLstArch);
 
@@ -109,28 +123,48 @@ int ExportaConsultas(ParamPalm& param, plat::Hwnd tray) {
   RunLock lock;
   const RunLock::Result toma = lock.Acquire();
   if (toma != RunLock::Result::kAcquired) {
-    plat::MessageBox(toma == RunLock::Result::kBusy
-                         ? "Ya hay una exportaci\xF3n corriendo en esta carpeta; no se inicia otra."
-                         : "No se puede crear gexpalm.lck en esta carpeta; no se inicia la "
-                           "exportaci\xF3n.",
-                     "gexpalm");
+    if (toma == RunLock::Result::kBusy)
+      Informe.Ocupada("Ya hay una exportaci\xF3n corriendo en esta carpeta; no se inicia otra.");
+    else
+      Informe.NoInicia("No se puede crear gexpalm.lck en esta carpeta; no se inicia la exportaci\xF3n.");
     plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
     return 0;
   }
   Bandeja = tray;
   const char* exe = PreparaSistema(param.archCfg);
   std::string cfg = std::string(exe) + "\\" + param.archCfg;
-  // Without it there is nothing to run and the program stays in the tray, as
-  // with no NumCons; the person is told why.
-  if (!plat::Exists(cfg)) plat::Diag("gexpalm: no se encuentra " + std::string(param.archCfg));
-
+  // A run from cron waits for nobody: without the configuration, or without
+  // NumCons, there is nothing to run and the program ends.
+  if (!plat::Exists(cfg)) {
+    Informe.NoInicia(std::string(exe) + param.archCfg + ": no existe; no se exporta nada");
+    plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
+    return 0;
+  }
   if (ReadFolder("DirDatos", DirDatos, cfg) < 0) {
     plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
     return 0;
   }
-
   char buf[32];
-  if (GetPrivateProfileString(kSection, "NumCons", "", buf, sizeof buf, cfg.c_str()) <= 0) return 0;
+  if (GetPrivateProfileString(kSection, "NumCons", "", buf, sizeof buf, cfg.c_str()) <= 0) {
+    Informe.NoInicia(std::string(exe) + param.archCfg +
+                     ": falta NumCons en [Archivos]; no se exporta nada");
+    plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
+    return 0;
+  }
+  // A data folder that does not exist fails every query the same way: said
+  // once, before the first.
+  if (plat::EndsWithSep(DirDatos) && !EsCarpeta(DirDatos)) {
+    Informe.NoInicia(std::string("DirDatos ") + DirDatos +
+                     ": la carpeta de datos no existe; no se exporta nada");
+    plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
+    return 1;
+  }
+  // The dictionary and the GEX folder were said by the preparation.
+  if (Informe.Codigo() == InformeCorrida::kNoInicia) {
+    plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
+    return 1;
+  }
+
   long total = std::atol(buf);
   Continua = 1;
   bool reported = false;
@@ -151,15 +185,30 @@ int ExportaConsultas(ParamPalm& param, plat::Hwnd tray) {
       BaseLib::num_emp = Short(buf);
     GetPrivateProfileString(kSection, "Usuario", "", Usuario, sizeof Usuario, cfg.c_str());
 
-    if (!EsArchConsulta(param.consulta)) continue;
+    Informe.Consulta(i, param.consulta);
+    if (!EsArchConsulta(param.consulta)) {
+      // A statistic definition (.E01) listed by mistake, or an empty entry:
+      // no query to run, and no failure.
+      Informe.Aviso(param.consulta[0] ? "no es el nombre de una definici\xF3n de consulta; se omite"
+                                      : "entrada vac\xED" "a; se omite");
+      continue;
+    }
     std::string file = std::string(DirDatos) + param.consulta;
-    if (!u_existe_prog(file.c_str())) continue;
+    if (!u_existe_prog(file.c_str())) {
+      Informe.Fallo(plat::SysPath(file) + ": no existe");
+      continue;
+    }
     if (!g_ejecuta) {
       if (!reported) plat::Diag("gexpalm: no hay ejecuci\xF3n de consultas registrada");
       reported = true;
       continue;
     }
+    Informe.Corre();
     g_ejecuta(GetVelApplication(), param.consulta, kModoExporta);
+    // A query whose files cannot be opened ends the run: the queries left are said.
+    if (!Continua && i < total && Informe.Codigo() != InformeCorrida::kDetenida)
+      Informe.Linea("no se corren las consultas " + std::to_string(i + 1) + " a " + std::to_string(total) +
+                    ": la exportaci\xF3n se detiene tras la Consulta" + std::to_string(i));
   }
   plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
   return 1;

@@ -6,12 +6,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/base_lib.h"
 #include "base/vel_app.h"
 #include "base/vel_lst_vel_fil.h"
+#include "palm/informe_corrida.h"
 #include "palm/run_lock.h"
 #include "palm/run_state.h"
 #include "palm/statistics_start.h"
@@ -53,6 +55,10 @@ class ExportRunTest : public TestFolder {
     Continua = 0;
     Usuario[0] = '\0';
     SetEjecutaConsulta(&RecordCall);
+    gexres::InstallProgramResources();
+    // The dictionary is a resource of the program's application object.
+    app_ = std::make_unique<VelApp>("GEXWEB 2.0", nullptr, nullptr, "", 0);
+    Informe.Reinicia();
     tray_ = plat::CreateWindow(&TrayProc);
     fs::create_directory("datos");
     for (const char* f : {"GEX01001.C01", "GEX01002.C01", "GEX01003.C01", "GEX01001.E01", "CLIENTES.C01",
@@ -63,6 +69,7 @@ class ExportRunTest : public TestFolder {
     Posted();
     plat::DestroyWindow(tray_);
     SetEjecutaConsulta(nullptr);
+    app_.reset();
     TestFolder::TearDown();
   }
   // Writes PalmGex.cfg with DirDatos set to the test's data folder, then the
@@ -82,6 +89,7 @@ class ExportRunTest : public TestFolder {
   }
 
   plat::Hwnd tray_ = nullptr;
+  std::unique_ptr<VelApp> app_;
 };
 
 TEST_F(ExportRunTest, NumConsZeroRunsNothingAndClosesTheTray) {
@@ -90,22 +98,63 @@ TEST_F(ExportRunTest, NumConsZeroRunsNothingAndClosesTheTray) {
   EXPECT_EQ(Posted(), std::vector<unsigned>{plat::WM_DESTROY});
 }
 
-TEST_F(ExportRunTest, MissingNumConsLeavesTheProgramInTheTray) {
-  for (const char* lines : {"Consulta1=GEX01001.C01\r\n", "NumCons=\r\nConsulta1=GEX01001.C01\r\n"}) {
-    EXPECT_EQ(Run(lines), 0) << lines;
+// Nobody is there to tell the program to quit: a run without its
+// configuration, or without NumCons, says why and ends as one that could not
+// start.
+TEST_F(ExportRunTest, MissingConfigurationOrNumConsEndsTheRunSayingWhy) {
+  struct Case {
+    const char* lines;  // nullptr: no PalmGex.cfg
+    const char* said;
+  } cases[] = {
+      {"Consulta1=GEX01001.C01\r\n", "PalmGex.cfg: falta NumCons en [Archivos]; no se exporta nada\n"},
+      {"NumCons=\r\nConsulta1=GEX01001.C01\r\n", "PalmGex.cfg: falta NumCons en [Archivos]"},
+      {nullptr, "PalmGex.cfg: no existe; no se exporta nada\n"},
+  };
+  for (const Case& c : cases) {
+    Informe.Reinicia();
+    testing::internal::CaptureStderr();
+    if (c.lines) {
+      EXPECT_EQ(Run(c.lines), 0);
+    } else {
+      fs::remove("PalmGex.cfg");
+      ParamPalm p("PalmGex.cfg");
+      EXPECT_EQ(ExportaConsultas(p, tray_), 0);
+    }
+    const std::string dicho = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dicho.find(std::string("gexpalm: ") + plat::CurrentFolder()), std::string::npos) << dicho;
+    EXPECT_NE(dicho.find(c.said), std::string::npos) << dicho;
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_TRUE(Posted().empty());
+    EXPECT_EQ(Posted(), std::vector<unsigned>{plat::WM_DESTROY});
+    EXPECT_EQ(Informe.Codigo(), InformeCorrida::kNoInicia);
   }
+}
+
+// A data folder that does not exist is said once, before any query, and the
+// run does not start; entries that are no query definition are said and are
+// no failure; a definition that does not exist is.
+TEST_F(ExportRunTest, EveryEntryNotRunIsSaidOnItsLine) {
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Run("Consulta1=GEX01001.C01\r\n"), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr().find("no se encuentra"), std::string::npos);
-  fs::remove("PalmGex.cfg");
-  ParamPalm p("PalmGex.cfg");
+  Run("NumCons=1\r\nConsulta1=GEX01001.C01\r\n", dir_ + "/no/esta/");
+  std::string dicho = testing::internal::GetCapturedStderr();
+  EXPECT_NE(dicho.find("gexpalm: DirDatos " + dir_ + "/no/esta/: la carpeta de datos no existe"), std::string::npos)
+      << dicho;
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_EQ(Informe.Codigo(), InformeCorrida::kNoInicia);
+
+  Informe.Reinicia();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(ExportaConsultas(p, tray_), 0);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("gexpalm: no se encuentra PalmGex.cfg\n"),
-            std::string::npos);
-  EXPECT_TRUE(Posted().empty());
+  Run("NumCons=3\r\nConsulta1=GEX01001.E01\r\nConsulta2=GEX09999.C01\r\nConsulta3=GEX01003.C01\r\n");
+  dicho = testing::internal::GetCapturedStderr();
+  EXPECT_NE(dicho.find("gexpalm: Consulta1 (GEX01001.E01): no es el nombre de una definici\xC3\xB3n de consulta; se omite\n"),
+            std::string::npos)
+      << dicho;
+  EXPECT_NE(dicho.find("gexpalm: Consulta2 (GEX09999.C01): " + dir_ + "/datos/GEX09999.C01: no existe\n"),
+            std::string::npos)
+      << dicho;
+  EXPECT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(Informe.Fallos(), 1);
+  EXPECT_EQ(Informe.Corridas(), 1);
+  EXPECT_EQ(Informe.Codigo(), InformeCorrida::kFallo);
 }
 
 TEST_F(ExportRunTest, CommaPartLimitsOnlyItsOwnEntry) {
@@ -225,8 +274,6 @@ TEST_F(ExportRunTest, EmpresaIsReadForEveryEntryAndAnEmptyValueKeepsIt) {
 }
 
 TEST_F(ExportRunTest, PreparationSetsTheBaseLibraryGlobals) {
-  gexres::InstallProgramResources();
-  VelApp app("GEXWEB 2.0", nullptr, nullptr, "", 0);
   // The GEX configuration of company 1 is read from RutaGexwin.
   Spit("gexwin/GEXWIN.01", "[CLIE]\r\nruta=/clientes/\r\n");
   Run("RutaGexwin=" + dir_ + "/gexwin/\r\nNumCons=0\r\n");

@@ -1,7 +1,9 @@
 // The walk of a gexpalm query (see exportador_gex.h).
 #include "palm/exportador_gex.h"
 
+#include <cstring>
 #include <new>
+#include <string>
 
 #include "base/vel_fil.h"
 #include "base/vel_idx.h"
@@ -11,6 +13,8 @@
 #include "palm/my_obten_reg.h"
 #include "palm/my_recorrido.h"
 #include "palm/my_var_estad.h"
+#include "palm/revision_archivos.h"
+#include "platform/path.h"
 #include "query/formato.h"
 #include "query/var_cns.h"
 #include "query/vel_exp_html.h"
@@ -126,7 +130,39 @@ short ExportadorGex<Base>::InitArchs() {
   if (this->cns_->archivo == kCompras) this->filtroParam_.compras = 1;
   if (MyObtenReg* o = GetMyObtenReg()) o->PonCamino(this);
   PreparaLista();
+  if (this->datos_ != nullptr) registros_ = RegistrosEnArchivo(this->datos_->GetNombre(), this->datos_->LongReg());
   return 1;
+}
+
+template <class Base>
+std::string ExportadorGex<Base>::CausaFallo() const {
+  if (!this->ok_) return "no hay memoria para el registro de la consulta";
+  if (this->lstArch_ == nullptr) {
+    if (this->cns_ != nullptr) {
+      const RevisionArchivos r = RevisaArchivos(*this->cns_, true);
+      if (r.estado != RevisionArchivos::kSanos) return r.texto;
+    }
+    return "no se pueden abrir los archivos de la consulta";
+  }
+  if (this->datos_ != nullptr && this->datos_->LongReg() > kLonRegistro)
+    return plat::SysPath(this->datos_->GetNombre()) + ": registros de " + std::to_string(this->datos_->LongReg()) +
+           " bytes, m\xE1s de los " + std::to_string(kLonRegistro) + " que caben";
+  const ObtenReg* o = this->obtenReg_.get();
+  if (o != nullptr && *o->DaError() != '\0') {
+    const int col = o->ColumnaError();
+    std::string s = "f\xF3rmula inv\xE1lida";
+    const ColCns* c = col >= 0 && this->cns_ != nullptr && col < this->cns_->numCols ? &this->cns_->columnas[col] : nullptr;
+    if (c != nullptr) {
+      std::string titulo(c->titulo, strnlen(c->titulo, sizeof c->titulo));
+      titulo.erase(titulo.find_last_not_of(' ') + 1);
+      s += " en la columna " + std::to_string(col + 1);
+      if (!titulo.empty()) s += " (\"" + titulo + "\")";
+    }
+    s += std::string(": ") + o->DaError();
+    if (c != nullptr && c->formula != nullptr) s += " en " + std::string(c->formula);
+    return s;
+  }
+  return "no se puede preparar la lectura de las filas";
 }
 
 template <class Base>
@@ -141,11 +177,28 @@ short ExportadorGex<Base>::ExpFiltro(unsigned pos) {
   char* buf = this->regBuf_.get();
   if (modoRecorrido_ == kPorNombre) {
     if (lista_ == nullptr || lista_->Cuenta() == 0 || datLista_ == nullptr || !lista_->IrA(pos) ||
-        datLista_->LongReg() > kLonRegistro || datLista_->Lee(lista_->RegActual(), buf) != 0)
+        datLista_->LongReg() > kLonRegistro)
       return 0;
+    if (datLista_->Lee(lista_->RegActual(), buf) != 0) {
+      NotaDano(plat::SysPath(datLista_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
+               std::to_string(lista_->RegActual()));
+      return 0;
+    }
   } else if (pos != this->posBuf_ || this->datos_ == nullptr) {
     this->posBuf_ = 0;
-    if (this->datos_ == nullptr || this->datos_->Lee(pos, buf) != 0) return 0;
+    if (this->datos_ == nullptr) return 0;
+    // An index that names a record past the end of its data file is damaged;
+    // the read would give what lies past the end.
+    if (registros_ != 0 && pos > registros_) {
+      NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: el \xED" "ndice nombra el registro " +
+               std::to_string(pos) + " y el archivo tiene " + std::to_string(registros_));
+      return 0;
+    }
+    if (this->datos_->Lee(pos, buf) != 0) {
+      NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
+               std::to_string(pos));
+      return 0;
+    }
     this->posBuf_ = pos;
   }
   this->filtroParam_.cabecera = buf;

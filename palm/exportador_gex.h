@@ -18,6 +18,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "palm/vel_masc.h"
 
@@ -39,6 +40,15 @@ class CaminoGex {
   // The name list; null before InitArchs or for the other query types.
   ClPvMasc* GetLista() const { return lista_.get(); }
 
+  // Damage met by the walk, in words ("<path>: da\xF1ado: ..."), empty while
+  // there is none: a record number past the end of the data file, or a read
+  // that fails. The first is kept; the row is not exported. A caller may note
+  // damage it found itself before the walk.
+  const std::string& GetDano() const { return dano_; }
+  void NotaDano(std::string texto) {
+    if (dano_.empty()) dano_ = std::move(texto);
+  }
+
  protected:
   // kPorNombre for customers, suppliers and inventory whose filter has a
   // name text; kPorIndice otherwise.
@@ -48,6 +58,8 @@ class CaminoGex {
   VelFil* datLista_ = nullptr;  // data file read through the list
   VelIdx* idxLista_ = nullptr;  // main index of that file
   std::int32_t modoRecorrido_ = kPorIndice;
+  std::uint32_t registros_ = 0;  // records the data file holds (InitArchs); 0 unknown
+  std::string dano_;
 };
 
 template <class Base>
@@ -60,6 +72,12 @@ class ExportadorGex : public Base, public CaminoGex {
   // made for customers, suppliers and inventory (and searched when the walk
   // is by name: first 1, last the list's count).
   short InitArchs() override;
+  // Why InitArchs failed, in words (Windows-1252): a file that cannot be
+  // opened or is damaged (palm/revision_archivos.h), a formula that does not
+  // compile ("f\xF3rmula inv\xE1lida en la columna N ("title"): <the
+  // compiler's message> en <formula>"), a record longer
+  // than the buffer.
+  std::string CausaFallo() const;
   // The next record; in a walk by name the position of the record is the
   // list position.
   short SigRegistro() override;

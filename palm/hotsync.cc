@@ -1,26 +1,21 @@
 // The HotSync queue of a finished database.
 #include "palm/hotsync.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "palm/pdb_writer.h"
+#include "platform/atomic_file.h"
+#include "platform/file_handle.h"
+#include "platform/folder.h"
 #include "platform/path.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
 
 namespace {
 
-constexpr std::size_t kUsersHeader = 13;
-constexpr std::size_t kEntryTail = 12;
-// The largest users.dat: 255 entries of at most 4 + 1 + 255 + 1 + 255 + 12.
-constexpr long kMaxUsersDat = static_cast<long>(kUsersHeader + 255 * (4 + 1 + 255 + 1 + 255 + kEntryTail));
 constexpr std::size_t kCopyBlock = 32 * 1024;
 
 // A registry key closed when it goes out of scope.
@@ -53,103 +48,54 @@ bool OpenDesktopKey(std::int32_t vendor, const char* last, Key& software, Key& v
          desktop.Open(vendorKey.get(), "Pilot Desktop") && out.Open(desktop.get(), last);
 }
 
+// Up to kMaxUsersDat + 1 bytes of the file at path: enough to see that a
+// users.dat is longer than any real one.
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-  std::FILE* f = std::fopen(plat::ResolvePath(path).c_str(), "rbe");
-  if (!f) return false;
-  out.resize(static_cast<std::size_t>(kMaxUsersDat) + 1);
-  std::size_t n = std::fread(out.data(), 1, out.size(), f);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  out.resize(n);
+  const int h = plat::FileOpen(path, plat::kDosRead | plat::kDosDenyNone | plat::kDosBinary, nullptr);
+  if (h == 0) return false;
+  out.resize(kMaxUsersDat + 1);
+  std::size_t have = 0;
+  bool ok = true;
+  while (have < out.size()) {
+    const long n = plat::FileRead(h, out.data() + have, out.size() - have, nullptr);
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  plat::FileClose(h, nullptr);
+  out.resize(have);
   return ok;
 }
 
 }  // namespace
 
-bool IsPlainComponent(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  // A zero byte would end the path early at the system call.
-  for (char c : name)
-    if (plat::IsSep(c) || c == '\0') return false;
-  return true;
-}
-
-std::optional<PalmUser> FindUserInUsersDat(std::span<const unsigned char> image,
-                                           std::string_view user) {
-  if (image.empty()) return std::nullopt;
-  unsigned count = image[0];
-  std::size_t pos = kUsersHeader;
-  for (unsigned i = 0; i < count; ++i) {
-    // id and the name's length
-    if (pos + 5 > image.size()) return std::nullopt;
-    std::uint32_t raw = std::uint32_t(image[pos]) | std::uint32_t(image[pos + 1]) << 8 |
-                        std::uint32_t(image[pos + 2]) << 16 | std::uint32_t(image[pos + 3]) << 24;
-    std::size_t nameLen = image[pos + 4];
-    pos += 5;
-    if (pos + nameLen + 1 > image.size()) return std::nullopt;
-    std::string_view name(reinterpret_cast<const char*>(image.data() + pos), nameLen);
-    pos += nameLen;
-    std::size_t folderLen = image[pos++];
-    if (pos + folderLen + kEntryTail > image.size()) return std::nullopt;
-    std::string_view folder(reinterpret_cast<const char*>(image.data() + pos), folderLen);
-    pos += folderLen + kEntryTail;
-    if (plat::EqualNoCase(name, user)) {
-      // A folder that leaves the Palm Desktop folder is never used.
-      if (!IsPlainComponent(folder)) return std::nullopt;
-      return PalmUser{static_cast<std::int32_t>(raw), std::string(name), std::string(folder)};
-    }
-  }
-  return std::nullopt;
-}
-
-// The copy is written under a hidden temporary name beside dest and renamed
-// into place once it is whole, so that the HotSync never finds a database cut
-// short, not even after the process was killed in the middle of the copy.
 int CopyFileBytes(const char* source, const char* dest) {
-  std::FILE* in = std::fopen(plat::ResolvePath(source).c_str(), "rbe");
-  if (!in) return 0;
-  std::string out = plat::SysPath(dest);
-  std::size_t sep = out.rfind('/');
-  std::string temp = out.substr(0, sep + 1) + "." + out.substr(sep + 1) + ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  std::FILE* o = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-  if (!o) {
-    if (fd >= 0) {
-      ::close(fd);
-      std::remove(temp.c_str());
-    }
-    std::fclose(in);
-    return 0;
-  }
+  const int in = plat::FileOpen(source, plat::kDosRead | plat::kDosDenyNone | plat::kDosBinary, nullptr);
+  if (in == 0) return 0;
+  plat::AtomicFile out;
+  bool ok = out.Create(dest, plat::AtomicFile::Mode::kNew);
   char block[kCopyBlock];
-  // The mode a file created in the folder would get.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
   while (ok) {
-    std::size_t n = std::fread(block, 1, sizeof block, in);
-    if (n > 0 && std::fwrite(block, 1, n, o) != n) {
-      ok = false;
-      break;
-    }
-    if (n < sizeof block) {
-      ok = !std::ferror(in);
-      break;
-    }
+    const long n = plat::FileRead(in, block, sizeof block, nullptr);
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    ok = out.Write(block, static_cast<std::size_t>(n));
   }
-  std::fclose(in);
-  ok = ok && std::fflush(o) == 0 && ::fsync(fd) == 0;
-  if (std::fclose(o) != 0) ok = false;
-  if (!ok || std::rename(temp.c_str(), out.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return 0;
-  }
-  return 1;
+  plat::FileClose(in, nullptr);
+  return ok && out.Commit() ? 1 : 0;
+}
+
+int WriteFileBytes(const char* dest, std::span<const std::span<const unsigned char>> parts) {
+  plat::AtomicFile out;
+  bool ok = out.Create(dest, plat::AtomicFile::Mode::kNew);
+  for (std::size_t i = 0; ok && i < parts.size(); ++i) ok = out.Write(parts[i].data(), parts[i].size());
+  return ok && out.Commit() ? 1 : 0;
 }
 
 std::optional<PalmUser> PdbWriter::FindPalmUser() {
   vendor = 0;
   palmFolder[0] = '\0';
+  notQueued.clear();
   {
     Key software, v;
     if (software.Open(plat::HKEY_CURRENT_USER, "Software")) {
@@ -160,10 +106,18 @@ std::optional<PalmUser> PdbWriter::FindPalmUser() {
       }
     }
   }
-  if (vendor == 0) return std::nullopt;
+  const std::string registry = plat::RegistryFile();
+  if (vendor == 0) {
+    notQueued = "el registro " + registry + " no tiene la clave de Palm Desktop";
+    return std::nullopt;
+  }
 
   Key software, v, desktop, core;
-  if (!OpenDesktopKey(vendor, "Core", software, v, desktop, core)) return std::nullopt;
+  const std::string sinCarpeta = "el registro " + registry + " no da la carpeta de Palm Desktop (Core, Path)";
+  if (!OpenDesktopKey(vendor, "Core", software, v, desktop, core)) {
+    notQueued = sinCarpeta;
+    return std::nullopt;
+  }
   // Read with the size of the folder buffer: a longer "Path" is refused.
   std::uint32_t type = 0;
   std::uint32_t size = sizeof palmFolder;
@@ -172,19 +126,34 @@ std::optional<PalmUser> PdbWriter::FindPalmUser() {
           plat::ERROR_SUCCESS ||
       type != plat::REG_SZ) {
     palmFolder[0] = '\0';
+    notQueued = sinCarpeta;
     return std::nullopt;
   }
   std::size_t len = std::strlen(palmFolder);
   if (len > 0 && plat::IsSep(palmFolder[len - 1])) palmFolder[--len] = '\0';
-  if (len == 0) return std::nullopt;
+  if (len == 0) {
+    notQueued = sinCarpeta;
+    return std::nullopt;
+  }
 
   std::vector<unsigned char> image;
-  if (!ReadFile(std::string(palmFolder) + "\\users.dat", image)) return std::nullopt;
-  return FindUserInUsersDat(image, std::string_view(palmUser, strnlen(palmUser, kUserSize)));
+  const std::string users = std::string(palmFolder) + "\\users.dat";
+  if (!ReadFile(users, image)) {
+    notQueued = plat::SysPath(users) + (plat::Exists(users) ? ": no se puede leer" : ": no existe");
+    return std::nullopt;
+  }
+  const std::string_view user(palmUser, strnlen(palmUser, kUserSize));
+  std::optional<PalmUser> found = FindUserInUsersDat(image, user);
+  if (!found) notQueued = "el usuario Palm \"" + std::string(user) + "\" no est\xE1 en " + plat::SysPath(users);
+  return found;
 }
 
 int PdbWriter::InstallForHotSync() {
-  if (failed_) return 0;
+  installFolder.clear();
+  if (failed_) {
+    notQueued = "la base de datos no se pudo escribir";
+    return 0;
+  }
   std::optional<PalmUser> user = FindPalmUser();
   if (!user) return 0;
 
@@ -193,11 +162,14 @@ int PdbWriter::InstallForHotSync() {
   std::snprintf(valueName, sizeof valueName, "Install%d", user->id);
   {
     Key software, v, desktop, hotsync;
-    if (!OpenDesktopKey(vendor, "HotSync Manager", software, v, desktop, hotsync)) return 0;
     std::uint32_t one = 1;
-    if (plat::RegSetValueEx(hotsync.get(), valueName, 0, plat::REG_DWORD,
-                            reinterpret_cast<const unsigned char*>(&one), 4) != plat::ERROR_SUCCESS)
+    if (!OpenDesktopKey(vendor, "HotSync Manager", software, v, desktop, hotsync) ||
+        plat::RegSetValueEx(hotsync.get(), valueName, 0, plat::REG_DWORD,
+                            reinterpret_cast<const unsigned char*>(&one), 4) != plat::ERROR_SUCCESS) {
+      notQueued = "no se puede escribir " + std::string(valueName) + " en el registro " +
+                  plat::RegistryFile();
       return 0;
+    }
   }
 
   // The folders are matched without case, as they are on the Palm Desktop's
@@ -205,18 +177,28 @@ int PdbWriter::InstallForHotSync() {
   std::string userFolder = plat::ResolvePath(std::string(palmFolder) + "\\" + user->folder);
   bool found = false;
   std::string install = plat::ResolvePath(userFolder + "/install", &found);
-  if (!found) ::mkdir(install.c_str(), 0777);
+  if (!found) plat::MakeFolder(install);
 
   std::string here = plat::CurrentFolder();
   std::string file = FileName();
-  if (!CopyFileBytes((here + file).c_str(), (install + "/" + file).c_str())) return 0;
+  // A database just written is copied from its bytes, not read back.
+  const std::vector<std::span<const unsigned char>> parts = Bytes();
+  const std::string dest = install + "/" + file;
+  if (!(written_ ? WriteFileBytes(dest.c_str(), parts) : CopyFileBytes((here + file).c_str(), dest.c_str()))) {
+    notQueued = "no se puede copiar " + file + " a " + install;
+    return 0;
+  }
 
   std::string ini = here + "instala.ini";
   char copia[4] = {};
   if (GetPrivateProfileString("Instala", "Se_copia", "No", copia, sizeof copia, ini.c_str()) > 0 &&
       copia[0] == 'S' && copia[1] == 'i') {
-    if (!CopyFileBytes((here + "velkodb.prc").c_str(), (install + "/velkodb.prc").c_str())) return 0;
+    if (!CopyFileBytes((here + "velkodb.prc").c_str(), (install + "/velkodb.prc").c_str())) {
+      notQueued = "no se puede copiar velkodb.prc a " + install;
+      return 0;
+    }
     WritePrivateProfileString("Instala", "Se_copia", "No", ini.c_str());
   }
+  installFolder = install;
   return 1;
 }

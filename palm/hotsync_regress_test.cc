@@ -1,15 +1,12 @@
 // Copies into the install folder, which the HotSync may read at any moment:
 // found by killing exports at random points.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "palm/hotsync.h"
+#include "platform/file_sys.h"
 #include "testing/test_folder.h"
 
 namespace {
@@ -17,33 +14,44 @@ namespace {
 namespace fs = std::filesystem;
 using HotSyncRegressTest = TestFolder;
 
-bool WriteAll(int fd, const std::string& s) { return ::write(fd, s.data(), s.size()) == ssize_t(s.size()); }
+// Looks at the destination when the copy makes its second write.
+std::string* g_seen = nullptr;
+int g_writes = 0;
+ssize_t WatchingPwrite(int fd, const void* buf, size_t n, off_t offset) {
+  if (++g_writes == 2 && g_seen) *g_seen = TestFolder::Slurp("destino");
+  return plat::RealSys().pwrite(fd, buf, n, offset);
+}
 
-// The source is a pipe fed in two halves: while the first half is copied, the
-// destination is still the database queued before, never a part of the new one.
+class WatchWrites {
+ public:
+  explicit WatchWrites(std::string* seen) {
+    g_seen = seen;
+    g_writes = 0;
+    plat::Sys().pwrite = WatchingPwrite;
+  }
+  ~WatchWrites() {
+    plat::Sys().pwrite = plat::RealSys().pwrite;
+    g_seen = nullptr;
+  }
+};
+
+// The source takes several blocks to copy: after the first, the destination
+// is still the database queued before, never a part of the new one.
 TEST_F(HotSyncRegressTest, CopyInProgressNeverShowsAPartOfTheDatabase) {
-  ASSERT_EQ(::mkfifo("fuente", 0600), 0);
-  Spit("destino", "la anterior");
   const std::string half(40000, 'a'), rest(40000, 'b');
+  Spit("fuente", half + rest);
+  Spit("destino", "la anterior");
   std::string seen;
-  std::thread feeder([&] {
-    int fd = ::open("fuente", O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_TRUE(WriteAll(fd, half));
-    // Give the copy time to take the first half.
-    for (int i = 0; i < 50 && Slurp("destino") == "la anterior"; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    seen = Slurp("destino");
-    ASSERT_TRUE(WriteAll(fd, rest));
-    ::close(fd);
-  });
-  EXPECT_EQ(CopyFileBytes("fuente", "destino"), 1);
-  feeder.join();
+  {
+    WatchWrites watch(&seen);
+    EXPECT_EQ(CopyFileBytes("fuente", "destino"), 1);
+  }
+  EXPECT_GE(g_writes, 2);
   EXPECT_EQ(seen, "la anterior");
   EXPECT_TRUE(Slurp("destino") == half + rest);
   // Nothing but the two files is left behind.
   int files = 0;
-  for (const auto& e : fs::directory_iterator(".")) files += e.is_regular_file() || e.is_fifo();
+  for (const auto& e : fs::directory_iterator(".")) files += e.is_regular_file();
   EXPECT_EQ(files, 2);
 }
 

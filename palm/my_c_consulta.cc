@@ -2,16 +2,20 @@
 #include "palm/my_c_consulta.h"
 
 #include <cstdio>
+#include <string>
 #include <cstring>
 #include <new>
 
+#include "base/base_lib.h"
 #include "base/texts.h"
+#include "palm/informe_corrida.h"
 #include "palm/my_arch_config_cns.h"
 #include "palm/my_files.h"
 #include "palm/my_var_estad.h"
 #include "palm/my_vel_exp_html_w32.h"
+#include "palm/revision_archivos.h"
 #include "palm/run_state.h"
-#include "platform/message.h"
+#include "platform/path.h"
 #include "query/datos_expor.h"
 #include "query/var_cns.h"
 
@@ -55,8 +59,13 @@ void MyCConsulta::Ejecuta(VelApp* app, const char* nombreCns, std::int16_t modo)
   if (config == nullptr) return;
   config->Inicia(nombre, 0);
   if (VarCns* cns = config->Lee(varEstad)) {
+    Informe.Titulo(std::string_view(cns->titulo, strnlen(cns->titulo, sizeof cns->titulo)));
     if (cns->ejecutaDlgFil) cns->tieneFiltro = 1;
     if (modo == kModoExporta) Consulta(app, cns, varEstad, nullptr);
+  } else {
+    Informe.Fallo(plat::SysPath(std::string(BaseLib::subdir ? BaseLib::subdir : "") + nombre) +
+                  ": la definici\xF3n no se puede cargar (sin columnas, o con un archivo o "
+                  "\xED" "ndice que no existen)");
   }
   delete config;
   config = nullptr;
@@ -87,12 +96,21 @@ void MyCConsulta::Exporta(VarCns* cns, VarEstad* vars, DatosExpor* datos) {
     std::memcpy(archSalida + lonPath, datos->salida.GetName(), lonName);
   }
 
-  if (datos->tipoSalida == kSalidaPalm && ConsultaExportable(cns->id)) {
+  if (datos->tipoSalida == kSalidaPalm && !ConsultaExportable(cns->id)) {
+    Informe.Fallo("las consultas de tipo " + std::to_string(cns->id) + " no se exportan a la Palm; se omite");
+  } else if (datos->tipoSalida == kSalidaPalm) {
+    // Damage the files show before the walk: the query still runs, and its
+    // database is not queued.
+    const RevisionArchivos previa = RevisaArchivos(*cns, false);
     CreaObjeto(kClaseExportador);
     if (exportador == nullptr || !exportador->InitArchs() || !exportador->GetOk()) {
-      plat::MessageBox("Error al abrir la base de datos...", "gexpalm");
+      // The message box of the Parts, and the query, the file and the cause.
+      Informe.Fallo(exportador == nullptr ? std::string("no hay memoria para la exportaci\xF3n")
+                                          : exportador->CausaFallo(),
+                    "Error al abrir la base de datos...");
       Continua = 0;
     } else {
+      if (previa.estado == RevisionArchivos::kDanado) exportador->NotaDano(previa.texto);
       exportador->SetTieneFiltro(cns->tieneFiltro);
       exportador->ExpExportacion(parametros);
     }

@@ -8,9 +8,12 @@
 //             and the query exported; when the files cannot be opened,
 //             "Error al abrir la base de datos..." and the run stops
 //             (Continua cleared)
-// A definition that does not load exports nothing, silently; a query type
-// gexpalm does not export (not one of the seven of MyFiles) is skipped
-// without a database and the run goes on.
+// Each failure is said on its line (palm/informe_corrida.h) and the run goes
+// on: a definition that does not load, a query type gexpalm does not export
+// (not one of the seven of MyFiles: no database). The message box of files
+// that cannot be opened names the query, the file and the cause, and the run
+// stops. Damage the files show before the walk is noted with the exporter,
+// whose database is then written and not queued.
 #pragma once
 #include <cstdint>
 #include <memory>

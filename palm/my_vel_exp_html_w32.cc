@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "base/vel_fil.h"
 #include "palm/formato_palm.h"
+#include "palm/informe_corrida.h"
 #include "palm/my_obten_reg.h"
 #include "palm/my_var_estad.h"
 #include "palm/pdb_writer.h"
@@ -199,6 +201,24 @@ void MyVelExpHtmlW32::EscTotales() {
   pdb_->AddLine(nullptr);
 }
 
+void MyVelExpHtmlW32::Entrega() {
+  const std::string archivo = pdb_->FileName();
+  const bool escrita = pdb_->ok();
+  if (escrita) Informe.Escrita(numLineas_);
+  // A short database must not replace a good one on the handheld.
+  if (!GetDano().empty()) {
+    Informe.Fallo("incompleta: " + GetDano() + "; " + archivo +
+                  (escrita ? " escrita con " + std::to_string(numLineas_) + " filas, no se encola"
+                           : " no escrita"));
+  } else if (!escrita) {
+    Informe.Fallo("no se puede escribir " + archivo);
+  } else if (pdb_->InstallForHotSync() == 1) {
+    Informe.Encolada(Usuario, pdb_->installFolder);
+  } else {
+    Informe.Fallo(archivo + " no se encola: " + pdb_->notQueued);
+  }
+}
+
 short MyVelExpHtmlW32::ExpExportacion(char**) {
   if (AsignaMem() != 1) {
     std::fprintf(out_, "Exportaci\xF3n de archivos %s ", " Error al crear el archivo destino");
@@ -220,6 +240,8 @@ short MyVelExpHtmlW32::ExpExportacion(char**) {
   if (memoria != 1) return memoria;
   if (pri_ > total || (pri_ == 0 && ult_ == 0)) {
     std::fprintf(out_, "<CENTER><TABLE>\n");
+    if (GetDano().empty()) Informe.Aviso("ninguna fila; no se escribe base de datos");
+    else Informe.Fallo("incompleta: " + GetDano() + "; ninguna fila, no se escribe base de datos");
     return 1;
   }
 
@@ -246,13 +268,15 @@ short MyVelExpHtmlW32::ExpExportacion(char**) {
       ExpExporta(regBuf_.get(), act_);
       plat::PeekMessage(&msg, Bandeja, kTrayMessage, kTrayMessage, plat::PM_NOREMOVE | plat::PM_NOYIELD);
     }
+    if (numLineas_ >= limite && numLineas_ < total)
+      Informe.Aviso("llega al l\xEDmite de " + std::to_string(limite) + " filas");
     EscTotales();
     pdb_->CreateDatabase();
     pdb_->CopyDataRecords();
     pdb_->CloseDatabase();
     pdb_->CloseTemp();
     pdb_->RemoveTemp();
-    pdb_->InstallForHotSync();
+    Entrega();
   } else {
     pdb_->CloseTemp();
     pdb_->RemoveTemp();

@@ -20,7 +20,10 @@
 //      record a peek at the tray window's message (so that "&Salir" stops the
 //      run after the current row).
 //   6. The separator and totals lines (when a column is totalled), the
-//      database, its HotSync entry.
+//      database, its HotSync entry; a walk that met damage (GetDano) writes
+//      its database and does not queue it ("incompleta").
+// Every outcome is said on standard error (palm/informe_corrida.h): no row,
+// the row limit reached, a database not queued and why.
 // A cancelled sales or purchase document is exported, but stays out of the
 // totals.
 #pragma once
@@ -62,6 +65,9 @@ class MyVelExpHtmlW32 : public ExportadorGex<VelExpHtml> {
  private:
   // The field descriptions of the database.
   void DescribeCampos();
+  // The written database: queued for the HotSync, unless the walk met damage
+  // (then it is written and not queued); each outcome is said and counted.
+  void Entrega();
   // The plan of every column for the classes of the row just built
   // (palm/plan_columna.h).
   void PlaneaColumnas();

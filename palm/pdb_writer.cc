@@ -9,9 +9,11 @@
 #include <emmintrin.h>
 #endif
 
-#include <unistd.h>
 
 #include "palm/pdb_layout.h"
+#include "platform/byte_order.h"
+#include "platform/file_error.h"
+#include "platform/file_handle.h"
 #include "platform/message.h"
 #include "platform/path.h"
 
@@ -29,17 +31,6 @@ constexpr std::uint32_t Code(const char (&c)[5]) {
 }
 constexpr std::uint32_t kTypeCreator = Code("VelL");
 
-void put_u16be(unsigned char* p, std::uint16_t v) {
-  p[0] = static_cast<unsigned char>(v >> 8);
-  p[1] = static_cast<unsigned char>(v);
-}
-
-void put_u32be(unsigned char* p, std::uint32_t v) {
-  p[0] = static_cast<unsigned char>(v >> 24);
-  p[1] = static_cast<unsigned char>(v >> 16);
-  p[2] = static_cast<unsigned char>(v >> 8);
-  p[3] = static_cast<unsigned char>(v);
-}
 
 // The line file is the working folder's TempC.tmp.
 std::string TempPath() { return plat::CurrentFolder() + kTempName; }
@@ -124,7 +115,7 @@ void CopiaEnBloques(unsigned char* o, const char* p, std::size_t n) {
 unsigned char* Campos(const char* p, const char* end, std::int32_t fields, unsigned char* o) {
   if (fields <= 0) return o;
   std::int32_t f = 0;
-  put_u16be(o, 0);
+  PutU16be(o, 0);
   o += 2;
   const char* resto = p;  // the bytes not yet laid start here
   for (const char* q = p; q < end; q += 16) {
@@ -138,7 +129,7 @@ unsigned char* Campos(const char* p, const char* end, std::int32_t fields, unsig
       resto = s + 1;
       if (*s == '|') {
         if (++f == fields) return o;
-        put_u16be(o, static_cast<std::uint16_t>(f));
+        PutU16be(o, static_cast<std::uint16_t>(f));
         o += 2;
       } else if (*s == '\n') {
         end = s;
@@ -157,7 +148,7 @@ unsigned char* Campos(const char* p, const char* end, std::int32_t fields, unsig
     o += end - resto;
   }
   while (++f < fields) {
-    put_u16be(o, static_cast<std::uint16_t>(f));
+    PutU16be(o, static_cast<std::uint16_t>(f));
     o += 2;
   }
   return o;
@@ -178,20 +169,16 @@ PdbWriter::PdbWriter() {
 }
 
 PdbWriter::~PdbWriter() {
-  if (pdb_) {
-    // Never finished: what is there is not a database.
-    std::fclose(pdb_);
-    pdb_ = nullptr;
-    std::remove(pdbPath_.c_str());
-  }
+  // Never finished: what was written is not a database, and no database of
+  // the name is left.
+  if (pdb_.IsOpen()) pdb_.Discard();
   CloseTemp();
 }
 
 void PdbWriter::Fail(std::string_view what) {
   if (!failed_) {
-    std::string msg(what);
-    msg += ": ";
-    msg += std::strerror(errno ? errno : EIO);
+    std::string msg = "gexpalm: " + plat::SysPath(what) + ": ";
+    msg += plat::TextoErrno(errno ? errno : EIO);
     plat::Diag(msg);
   }
   failed_ = true;
@@ -200,17 +187,25 @@ void PdbWriter::Fail(std::string_view what) {
 bool PdbWriter::OpenTemp() {
   if (failed_) return false;
   CloseTemp();
-  // "e": the descriptor is not inherited by a started program.
-  temp_ = std::fopen(plat::SysPath(TempPath()).c_str(), "w+e");
-  if (!temp_) {
+  temp_ = plat::FileOpen(TempPath(),
+                         plat::kDosReadWrite | plat::kDosCreate | plat::kDosTruncate | plat::kDosDenyNone |
+                             plat::kDosBinary,
+                         nullptr);
+  if (temp_ == 0) {
     Fail(kTempName);
     return false;
   }
-  // The lines read back are scanned in blocks of 16 bytes, the last of which
-  // may reach past the data.
+  // The lines are cut in blocks of 16 bytes, the last of which may reach
+  // past the data.
   if (!tempBuf_) tempBuf_ = std::make_unique<char[]>(kFileBuffer + 15);
-  std::setvbuf(temp_, nullptr, _IONBF, 0);
-  tempLen_ = 0;
+  tempLen_ = tempCut_ = tempWritten_ = 0;
+  blocks_.clear();
+  dataEnd_ = 0;
+  starts_.clear();
+  // Room for the offsets of the rows of a common query at once; a longer one
+  // grows it a few times in all.
+  starts_.reserve(4096);
+  rowLen_ = 0;
   return true;
 }
 
@@ -222,6 +217,13 @@ void PdbWriter::AppendValue(std::string_view value) {
   constexpr std::size_t limit = kLineSize - 1;
   std::size_t room = lineLen_ + reserve < limit ? limit - lineLen_ - reserve : 0;
   char* o = line + lineLen_;
+  // The value of a field of the record goes to row_ too, unframed.
+  const bool item = lineFields_ < std::min(fieldCount, kMaxFields);
+  unsigned char* r = row_ + rowLen_;
+  if (item) {
+    PutU16be(r, static_cast<std::uint16_t>(lineFields_));
+    r += 2;
+  }
   const char* p = value.data();
   const char* const end = p + value.size();
   while (p < end) {
@@ -230,6 +232,10 @@ void PdbWriter::AppendValue(std::string_view value) {
     const std::size_t n = std::min(run, room);
     std::memcpy(o, p, n);
     o += n;
+    if (item) {
+      std::memcpy(r, p, n);
+      r += n;
+    }
     room -= n;
     if (n < run) break;
     p += n;
@@ -239,9 +245,11 @@ void PdbWriter::AppendValue(std::string_view value) {
     if (room < 2) break;
     *o++ = kEscape;
     *o++ = c == '\n' ? 'n' : c;
+    if (item) *r++ = static_cast<unsigned char>(c);
     room -= 2;
   }
   lineLen_ = static_cast<std::size_t>(o - line);
+  if (item) rowLen_ = static_cast<std::size_t>(r - row_);
   if (lineLen_ + 1 < limit) line[lineLen_++] = '|';
   ++lineFields_;
 }
@@ -266,26 +274,38 @@ void PdbWriter::AddLine(const char* text) {
   }
   if (lineCount >= kMaxLines) {
     if (!dropReported_) {
-      plat::Diag(std::string(name) + ": l\xEDnea fuera del l\xEDmite de la base de datos");
+      plat::Diag("gexpalm: " + std::string(name) + ": l\xEDnea fuera del l\xEDmite de la base de datos");
       dropReported_ = true;
     }
-  } else if (!failed_ && temp_) {
+  } else if (!failed_ && temp_ != 0) {
     if (tempLen_ + out.size() > kFileBuffer) FlushTemp();
-    std::memcpy(tempBuf_.get() + tempLen_, out.data(), out.size());
+    char* const at = tempBuf_.get() + tempLen_;
+    std::memcpy(at, out.data(), out.size());
+    const bool whole = tempCut_ == tempLen_;
     tempLen_ += out.size();
     ++lineCount;
+    // A row of AppendValue and EndLine is one line of the file, ended by its
+    // only unframed line feed, whose record AppendValue gathered: when
+    // nothing before it waits to be cut, that is its record.
+    if (whole && !text && lineLen_ != 0 && out.back() == '\n') {
+      LayRow();
+      tempCut_ = tempLen_;
+    } else {
+      CutLines(false);
+    }
   }
   if (!text) {
     std::memset(line, 0, (lineLen_ ? lineLen_ : out.size()) + 1);
     lineLen_ = 0;
     lineFields_ = 0;
+    rowLen_ = 0;
   }
 }
 
 bool PdbWriter::RowLimitReached() {
   if (lineCount < kMaxDataRows) return false;
   if (!limitReported_) {
-    plat::Diag(std::string(name) + ": la base de datos llega al l\xEDmite de 65529 filas");
+    plat::Diag("gexpalm: " + std::string(name) + ": la base de datos llega al l\xEDmite de 65529 filas");
     limitReported_ = true;
   }
   return true;
@@ -309,243 +329,239 @@ std::string PdbWriter::FileName() const {
 }
 
 void PdbWriter::FlushTemp() {
-  if (!failed_ && tempLen_ != 0 && std::fwrite(tempBuf_.get(), 1, tempLen_, temp_) != tempLen_)
+  if (!failed_ && tempLen_ > tempWritten_ &&
+      plat::FileWrite(temp_, tempBuf_.get() + tempWritten_, tempLen_ - tempWritten_, nullptr) !=
+          static_cast<long>(tempLen_ - tempWritten_))
     Fail(kTempName);
-  tempLen_ = 0;
+  // What is not yet cut (less than a line) stays, at the start.
+  const std::size_t keep = tempLen_ - tempCut_;
+  std::memmove(tempBuf_.get(), tempBuf_.get() + tempCut_, keep);
+  tempLen_ = tempWritten_ = keep;
+  tempCut_ = 0;
 }
 
-bool PdbWriter::FillTemp() {
-  std::memmove(tempBuf_.get(), tempBuf_.get() + tempPos_, tempLen_ - tempPos_);
-  tempLen_ -= tempPos_;
-  tempPos_ = 0;
-  const std::size_t n = std::fread(tempBuf_.get() + tempLen_, 1, kFileBuffer - tempLen_, temp_);
-  tempLen_ += n;
-  if (n == 0) {
-    if (std::ferror(temp_)) return false;
-    tempEof_ = true;
-  }
-  return true;
-}
-
-bool PdbWriter::NextLine(const char*& begin, const char*& end) {
+void PdbWriter::CutLines(bool atEnd) {
   for (;;) {
-    const char* p = tempBuf_.get() + tempPos_;
-    const std::size_t left = tempLen_ - tempPos_;
+    const char* p = tempBuf_.get() + tempCut_;
+    const std::size_t left = tempLen_ - tempCut_;
+    if (left == 0) return;
     const std::size_t most = std::min(left, kLineSize - 1);
     const void* lf = std::memchr(p, '\n', most);
-    if (lf != nullptr || left >= kLineSize - 1 || (tempEof_ && left != 0)) {
-      const std::size_t n = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) + 1 : most;
-      begin = p;
-      end = p + n;
-      tempPos_ += n;
-      return true;
-    }
-    if (tempEof_) return false;
-    if (!FillTemp()) {
-      Fail(kTempName);
-      return false;
-    }
+    if (lf == nullptr && left < kLineSize - 1 && !atEnd) return;
+    const std::size_t n = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) + 1 : most;
+    LayRecord(p, p + n);
+    tempCut_ += n;
   }
 }
 
-bool PdbWriter::Put(const void* data, std::size_t size) {
-  unsigned char* o = Room(size);
-  if (o == nullptr) return false;
-  if (size != 0) std::memcpy(o, data, size);
-  return Commit(size);
+// A data record is laid out whole (prefix, each field's number and text,
+// suffix); its values are never longer than the line, and Campos may write 15
+// bytes past them.
+constexpr std::size_t kMaxRecord = sizeof kPrefix + 2 * PdbWriter::kMaxFields + PdbWriter::kLineSize +
+                                   sizeof kSuffix + 15;
+
+unsigned char* PdbWriter::RecordRoom() {
+  if (blocks_.empty() || blocks_.back().used + kMaxRecord > kRecordBlock)
+    blocks_.push_back({std::make_unique_for_overwrite<unsigned char[]>(kRecordBlock), 0});
+  Block& b = blocks_.back();
+  unsigned char* const rec = b.bytes.get() + b.used;
+  std::memcpy(rec, kPrefix, sizeof kPrefix);
+  return rec + sizeof kPrefix;
 }
 
-unsigned char* PdbWriter::Room(std::size_t size) {
-  if (size > kFileBuffer) {
-    errno = EINVAL;
-    Fail(pdbPath_);
+void PdbWriter::EndRecord(unsigned char* end) {
+  Block& b = blocks_.back();
+  std::memcpy(end, kSuffix, sizeof kSuffix);
+  const auto n = static_cast<std::size_t>(end - (b.bytes.get() + b.used)) + sizeof kSuffix;
+  starts_.push_back(dataEnd_);
+  b.used += n;
+  dataEnd_ += n;
+}
+
+void PdbWriter::LayRecord(const char* p, const char* end) {
+  unsigned char* const o = RecordRoom();
+  EndRecord(Campos(p, end, std::min(fieldCount, kMaxFields), o));
+}
+
+void PdbWriter::LayRow() {
+  unsigned char* o = RecordRoom();
+  std::memcpy(o, row_, rowLen_);
+  o += rowLen_;
+  // The fields the row has no value for are empty.
+  for (std::int32_t f = std::min(lineFields_, kMaxFields); f < std::min(fieldCount, kMaxFields); ++f) {
+    PutU16be(o, static_cast<std::uint16_t>(f));
+    o += 2;
   }
-  if (failed_ || (pdbLen_ + size > kFileBuffer && !FlushPdb())) return nullptr;
-  return reinterpret_cast<unsigned char*>(pdbBuf_.get()) + pdbLen_;
+  EndRecord(o);
 }
 
-bool PdbWriter::Commit(std::size_t n) {
-  pdbLen_ += n;
+std::vector<std::span<const unsigned char>> PdbWriter::Bytes() const {
+  std::vector<std::span<const unsigned char>> parts{head_};
+  for (const Block& b : blocks_) parts.emplace_back(b.bytes.get(), b.used);
+  return parts;
+}
+
+namespace {
+
+// Appends one description-record item: its 16-bit field number and its text.
+void PutItem(std::vector<unsigned char>& out, std::uint16_t number, std::string_view text) {
+  out.push_back(static_cast<unsigned char>(number >> 8));
+  out.push_back(static_cast<unsigned char>(number));
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+}  // namespace
+
+void PdbWriter::BuildHead() {
+  const std::uint32_t records = records_ + kDescriptionRecords;
+  // The four description records, to learn where the data records start.
+  std::vector<unsigned char> desc;
+  std::uint32_t descStart[kDescriptionRecords];
+  auto begin = [&](std::size_t r) {
+    descStart[r] = static_cast<std::uint32_t>(desc.size());
+    desc.insert(desc.end(), kPrefix, kPrefix + sizeof kPrefix);
+  };
+  auto end = [&] { desc.insert(desc.end(), kSuffix, kSuffix + sizeof kSuffix); };
+  begin(0);
+  for (std::int32_t f = 0; f < fieldCount && f < kMaxFields; ++f)
+    PutItem(desc, static_cast<std::uint16_t>(f), std::string_view(labels[f], strnlen(labels[f], kLabelSize)));
+  end();
+  begin(1);
+  for (int f = 0; f < kDescribedFields; ++f) PutItem(desc, static_cast<std::uint16_t>(f), {});
+  end();
+  begin(2);
+  for (int f = 0; f < kDescribedFields; ++f) PutItem(desc, static_cast<std::uint16_t>(f), "str");
+  end();
+  begin(3);
+  for (int f = 0; f < kDescribedFields; ++f)
+    PutItem(desc, static_cast<std::uint16_t>(f), std::string_view(lengths[f], strnlen(lengths[f], kLengthSize)));
+  end();
+
+  const std::size_t appInfo = kHeaderSize + kEntrySize * records + kGapSize;
+  const std::size_t descAt = appInfo + kAppInfoSize;
+  const std::size_t dataAt = descAt + desc.size();
+  head_.assign(dataAt, 0);
+  unsigned char* h = head_.data();
+  for (std::size_t i = 0; i < 32 && i < kNameSize && name[i]; ++i) h[i] = static_cast<unsigned char>(name[i]);
+  PutU16be(h + 32, kBackupAttribute);
+  PutU16be(h + 34, 0);
+  PutU32be(h + 36, kDate);
+  PutU32be(h + 40, kDate);
+  PutU32be(h + 44, kDate);
+  PutU32be(h + 48, 0);
+  PutU32be(h + 52, static_cast<std::uint32_t>(appInfo));
+  PutU32be(h + 56, 0);
+  PutU32be(h + 60, kTypeCreator);
+  PutU32be(h + 64, kTypeCreator);
+  PutU32be(h + 68, records);
+  PutU32be(h + 72, 0);
+  PutU16be(h + 76, static_cast<std::uint16_t>(records));
+  auto entry = [&](std::uint32_t i, std::uint64_t offset, std::uint8_t category, std::uint32_t uniqueId) {
+    unsigned char* b = h + kHeaderSize + kEntrySize * i;
+    PutU32be(b, static_cast<std::uint32_t>(offset));
+    b[4] = category & 0x0F;
+    b[5] = static_cast<unsigned char>(uniqueId >> 16);
+    b[6] = static_cast<unsigned char>(uniqueId >> 8);
+    b[7] = static_cast<unsigned char>(uniqueId);
+  };
+  for (std::uint32_t r = 0; r < kDescriptionRecords; ++r)
+    entry(r, descAt + descStart[r], kDescriptionCategories[r], r + 1);
+  // A record that was never laid out (fewer lines than counted) fails the
+  // writer before the list is used.
+  for (std::uint32_t j = 0; j < records_; ++j)
+    entry(kDescriptionRecords + j, j < starts_.size() ? dataAt + starts_[j] : 0, kCatData, j + 5);
+
+  unsigned char* info = h + appInfo;
+  for (std::size_t c = 0; c < std::size(kCategories); ++c) std::memcpy(info + 2 + 16 * c, kCategories[c], 16);
+  for (unsigned char c = 0; c < 16; ++c) info[258 + c] = c;
+  info[274] = 15;
+  std::memcpy(h + descAt, desc.data(), desc.size());
+}
+
+bool PdbWriter::WritePdb(const unsigned char* data, std::size_t n) {
+  if (failed_) return false;
   pos_ += n;
   if (pos_ > UINT32_MAX) {
     errno = EFBIG;
     Fail(pdbPath_);
     return false;
   }
-  return true;
-}
-
-bool PdbWriter::FlushPdb() {
-  if (failed_) return false;
-  if (pdbLen_ != 0 && std::fwrite(pdbBuf_.get(), 1, pdbLen_, pdb_) != pdbLen_) {
+  if (n != 0 && !pdb_.Write(data, n)) {
     Fail(pdbPath_);
     return false;
   }
-  pdbLen_ = 0;
   return true;
 }
 
-bool PdbWriter::PutField(std::uint16_t number, std::string_view text) {
-  unsigned char n[2];
-  put_u16be(n, number);
-  return Put(n, 2) && Put(text.data(), text.size());
-}
-
-bool PdbWriter::BeginRecord(std::size_t entry, std::uint8_t category, std::uint32_t uniqueId) {
-  recordList_[entry] = {static_cast<std::uint32_t>(pos_), category, uniqueId};
-  return Put(kPrefix, sizeof kPrefix);
-}
-
-bool PdbWriter::EndRecord() { return Put(kSuffix, sizeof kSuffix); }
-
 bool PdbWriter::CreateDatabase() {
-  if (failed_ || !temp_) {
+  if (failed_ || temp_ == 0) {
     failed_ = true;
     return false;
   }
   CleanName(name);
   name[kMaxName] = '\0';
   pdbPath_ = plat::SysPath(plat::CurrentFolder() + FileName());
-  pdb_ = std::fopen(pdbPath_.c_str(), "w+be");
-  if (!pdb_) {
+  if (!pdb_.Create(pdbPath_)) {
     Fail(FileName());
     return false;
   }
-  if (!pdbBuf_) pdbBuf_ = std::make_unique<char[]>(kFileBuffer);
-  std::setvbuf(pdb_, nullptr, _IONBF, 0);
-  pdbLen_ = 0;
+  written_ = false;
   records_ = lineCount;
   pos_ = 0;
-  appInfoOffset_ = 0;
-  recordList_.assign(records_ + kDescriptionRecords, RecordEntry{});
-
-  // Placeholders: the header with application-info offset 0 and a zero list.
-  if (!WriteHeaderAndList()) return false;
-  const unsigned char gap[kGapSize] = {0, 0};
-  if (!Put(gap, sizeof gap)) return false;
-  appInfoOffset_ = static_cast<std::uint32_t>(pos_);
-
-  unsigned char info[kAppInfoSize] = {};
-  for (std::size_t c = 0; c < std::size(kCategories); ++c)
-    std::memcpy(info + 2 + 16 * c, kCategories[c], 16);
-  for (unsigned char c = 0; c < 16; ++c) info[258 + c] = c;
-  info[274] = 15;
-  if (!Put(info, sizeof info)) return false;
-
-  BeginRecord(0, kCatLabels, 1);
-  for (std::int32_t f = 0; f < fieldCount && f < kMaxFields; ++f)
-    PutField(static_cast<std::uint16_t>(f), std::string_view(labels[f], strnlen(labels[f], kLabelSize)));
-  EndRecord();
-  BeginRecord(1, kCatPreferences, 2);
-  for (int f = 0; f < kDescribedFields; ++f) PutField(static_cast<std::uint16_t>(f), {});
-  EndRecord();
-  BeginRecord(2, kCatTypes, 3);
-  for (int f = 0; f < kDescribedFields; ++f) PutField(static_cast<std::uint16_t>(f), "str");
-  EndRecord();
-  BeginRecord(3, kCatLengths, 4);
-  for (int f = 0; f < kDescribedFields; ++f)
-    PutField(static_cast<std::uint16_t>(f), std::string_view(lengths[f], strnlen(lengths[f], kLengthSize)));
-  return EndRecord();
+  // The end of the line file is the end of its last line.
+  CutLines(true);
+  BuildHead();
+  return WritePdb(head_.data(), head_.size());
 }
 
 bool PdbWriter::CopyDataRecords() {
-  if (failed_ || !pdb_) return false;
+  if (failed_ || !pdb_.IsOpen()) return false;
   FlushTemp();
-  if (failed_ || std::fseek(temp_, 0, SEEK_SET) != 0) {
+  if (failed_) return false;
+  if (starts_.size() < records_) {
+    // Fewer lines than counted: the file is not what was written.
+    errno = EIO;
     Fail(kTempName);
     return false;
   }
-  tempLen_ = tempPos_ = 0;
-  tempEof_ = false;
-  std::int32_t fields = fieldCount < kMaxFields ? fieldCount : kMaxFields;
-  // A data record is laid out whole (prefix, each field's number and text,
-  // suffix) in the .pdb buffer; its values are never longer than the line,
-  // and Campos may write 15 bytes past them.
-  constexpr std::size_t kMaxRecord = sizeof kPrefix + 2 * kMaxFields + kLineSize + sizeof kSuffix + 15;
-  for (std::uint32_t j = 0; j < records_ && !failed_; ++j) {
-    recordList_[kDescriptionRecords + j] = {static_cast<std::uint32_t>(pos_), kCatData, j + 5};
-    const char* p = nullptr;
-    const char* end = nullptr;
-    if (!NextLine(p, end)) {
-      // Fewer lines than counted: the file is not what was written.
-      if (!failed_) {
-        errno = EIO;
-        Fail(kTempName);
-      }
-      return false;
+  // Lines past the count (a ready line holding line feeds) are not records.
+  if (starts_.size() > records_) {
+    dataEnd_ = starts_[records_];
+    starts_.resize(records_);
+    std::uint64_t at = 0;
+    std::size_t keep = 0;
+    for (; keep < blocks_.size() && at < dataEnd_; ++keep) {
+      blocks_[keep].used = static_cast<std::size_t>(std::min<std::uint64_t>(blocks_[keep].used, dataEnd_ - at));
+      at += blocks_[keep].used;
     }
-    unsigned char* const rec = Room(kMaxRecord);
-    if (rec == nullptr) return false;
-    std::memcpy(rec, kPrefix, sizeof kPrefix);
-    unsigned char* o = Campos(p, end, fields, rec + sizeof kPrefix);
-    std::memcpy(o, kSuffix, sizeof kSuffix);
-    o += sizeof kSuffix;
-    Commit(static_cast<std::size_t>(o - rec));
+    blocks_.resize(keep);
   }
   std::memset(line, 0, sizeof line);
-  tempLen_ = tempPos_ = 0;
-  return !failed_;
-}
-
-bool PdbWriter::WriteHeaderAndList() {
-  std::uint32_t records = records_ + kDescriptionRecords;
-  unsigned char h[kHeaderSize] = {};
-  for (std::size_t i = 0; i < 32 && i < kNameSize && name[i]; ++i) h[i] = static_cast<unsigned char>(name[i]);
-  put_u16be(h + 32, kBackupAttribute);
-  put_u16be(h + 34, 0);
-  put_u32be(h + 36, kDate);
-  put_u32be(h + 40, kDate);
-  put_u32be(h + 44, kDate);
-  put_u32be(h + 48, 0);
-  put_u32be(h + 52, appInfoOffset_);
-  put_u32be(h + 56, 0);
-  put_u32be(h + 60, kTypeCreator);
-  put_u32be(h + 64, kTypeCreator);
-  put_u32be(h + 68, records);
-  put_u32be(h + 72, 0);
-  put_u16be(h + 76, static_cast<std::uint16_t>(records));
-  if (!Put(h, sizeof h)) return false;
-  for (const RecordEntry& e : recordList_) {
-    unsigned char* b = Room(kEntrySize);
-    if (b == nullptr) return false;
-    put_u32be(b, e.offset);
-    b[4] = e.category & 0x0F;
-    b[5] = static_cast<unsigned char>(e.uniqueId >> 16);
-    b[6] = static_cast<unsigned char>(e.uniqueId >> 8);
-    b[7] = static_cast<unsigned char>(e.uniqueId);
-    if (!Commit(kEntrySize)) return false;
-  }
+  for (const Block& b : blocks_)
+    if (!WritePdb(b.bytes.get(), b.used)) return false;
   return true;
 }
 
 bool PdbWriter::CloseDatabase() {
-  if (!pdb_) {
+  if (!pdb_.IsOpen()) {
     failed_ = true;
     return false;
   }
-  if (!failed_) {
-    if (!FlushPdb() || std::fflush(pdb_) != 0 || std::fseek(pdb_, 0, SEEK_SET) != 0) Fail(pdbPath_);
-    std::uint64_t end = pos_;
-    pos_ = 0;
-    if (!failed_ && WriteHeaderAndList()) FlushPdb();
-    pos_ = end;
-  }
-  int rc = std::fclose(pdb_);
-  pdb_ = nullptr;
-  if (rc != 0) Fail(pdbPath_);
+  if (!failed_ && !pdb_.Commit()) Fail(pdbPath_);
   if (failed_) {
-    std::remove(pdbPath_.c_str());
+    pdb_.Discard();
     return false;
   }
+  written_ = true;
   return true;
 }
 
 void PdbWriter::CloseTemp() {
-  if (!temp_) return;
+  if (temp_ == 0) return;
   FlushTemp();
-  if (std::fclose(temp_) != 0) Fail(kTempName);
-  temp_ = nullptr;
+  if (!plat::FileClose(temp_, nullptr)) Fail(kTempName);
+  temp_ = 0;
 }
 
 // Only a file goes: a folder of that name is not the line file.
-void PdbWriter::RemoveTemp() { ::unlink(plat::SysPath(TempPath()).c_str()); }
+void PdbWriter::RemoveTemp() { plat::FileDelete(TempPath(), nullptr); }

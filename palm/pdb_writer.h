@@ -13,16 +13,19 @@
 //   5. CreateDatabase(), CopyDataRecords(), CloseDatabase(), CloseTemp(),
 //      RemoveTemp(), InstallForHotSync().
 //
-// The database is written in one pass: placeholders for the header and the
-// record list, the application-info block, the four description records and
-// the data records streamed from the line file, then the header and record
-// list again with the real offsets. Only the 8-byte record-list entry of each
-// record stays in memory.
+// Every line goes to the line file and, as it is added, becomes its data
+// record in memory: the line file is never read back. A line is cut from the
+// stream of added text as a reader of the file cuts it (through its line
+// feed, at most kLineSize - 1 bytes; the rest at the end), so the records are
+// those of the line file. The database is then written in one pass (header
+// and record list with their real offsets, the application-info block, the
+// four description records, the data records), and its HotSync copy is made
+// from the same bytes.
 //
 // Failures never end the process. The first failure (line file or .pdb not
 // created, a write, read or close that fails) is reported on standard error and
-// makes the writer inert: the later steps do nothing, the partial .pdb is
-// removed by CloseDatabase() and InstallForHotSync() queues nothing. ok() tells
+// makes the writer inert: the later steps do nothing, CloseDatabase() removes
+// what was written and InstallForHotSync() queues nothing. ok() tells
 // whether the writer is still sound.
 //
 // Values may hold any byte but NUL (which the format cannot carry and which is
@@ -35,11 +38,13 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "palm/hotsync.h"
+#include "platform/atomic_file.h"
 
 class PdbWriter {
  public:
@@ -96,17 +101,23 @@ class PdbWriter {
   bool CreateDatabase();
   // Writes one data record per line of the line file.
   bool CopyDataRecords();
-  // Rewrites the header and the record list and closes the .pdb; on any
-  // earlier or present failure removes the partial file instead.
+  // Puts the .pdb in its place. The database is written under a temporary
+  // name beside it (AtomicFile), so that name.pdb is only ever a whole
+  // database; on any earlier or present failure the temporary file and an
+  // earlier name.pdb are removed instead.
   bool CloseDatabase();
   void CloseTemp();
   void RemoveTemp();
 
   // Queues name.pdb (and velkodb.prc when instala.ini asks for it) for the
-  // HotSync of palmUser (hotsync.cc). 1 when queued, 0 otherwise.
+  // HotSync of palmUser (hotsync.cc): the copy is made from the bytes this
+  // writer wrote, or from the file when it wrote none. 1 when queued
+  // (installFolder is then the folder), 0 otherwise (notQueued then says why,
+  // in words).
   int InstallForHotSync();
-  // The users.dat entry whose name matches palmUser without case, or none.
-  // Finds the vendor key and the Palm Desktop folder on the way.
+  // The users.dat entry whose name matches palmUser without case, or none
+  // (notQueued then says why). Finds the vendor key and the Palm Desktop
+  // folder on the way.
   std::optional<PalmUser> FindPalmUser();
 
   bool ok() const { return !failed_; }
@@ -130,59 +141,66 @@ class PdbWriter {
   // and the Palm Desktop folder without its trailing separator.
   std::int32_t vendor = 0;
   char palmFolder[kFolderSize];
+  // Set by InstallForHotSync (Windows-1252 text).
+  std::string installFolder;
+  std::string notQueued;
 
  private:
-  struct RecordEntry {
-    std::uint32_t offset = 0;
-    std::uint8_t category = 0;
-    std::uint32_t uniqueId = 0;  // 24 bits
-  };
-
   void Fail(std::string_view what);
-  // Writes the bytes gathered in the line file's buffer.
+  // Writes the bytes of the line file's buffer not yet written; the part of a
+  // line not yet cut stays in the buffer.
   void FlushTemp();
-  // Reads the line file from where it stands into the buffer after the
-  // tempLen_ bytes kept there; false on a read error.
-  bool FillTemp();
-  // The next line of the line file read back: through its line feed, at most
-  // kLineSize - 1 bytes (fewer at the end of the file); false when none is left.
-  bool NextLine(const char*& begin, const char*& end);
-  // Appends size bytes (at most kFileBuffer) to the .pdb buffer, which is
-  // written when full and by FlushPdb.
-  bool Put(const void* data, std::size_t size);
-  bool FlushPdb();
-  // Room for up to size bytes (at most kFileBuffer) at the end of the .pdb
-  // buffer, which is written out first when they would not fit; null after a
-  // failure. Commit(n) then takes the first n of them as written.
-  unsigned char* Room(std::size_t size);
-  bool Commit(std::size_t n);
-  bool PutField(std::uint16_t number, std::string_view text);
-  bool BeginRecord(std::size_t entry, std::uint8_t category, std::uint32_t uniqueId);
-  bool EndRecord();
-  bool WriteHeaderAndList();
-  void CloseFiles();
+  // Cuts the lines of the added text not yet cut, from tempCut_, into data
+  // records; at the end of the stream (atEnd) the rest is the last line.
+  void CutLines(bool atEnd);
+  // Lays out the data record of the line [p, end) after the records laid.
+  void LayRecord(const char* p, const char* end);
+  // Lays out the record of the row AppendValue gathered in row_.
+  void LayRow();
+  // Room for one record at the end of the records laid; EndRecord(end) takes
+  // the bytes up to end as the next record.
+  unsigned char* RecordRoom();
+  void EndRecord(unsigned char* end);
+  // The bytes of the database written: head_, then the records.
+  std::vector<std::span<const unsigned char>> Bytes() const;
+  // Builds the header, the record list, the application-info block and the
+  // four description records for records_ data records into head_.
+  void BuildHead();
+  // Writes n bytes to the .pdb; false (and the writer failed) when it fails.
+  bool WritePdb(const unsigned char* data, std::size_t n);
 
-  std::FILE* temp_ = nullptr;
-  std::FILE* pdb_ = nullptr;
-  // The buffers of the two files, kFileBuffer bytes each (the files themselves
-  // are unbuffered: a line or a record is one copy into its buffer). The line
-  // file's buffer gathers the lines while they are added and holds the file
-  // read back while CopyDataRecords runs: tempPos_ ... tempLen_ not yet used,
-  // tempEof_ once the file is read to its end.
+  int temp_ = 0;          // handle of the line file (platform/file_handle.h)
+  plat::AtomicFile pdb_;  // the database, in its place once it is whole
+  // The line file's buffer: tempLen_ bytes gathered, of which the first
+  // tempCut_ are cut into records and the first tempWritten_ written.
   std::unique_ptr<char[]> tempBuf_;
-  std::unique_ptr<char[]> pdbBuf_;
   std::size_t tempLen_ = 0;
-  std::size_t tempPos_ = 0;
-  bool tempEof_ = false;
-  std::size_t pdbLen_ = 0;
+  std::size_t tempCut_ = 0;
+  std::size_t tempWritten_ = 0;
+  // The data records laid out one after the other (dataEnd_ bytes) in
+  // blocks of kRecordBlock bytes (a record never crosses two), and where
+  // each record starts.
+  static constexpr std::size_t kRecordBlock = 1 << 20;
+  struct Block {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t used = 0;
+  };
+  std::vector<Block> blocks_;
+  std::uint64_t dataEnd_ = 0;
+  std::vector<std::uint64_t> starts_;
+  // The items of the data record of the row being appended (the values of
+  // its first fields, as they went into line with their framing undone).
+  unsigned char row_[2 * kMaxFields + kLineSize];
+  std::size_t rowLen_ = 0;
+  // Everything of the database before its data records.
+  std::vector<unsigned char> head_;
+  bool written_ = false;  // head_ and blocks_ are the .pdb CloseDatabase closed
   bool failed_ = false;
   bool limitReported_ = false;
   bool dropReported_ = false;
   std::size_t lineLen_ = 0;      // bytes used in line
   std::int32_t lineFields_ = 0;  // values appended to line
   std::uint32_t records_ = 0;    // data records frozen by CreateDatabase
-  std::uint32_t appInfoOffset_ = 0;
   std::uint64_t pos_ = 0;        // current .pdb offset
   std::string pdbPath_;
-  std::vector<RecordEntry> recordList_;
 };

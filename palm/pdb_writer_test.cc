@@ -205,6 +205,46 @@ TEST_F(PdbWriterTest, CleanValuesKeepThePlainLineFile) {
   EXPECT_EQ(w.lineCount, 2u);
 }
 
+// The records are the lines of the line file as a reader of it cuts them:
+// a row after a ready line still waiting for its line feed joins that line,
+// and a ready line holding a line feed is two lines of which the count keeps
+// the first.
+TEST_F(PdbWriterTest, RecordsAreTheLinesOfTheLineFile) {
+  struct Case {
+    const char* ready;  // added before the row "v"
+    std::vector<std::vector<std::string>> rows;
+    bool written;
+  };
+  const Case cases[] = {
+      {"a|b|\n", {{"a", "b"}, {"v", ""}}, true},
+      {"a|b|\nc|d|\n", {{"a", "b"}, {"c", "d"}}, true},
+      {"x|", {}, false},  // two lines counted, one in the file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ready);
+    PdbWriter w;
+    std::snprintf(w.name, sizeof w.name, "Lineas");
+    w.fieldCount = 2;
+    std::snprintf(w.labels[0], 50, "A");
+    std::snprintf(w.labels[1], 50, "B");
+    ASSERT_TRUE(w.OpenTemp());
+    w.AddLine(c.ready);
+    w.AppendValue("v");
+    w.EndLine();
+    w.AddLine(nullptr);
+    w.CreateDatabase();
+    w.CopyDataRecords();
+    EXPECT_EQ(w.CloseDatabase(), c.written);
+    w.CloseTemp();
+    w.RemoveTemp();
+    if (c.written) {
+      EXPECT_EQ(Slurp("Lineas.pdb"), ExpectedPdb("Lineas", {"A", "B"}, Lengths20({}), c.rows));
+    } else {
+      EXPECT_FALSE(std::filesystem::exists("Lineas.pdb"));
+    }
+  }
+}
+
 TEST_F(PdbWriterTest, LineWithOnlyItsLineFeedGivesEmptyValues) {
   PdbWriter w;
   std::snprintf(w.name, sizeof w.name, "Vacios");

@@ -1,11 +1,6 @@
 // The working folder lock of an export run.
 #include "palm/run_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "platform/path.h"
@@ -14,21 +9,16 @@ namespace {
 constexpr const char* kLockName = "gexpalm.lck";
 }
 
-RunLock::~RunLock() {
-  if (fd_ >= 0) ::close(fd_);
-}
+RunLock::~RunLock() = default;
 
 RunLock::Result RunLock::Acquire() {
-  if (fd_ >= 0) return Result::kAcquired;
-  std::string path = plat::CurrentFolder() + kLockName;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return Result::kCannotCreate;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    const bool busy = errno == EWOULDBLOCK;
-    ::close(fd);
-    return busy ? Result::kBusy : Result::kCannotCreate;
+  switch (lock_.Take(plat::CurrentFolder() + kLockName, false)) {
+    case plat::ProcessLock::Result::kHeld:
+      return Result::kAcquired;
+    case plat::ProcessLock::Result::kBusy:
+      return Result::kBusy;
+    case plat::ProcessLock::Result::kFailed:
+      break;
   }
-  fd_ = fd;
-  return Result::kAcquired;
+  return Result::kCannotCreate;
 }

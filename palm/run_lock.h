@@ -5,6 +5,7 @@
 // working folder, held while the RunLock lives; the file itself stays (an
 // empty file). A lock held by a process that ended is released by the system.
 #pragma once
+#include "platform/process_lock.h"
 
 class RunLock {
  public:
@@ -20,5 +21,5 @@ class RunLock {
   Result Acquire();
 
  private:
-  int fd_ = -1;
+  plat::ProcessLock lock_;
 };

@@ -10,3 +10,7 @@
 // Answers the started process, or 0 when none was started (not asked, no
 // program, or the start failed: the caller does not check).
 pid_t StartCifras(const char* commandLine);
+
+// True when the leading decimal number of the command line (its first 9
+// characters) is not 0: the run asks for the statistics program.
+bool PideCifras(const char* commandLine);

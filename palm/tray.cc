@@ -2,9 +2,11 @@
 #include "palm/tray.h"
 
 #include "palm/export_run.h"
+#include "palm/informe_corrida.h"
 #include "palm/run_state.h"
 #include "palm/statistics_start.h"
 #include "platform/message.h"
+#include "platform/path.h"
 #include "platform/priority.h"
 
 const plat::MenuItem kMenuBandeja[2] = {
@@ -26,6 +28,7 @@ void Menu(plat::Hwnd hwnd) {
     case kComandoSalir:
       plat::DestroyWindow(hwnd);
       Continua = 0;
+      Informe.Detenida();
       break;
     default:
       break;
@@ -68,6 +71,9 @@ int EjecutaGexPalm(const char* commandLine) {
   }
   plat::Msg msg;
   while (plat::GetMessage(&msg)) plat::DispatchMessage(&msg);
-  StartCifras(commandLine);
-  return static_cast<int>(msg.wparam);
+  if (PideCifras(commandLine) && StartCifras(commandLine) == 0)
+    Informe.Linea("no se puede iniciar el programa de estad\xEDsticas Cifras.exe (ni Cifras) de " +
+                  plat::CurrentFolder());
+  Informe.Resumen();
+  return Informe.Codigo();
 }

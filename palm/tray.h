@@ -11,7 +11,8 @@
 //
 // The menu: kComandoIniciar shows "Exportando consultas..." and never starts a
 // second export; kComandoSalir destroys the tray window and clears Continua,
-// so a running export stops before its next row and no further query starts.
+// so a running export stops before its next row and no further query starts;
+// the run then ends with the code of a stopped run.
 // After either choice, or none, WM_NULL is posted to the window.
 //
 // There is no display: a person's actions on the icon arrive as signals
@@ -43,6 +44,6 @@ plat::Hwnd CreaBandeja();
 
 // The program from the application object on: idle priority, tray window and
 // icon, the export run of PalmGex.cfg, the message loop, the start of the
-// statistics program when the command line asks for it. Answers the quit
-// message's code, the program's exit code.
+// statistics program when the command line asks for it, the summary line.
+// Answers the program's exit code (palm/informe_corrida.h).
 int EjecutaGexPalm(const char* commandLine);

@@ -105,6 +105,31 @@ int FaultyRename(const char* from, const char* to) {
   return RealSys().rename_noreplace(from, to);
 }
 
+int FaultyRenameReplace(const char* from, const char* to) {
+  if (Strikes(FaultOp::kRename)) {
+    errno = St().kind == FaultKind::kDiskFull ? ENOSPC : EIO;
+    return -1;
+  }
+  return RealSys().rename_replace(from, to);
+}
+
+// Writing a file's data to the disk is a write: it fails as one.
+int FaultySync(int fd) {
+  if (Strikes(FaultOp::kWrite)) {
+    errno = St().kind == FaultKind::kDiskFull ? ENOSPC : EIO;
+    return -1;
+  }
+  return RealSys().fsync(fd);
+}
+
+int FaultyFlock(int fd, int operation) {
+  if (Strikes(FaultOp::kLock)) {
+    errno = EIO;
+    return -1;
+  }
+  return RealSys().flock(fd, operation);
+}
+
 void Install() {
   SysCalls& t = Sys();
   t.open = FaultyOpen;
@@ -112,6 +137,9 @@ void Install() {
   t.pwrite = FaultyPwrite;
   t.fcntl_lock = FaultyLock;
   t.rename_noreplace = FaultyRename;
+  t.rename_replace = FaultyRenameReplace;
+  t.fsync = FaultySync;
+  t.flock = FaultyFlock;
 }
 
 }  // namespace
@@ -144,6 +172,9 @@ void ClearFaults() {
   t.pwrite = real.pwrite;
   t.fcntl_lock = real.fcntl_lock;
   t.rename_noreplace = real.rename_noreplace;
+  t.rename_replace = real.rename_replace;
+  t.fsync = real.fsync;
+  t.flock = real.flock;
 }
 
 }  // namespace plat

@@ -19,8 +19,11 @@
 // CountCalls() counts without failing, so that a test can learn how many
 // calls a sequence makes and then fail each one in turn.
 //
-// Only code that reaches the system through platform/file_* is affected; the
-// library is single-threaded, and so is the switch.
+// A sync (the data of a file written to the disk) counts and fails as a
+// write, a whole-file lock as a lock, a rename that replaces as a rename.
+// Only code that reaches the system through the table of platform/file_sys.h
+// is affected (the files by handle, the atomic replacement, the process lock);
+// the library is single-threaded, and so is the switch.
 #pragma once
 
 namespace plat {

@@ -36,4 +36,46 @@ FileCause CauseFromErrno(int err) {
   }
 }
 
+const char* TextoCausa(FileCause cause) {
+  switch (cause) {
+    case FileCause::kNone:
+      return "sin error";
+    case FileCause::kNotFound:
+      return "no existe";
+    case FileCause::kAccessDenied:
+      return "permiso denegado";
+    case FileCause::kInvalidMode:
+      return "modo de apertura inv\xE1lido";
+    case FileCause::kInvalidHandle:
+      return "archivo no abierto";
+    case FileCause::kTargetExists:
+      return "ya existe";
+    case FileCause::kTooMany:
+      return "demasiados archivos abiertos";
+    case FileCause::kOther:
+      break;
+  }
+  return "error del sistema";
+}
+
+const char* TextoErrno(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+      return "no queda espacio en el disco";
+    case EIO:
+      return "error de entrada/salida";
+    case EROFS:
+      return "sistema de archivos de solo lectura";
+    case EISDIR:
+      return "es una carpeta";
+    case ENOTDIR:
+      return "una parte de la ruta no es una carpeta";
+    case ENAMETOOLONG:
+      return "nombre demasiado largo";
+    default:
+      return TextoCausa(CauseFromErrno(err));
+  }
+}
+
 }  // namespace plat

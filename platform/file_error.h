@@ -1,5 +1,5 @@
 // The causes of a failed file operation, as the file abstraction reports them,
-// and their mapping from errno.
+// their mapping from errno, and their words for a person.
 #pragma once
 
 namespace plat {
@@ -17,5 +17,13 @@ enum class FileCause : unsigned char {
 };
 
 FileCause CauseFromErrno(int err);
+
+// The cause in words, as a person reads it after a file name: "no existe",
+// "permiso denegado", ... (Windows-1252).
+const char* TextoCausa(FileCause cause);
+
+// An errno value in words, in the same style ("no queda espacio en el disco",
+// "error de entrada/salida", ...); the causes above for the others.
+const char* TextoErrno(int err);
 
 }  // namespace plat

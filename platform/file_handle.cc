@@ -127,13 +127,18 @@ void CloseFd(int fd) {
 // Opens the descriptor for path: read-write whenever the file allows it (the
 // locks need it), read-only for a read-only request on a file that cannot be
 // written. Regular files only.
+bool g_readOnlyFallback = false;
+
 int OpenFd(const std::string& path, unsigned mode, bool* writable, FileCause* cause) {
   int extra = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (mode & kDosCreate) extra |= O_CREAT;
   if ((mode & kDosCreate) && (mode & kDosExclusive)) extra |= O_EXCL;
   int fd = Sys().open(path.c_str(), O_RDWR | extra, 0666);
   *writable = fd >= 0;
-  if (fd < 0 && (mode & kDosAccessMask) == kDosRead &&
+  const unsigned access = mode & kDosAccessMask;
+  const bool readOnly = access == kDosRead ||
+                        (g_readOnlyFallback && access == kDosReadWrite && !(mode & kDosCreate));
+  if (fd < 0 && readOnly &&
       (errno == EACCES || errno == EROFS || errno == EPERM || errno == EISDIR))
     fd = Sys().open(path.c_str(), O_RDONLY | extra, 0666);
   if (fd < 0) {
@@ -201,6 +206,8 @@ bool OpenUnshared(const std::string& path, int* fd, FileCause* cause) {
 
 }  // namespace
 
+void SetReadOnlyFallback(bool on) { g_readOnlyFallback = on; }
+
 int FileOpen(std::string_view name, unsigned mode, FileCause* cause) {
   SetCause(cause, FileCause::kNone);
   if (!ValidMode(mode)) return Fail(cause, FileCause::kInvalidMode), 0;
@@ -209,7 +216,7 @@ int FileOpen(std::string_view name, unsigned mode, FileCause* cause) {
   const unsigned access = mode & kDosAccessMask;
   const unsigned share = mode & kDosShareMask;
   const bool read = access != kDosWrite;
-  const bool write = access != kDosRead;
+  bool write = access != kDosRead;
   const bool denyRead = share == kDosDenyAll || share == kDosDenyRead;
   const bool denyWrite = share == kDosDenyAll || share == kDosDenyWrite;
 
@@ -232,8 +239,13 @@ int FileOpen(std::string_view name, unsigned mode, FileCause* cause) {
       continue;
     }
     if (write && !writable) {
-      CloseFd(fd);
-      return Fail(cause, FileCause::kAccessDenied), 0;
+      // Read and write refused by permissions, granted for reading: a file
+      // the program never writes is read through a handle that cannot write.
+      if (!g_readOnlyFallback || access != kDosReadWrite || (mode & kDosCreate)) {
+        CloseFd(fd);
+        return Fail(cause, FileCause::kAccessDenied), 0;
+      }
+      write = false;
     }
     if (!ShareCheckAndMark(fd, read, write, denyRead, denyWrite, cause)) {
       CloseFd(fd);

@@ -60,6 +60,13 @@ inline constexpr unsigned kDosBinary = 0x8000;
 // (empty, mode 0666 less the umask); truncate empties it once the sharing
 // check has passed.
 int FileOpen(std::string_view name, unsigned mode, FileCause* cause);
+
+// For a program that writes none of the files it opens without creating them
+// (gexpalm reads the data folder and never writes it): once on, an open for
+// reading and writing without create that permissions refuse (a read-only
+// file, folder or file system) is made for reading only, and every write
+// through that handle fails with kAccessDenied. Off by default.
+void SetReadOnlyFallback(bool on);
 bool FileClose(int handle, FileCause* cause);
 
 // Read or write up to n bytes at the handle's position and move it by the

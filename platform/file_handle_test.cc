@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/file_sys.h"
+#include "testing/sin_privilegios.h"
 #include "testing/test_dir.h"
 
 using namespace plat;
@@ -256,6 +257,37 @@ TEST_F(FileHandleTest, SystemCallsCanBeReplacedToInjectFaults) {
   Sys().pwrite = RealSys().pwrite;
   EXPECT_EQ(FileWrite(h, "ab", 2, &cause), 2);
   FileClose(h, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A program that never writes the files it reads opens a read-only file for
+// reading and writing as a handle that reads and cannot write; without that
+// setting, or to create a file, permissions still refuse the open.
+TEST(FileHandleReadOnly, RefusedReadWriteOpensForReadingWhenTheProgramNeverWrites) {
+  TestDir dir;
+  const std::string file = dir / "clie.d01";
+  WriteFile(file, "0123456789");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  const unsigned rw = kDosReadWrite | kDosDenyNone;
+  const int code = ComoUsuarioSinPrivilegios([&] {
+    FileCause cause;
+    if (FileOpen(file, rw, &cause) != 0 || cause != FileCause::kAccessDenied) return 1;
+    SetReadOnlyFallback(true);
+    const int h = FileOpen(file, rw, &cause);
+    if (h == 0) return 2;
+    char buf[4] = {};
+    if (FileRead(h, buf, 4, &cause) != 4 || std::memcmp(buf, "0123", 4) != 0) return 3;
+    if (FileWrite(h, "x", 1, &cause) != -1 || cause != FileCause::kAccessDenied) return 4;
+    FileClose(h, &cause);
+    if (FileOpen(file, rw | kDosCreate, &cause) != 0) return 5;
+    SetReadOnlyFallback(false);
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace

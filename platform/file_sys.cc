@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
@@ -42,10 +43,15 @@ void* SysMapRead(int fd, size_t len) {
   return p == MAP_FAILED ? nullptr : p;
 }
 int SysUnmap(void* addr, size_t len) { return ::munmap(addr, len); }
+int SysFsync(int fd) { return ::fsync(fd); }
+int SysFchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int SysRenameReplace(const char* from, const char* to) { return ::rename(from, to); }
+int SysFlock(int fd, int operation) { return ::flock(fd, operation); }
 
 constexpr SysCalls kReal = {SysOpen,   SysClose,           SysPread,   SysPwrite,    SysFstat,
                             SysStat,   SysFtruncate,       SysFcntlLock, SysUnlink,
-                            SysRenameNoReplace, SysSleepMs, SysMapRead, SysUnmap};
+                            SysRenameNoReplace, SysSleepMs, SysMapRead, SysUnmap,
+                            SysFsync,  SysFchmod,          SysRenameReplace, SysFlock};
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The system calls of the file layer, behind one table so that tests can
 // replace an entry (for example to make the Nth write fail). Every call of
-// platform/file_* goes through Sys(); nothing else in the file layer touches
-// the system directly.
+// platform/file_*, platform/atomic_file and platform/process_lock goes through
+// Sys(); nothing else in the file layer touches the system directly.
 #pragma once
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +25,13 @@ struct SysCalls {
   // nullptr; and its removal.
   void* (*map_read)(int fd, size_t len);
   int (*unmap)(void* addr, size_t len);
+  // Writing a whole file anew: its data to the disk, its permission bits, a
+  // rename that replaces the target, and an advisory lock of the whole file
+  // (flock operations).
+  int (*fsync)(int fd);
+  int (*fchmod)(int fd, mode_t mode);
+  int (*rename_replace)(const char* from, const char* to);
+  int (*flock)(int fd, int operation);
 };
 
 // The table in use; tests may change its entries and must restore them.

@@ -1,6 +1,7 @@
 // Folder listings and free disk space.
 #include "platform/folder.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -54,15 +55,30 @@ bool FolderScan::Next(const char** name) {
   return false;
 }
 
-bool FolderScan::Info(const char* name, EntryInfo* info) const {
-  if (!dir_) return false;
-  struct stat st;
-  if (::fstatat(::dirfd(dir_), name, &st, 0) != 0) return false;
+namespace {
+
+void Fill(const struct stat& st, EntryInfo* info) {
   info->regular = S_ISREG(st.st_mode);
   info->folder = S_ISDIR(st.st_mode);
   info->read_only = (st.st_mode & S_IWUSR) == 0;
   info->size = static_cast<uint64_t>(st.st_size);
   info->mtime = static_cast<int64_t>(st.st_mtime);
+}
+
+}  // namespace
+
+bool PathInfo(std::string_view path, EntryInfo* info) {
+  struct stat st;
+  if (::stat(ResolvePath(path).c_str(), &st) != 0) return false;
+  Fill(st, info);
+  return true;
+}
+
+bool FolderScan::Info(const char* name, EntryInfo* info) const {
+  if (!dir_) return false;
+  struct stat st;
+  if (::fstatat(::dirfd(dir_), name, &st, 0) != 0) return false;
+  Fill(st, info);
   return true;
 }
 
@@ -76,6 +92,13 @@ bool FreeBytes(std::string_view path, uint64_t* bytes) {
   if (::statvfs(SystemFolder(path).c_str(), &fs) != 0) return false;
   *bytes = static_cast<uint64_t>(fs.f_bavail) * static_cast<uint64_t>(fs.f_frsize);
   return true;
+}
+
+bool MakeFolder(std::string_view path) {
+  const std::string p = SysPath(path);
+  if (::mkdir(p.c_str(), 0777) == 0) return true;
+  struct stat st;
+  return errno == EEXIST && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace plat

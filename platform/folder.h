@@ -1,5 +1,5 @@
-// Folder listings and free disk space, for the file functions of the base
-// library. Names are paths as the library writes them (either separator); a
+// Folder listings, new folders and free disk space, for the file functions
+// of the libraries. Names are paths as the library writes them (either separator); a
 // folder that does not exist exactly is found ignoring letter case
 // (plat::ResolvePath).
 #pragma once
@@ -22,6 +22,10 @@ struct EntryInfo {
 // True when the path, exactly as written (no letter-case fallback), names an
 // ordinary file (a link is followed).
 bool IsRegularFileExactly(std::string_view path);
+
+// What the system says of the entry at path, found ignoring letter case when
+// it does not exist exactly (plat::ResolvePath); false when nothing is there.
+bool PathInfo(std::string_view path, EntryInfo* info);
 
 // Walks the entries of one folder. Move-only; closes the folder when it goes.
 class FolderScan {
@@ -48,6 +52,10 @@ class FolderScan {
  private:
   DIR* dir_ = nullptr;
 };
+
+// Makes the folder at path (taken as it stands; the one above must exist),
+// with the permissions a new folder gets: true when it is there afterwards.
+bool MakeFolder(std::string_view path);
 
 // Free bytes available to the user on the file system holding path; false
 // when it cannot be read.

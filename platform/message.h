@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"  // ToUtf8
+
 namespace plat {
 
 constexpr int kIdOk = 1;
@@ -15,7 +17,8 @@ int MessageBox(std::string_view text, std::string_view caption);
 // Writes text and a line end (the program's own progress and diagnostics).
 void Diag(std::string_view text);
 
-// Windows-1252 bytes as UTF-8 (the five unassigned bytes become U+FFFD).
-std::string ToUtf8(std::string_view cp1252);
+// Sends standard output nowhere, as a program without a console has none:
+// what is written there is dropped.
+void DiscardStandardOutput();
 
 }  // namespace plat

@@ -3,7 +3,8 @@
 // Every call reads the file as it is now; there is no cache, so a change made
 // during a run is seen by the next read. A write builds the new contents in
 // memory and replaces the file atomically (temporary file in the same folder,
-// fsync, rename), keeping the mode of the file it replaces.
+// fsync, rename), keeping the mode of the file it replaces and the encoding
+// of its text.
 #include "platform/profile.h"
 
 #include <fcntl.h>
@@ -16,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/code_page.h"
 #include "platform/path.h"
 
 namespace {
@@ -35,7 +38,7 @@ struct Line {
   std::string_view text;   // the whole line
   std::string_view name;   // section or key name, trimmed
   std::string_view value;  // key value, trimmed (quotes still on)
-  bool cr = false;         // the line ended in CRLF
+  std::string_view eol;    // "\r\n", "\n", "\r", or "" for a last line without one
 };
 
 Line Classify(std::string_view text) {
@@ -44,10 +47,13 @@ Line Classify(std::string_view text) {
   std::string_view t = Trim(text);
   if (t.empty() || t.front() == ';') return l;
   if (t.front() == '[') {
+    // "[Name" without its "]" is no section header; it may still be a key.
     std::size_t close = t.find(']');
-    l.kind = Line::kSection;
-    l.name = Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-    return l;
+    if (close != std::string_view::npos) {
+      l.kind = Line::kSection;
+      l.name = Trim(t.substr(1, close - 1));
+      return l;
+    }
   }
   std::size_t eq = t.find('=');
   if (eq == std::string_view::npos) return l;
@@ -55,6 +61,77 @@ Line Classify(std::string_view text) {
   l.name = Trim(t.substr(0, eq));
   l.value = Trim(t.substr(eq + 1));
   return l;
+}
+
+// How a file's bytes hold its text. The text the profile functions work on is
+// Windows-1252; a file that Windows editors saved with a byte-order mark
+// (UTF-8 EF BB BF, UTF-16LE FF FE) is read as its text and written back in its
+// encoding, mark included. A Ctrl-Z (1A) that ends the file is an old end of
+// file mark: not part of the last value, and kept at the end on write.
+struct Encoding {
+  enum Kind { kAnsi, kUtf8, kUtf16 } kind = kAnsi;
+  bool ctrlZ = false;
+};
+
+constexpr std::string_view kMarkUtf8 = "\xEF\xBB\xBF";
+constexpr std::string_view kMarkUtf16 = "\xFF\xFE";
+
+std::string FromUtf16(std::string_view raw) {
+  std::string out;
+  out.reserve(raw.size() / 2);
+  for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+    char32_t u = static_cast<unsigned char>(raw[i]) | (static_cast<unsigned char>(raw[i + 1]) << 8);
+    // A surrogate pair is one character, and none of Windows-1252.
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < raw.size()) {
+      const char32_t low =
+          static_cast<unsigned char>(raw[i + 2]) | (static_cast<unsigned char>(raw[i + 3]) << 8);
+      if (low >= 0xDC00 && low <= 0xDFFF) i += 2;
+    }
+    out += static_cast<char>(plat::Byte1252(u));
+  }
+  return out;
+}
+
+std::string ToUtf16(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) {
+    const char32_t cp = plat::CodePoint1252(static_cast<unsigned char>(c));
+    out += static_cast<char>(cp & 0xFF);
+    out += static_cast<char>((cp >> 8) & 0xFF);
+  }
+  return out;
+}
+
+std::string Decode(std::string raw, Encoding& enc) {
+  std::string text;
+  if (raw.starts_with(kMarkUtf8)) {
+    enc.kind = Encoding::kUtf8;
+    text = plat::FromUtf8(std::string_view(raw).substr(kMarkUtf8.size()));
+  } else if (raw.starts_with(kMarkUtf16)) {
+    enc.kind = Encoding::kUtf16;
+    text = FromUtf16(std::string_view(raw).substr(kMarkUtf16.size()));
+  } else {
+    text = std::move(raw);
+  }
+  if (!text.empty() && text.back() == '\x1A') {
+    enc.ctrlZ = true;
+    text.pop_back();
+  }
+  return text;
+}
+
+std::string Encode(std::string text, const Encoding& enc) {
+  if (enc.ctrlZ) text += '\x1A';
+  switch (enc.kind) {
+    case Encoding::kUtf8:
+      return std::string(kMarkUtf8) + plat::ToUtf8(text);
+    case Encoding::kUtf16:
+      return std::string(kMarkUtf16) + ToUtf16(text);
+    case Encoding::kAnsi:
+      break;
+  }
+  return text;
 }
 
 // Reads the whole regular file at path into data; false when it cannot be
@@ -87,71 +164,97 @@ bool ReadFile(const std::string& path, std::string& data) {
   return true;
 }
 
-// Calls f(line, cr) for every line of data, without its line end (cr: the
-// line ended in CR LF, or in a CR at the end of the data), until f answers
-// false. Answers whether the data ends with a line feed.
+// Calls f(line, eol) for every line of data, without its line end, until f
+// answers false. A line ends at CR LF, at LF, or at a CR alone, as the Windows
+// functions read them.
 template <class F>
-bool ForEachLine(std::string_view all, F&& f) {
+void ForEachLine(std::string_view all, F&& f) {
   while (!all.empty()) {
-    std::size_t nl = all.find('\n');
-    std::string_view raw = all.substr(0, nl);
-    bool cr = !raw.empty() && raw.back() == '\r';
-    if (cr) raw.remove_suffix(1);
-    if (!f(raw, cr, nl != std::string_view::npos)) return true;
-    if (nl == std::string_view::npos) return false;
-    all.remove_prefix(nl + 1);
+    const std::size_t end = all.find_first_of("\r\n");
+    std::size_t eolSize = 0;
+    if (end != std::string_view::npos)
+      eolSize = (all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') ? 2 : 1;
+    const std::string_view raw = all.substr(0, end);
+    const std::string_view eol = end == std::string_view::npos ? std::string_view()
+                                                                : all.substr(end, eolSize);
+    if (!f(raw, eol) || end == std::string_view::npos) return;
+    all.remove_prefix(end + eolSize);
   }
-  return true;
 }
 
-// The file's contents split into lines, remembering whether it uses CRLF.
+// A section's lines: its header (none for the keys before the first header,
+// the section "") and its body [begin, end).
+struct Section {
+  bool header = true;
+  std::size_t at = 0;  // the header line
+  std::size_t begin = 0, end = 0;
+};
+
+// The file's contents split into lines, remembering its line end and encoding.
 struct Profile {
   std::string data;
   std::vector<Line> lines;
+  Encoding encoding;
   bool exists = false;
-  bool crlf = true;             // line end used for new lines
-  bool ends_with_newline = true;
+  std::string_view eol = "\r\n";  // line end used for new lines: the file's first one
 
   bool Load(const std::string& path) {
-    if (!ReadFile(path, data)) return false;
+    std::string raw;
+    if (!ReadFile(path, raw)) return false;
     exists = true;
+    data = Decode(std::move(raw), encoding);
     Split();
     return true;
   }
 
-  // The lines of contents already read.
-  explicit Profile(std::string_view contents = {}) : data(contents) { Split(); }
+  // The lines of text already decoded.
+  explicit Profile(std::string_view text = {}) : data(text) { Split(); }
 
   void Split() {
-    bool first_end = true;
-    ends_with_newline = ForEachLine(data, [&](std::string_view raw, bool cr, bool ended) {
-      if (ended && first_end) {
-        crlf = cr;
-        first_end = false;
+    bool first = true;
+    ForEachLine(data, [&](std::string_view raw, std::string_view end) {
+      if (first && !end.empty()) {
+        eol = end;
+        first = false;
       }
       lines.push_back(Classify(raw));
-      lines.back().cr = cr;
+      lines.back().eol = end;
       return true;
     });
   }
 
-  // Index of the first section of that name, or -1.
-  long FindSection(std::string_view section) const {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].kind == Line::kSection && plat::EqualNoCase(lines[i].name, section))
-        return static_cast<long>(i);
-    return -1;
-  }
-
-  // One past the last line of the section that starts at index s.
-  std::size_t SectionEnd(std::size_t s) const {
-    std::size_t i = s + 1;
+  // One past the last line of the body that starts at line i.
+  std::size_t BodyEnd(std::size_t i) const {
     while (i < lines.size() && lines[i].kind != Line::kSection) ++i;
     return i;
   }
 
-  long FindKey(std::size_t s, std::string_view key) const {
-    for (std::size_t i = s + 1, e = SectionEnd(s); i < e; ++i)
+  bool HasKey(std::size_t begin, std::size_t end) const {
+    for (std::size_t i = begin; i < end; ++i)
+      if (lines[i].kind == Line::kKey) return true;
+    return false;
+  }
+
+  // The first section of that name. The keys before the first header are the
+  // section "" when there is any; otherwise a header "[]" is.
+  bool FindSection(std::string_view name, Section& s) const {
+    if (name.empty()) {
+      const std::size_t top = BodyEnd(0);
+      if (HasKey(0, top)) {
+        s = {false, 0, 0, top};
+        return true;
+      }
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].kind == Line::kSection && plat::EqualNoCase(lines[i].name, name)) {
+        s = {true, i, i + 1, BodyEnd(i + 1)};
+        return true;
+      }
+    return false;
+  }
+
+  long FindKey(const Section& s, std::string_view key) const {
+    for (std::size_t i = s.begin; i < s.end; ++i)
       if (lines[i].kind == Line::kKey && plat::EqualNoCase(lines[i].name, key))
         return static_cast<long>(i);
     return -1;
@@ -169,9 +272,12 @@ std::string_view Unquote(std::string_view v) {
 // classified one at a time, and only up to the key.
 bool FindValue(std::string_view data, std::string_view section, std::string_view key,
                std::string_view& value) {
-  enum { kBefore, kInside, kAfter } where = kBefore;
+  // The section "" starts at the top of the file; when it holds no key there,
+  // a header "[]" may still open it.
+  enum { kBefore, kTop, kInside, kAfter } where = section.empty() ? kTop : kBefore;
+  bool topHasKey = false;
   bool found = false;
-  ForEachLine(data, [&](std::string_view raw, bool, bool) {
+  ForEachLine(data, [&](std::string_view raw, std::string_view) {
     // Outside the section only section lines matter.
     if (where == kBefore) {
       std::size_t b = 0;
@@ -180,11 +286,15 @@ bool FindValue(std::string_view data, std::string_view section, std::string_view
     }
     const Line l = Classify(raw);
     if (l.kind == Line::kSection) {
-      if (where == kInside) where = kAfter;
+      if (where == kInside || (where == kTop && topHasKey)) where = kAfter;
       else if (plat::EqualNoCase(l.name, section)) where = kInside;
-    } else if (l.kind == Line::kKey && where == kInside && plat::EqualNoCase(l.name, key)) {
-      value = l.value;
-      found = true;
+      else where = kBefore;
+    } else if (l.kind == Line::kKey && (where == kInside || where == kTop)) {
+      topHasKey = true;
+      if (plat::EqualNoCase(l.name, key)) {
+        value = l.value;
+        found = true;
+      }
     }
     return !found && where != kAfter;
   });
@@ -234,40 +344,6 @@ std::string_view TrimDefault(const char* def) {
 
 bool HasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
 
-bool WriteAll(int fd, std::string_view s) {
-  while (!s.empty()) {
-    ssize_t n = ::write(fd, s.data(), s.size());
-    if (n <= 0) return false;
-    s.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Replaces path with contents atomically; mode is kept from the old file.
-bool Replace(const std::string& path, const std::string& contents, bool existed) {
-  std::size_t sep = path.rfind('/');
-  std::string tmpl = (sep == std::string::npos ? std::string() : path.substr(0, sep + 1)) +
-                     ".gexini.XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  mode_t mode = 0666;
-  struct stat st;
-  if (existed && ::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
-  if (!ok) ::unlink(name.data());
-  return ok;
-}
-
 }  // namespace
 
 int GetPrivateProfileString(const char* section, const char* key, const char* def, char* out,
@@ -278,13 +354,19 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 
 ProfileFile::ProfileFile(const char* file) : name_(file ? file : "") {
   // The exact name first; only when that fails, the name matched without case.
-  if (file && !ReadFile(plat::SysPath(file), data_)) ReadFile(plat::ResolvePath(file), data_);
+  std::string raw;
+  if (file && !ReadFile(plat::SysPath(file), raw)) ReadFile(plat::ResolvePath(file), raw);
+  Encoding encoding;
+  data_ = Decode(std::move(raw), encoding);
 }
 
-int ProfileFile::Get(const char* section, const char* key, const char* def, char* out,
+int ProfileFile::Get(const char* sectionName, const char* keyName, const char* def, char* out,
                      int size) const {
   if (!out || size <= 0) return 0;
-  if (section && key) {
+  // Names are looked up without the blanks around them.
+  const std::string_view section = sectionName ? Trim(sectionName) : std::string_view();
+  const std::string_view key = keyName ? Trim(keyName) : std::string_view();
+  if (sectionName && keyName) {
     // The common read: one value, without splitting the whole file.
     std::string_view value;
     if (FindValue(data_, section, key, value)) return CopyCut(Unquote(value), out, size);
@@ -292,89 +374,84 @@ int ProfileFile::Get(const char* section, const char* key, const char* def, char
   }
   const Profile p(data_);
 
-  if (!section) {
-    std::vector<std::string_view> names;
+  std::vector<std::string_view> names;
+  if (!sectionName) {
     for (const Line& l : p.lines)
       if (l.kind == Line::kSection) names.push_back(l.name);
     return CopyList(names, out, size);
   }
-  long s = p.FindSection(section);
-  if (!key) {
-    std::vector<std::string_view> names;
-    if (s >= 0)
-      for (std::size_t i = static_cast<std::size_t>(s) + 1, e = p.SectionEnd(static_cast<std::size_t>(s)); i < e; ++i)
-        if (p.lines[i].kind == Line::kKey) names.push_back(p.lines[i].name);
-    return CopyList(names, out, size);
-  }
-  long k = s >= 0 ? p.FindKey(static_cast<std::size_t>(s), key) : -1;
-  if (k >= 0) return CopyCut(Unquote(p.lines[static_cast<std::size_t>(k)].value), out, size);
-  return CopyCut(TrimDefault(def), out, size);
+  Section s;
+  if (p.FindSection(section, s))
+    for (std::size_t i = s.begin; i < s.end; ++i)
+      if (p.lines[i].kind == Line::kKey) names.push_back(p.lines[i].name);
+  return CopyList(names, out, size);
 }
 
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+bool WritePrivateProfileString(const char* sectionName, const char* keyName, const char* value,
                                const char* file) {
-  if (!section || !file || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+  if (!sectionName || !file || HasLineBreak(sectionName) || HasLineBreak(keyName) ||
+      HasLineBreak(value))
     return false;
+  const std::string_view section = Trim(sectionName);
+  const std::string_view key = keyName ? Trim(keyName) : std::string_view();
   std::string path = plat::ResolvePath(file);
   Profile p;
   p.Load(path);
-  const std::string_view eol = p.crlf ? "\r\n" : "\n";
 
-  long s = p.FindSection(section);
-  long k = (s >= 0 && key) ? p.FindKey(static_cast<std::size_t>(s), key) : -1;
+  Section s;
+  const bool hasSection = p.FindSection(section, s);
+  const long k = (hasSection && keyName) ? p.FindKey(s, key) : -1;
 
-  // The new file is the old lines with [from, to) replaced by insert.
-  std::size_t from = p.lines.size(), to = p.lines.size();
+  // The new file is the old lines without those dropped, with insert before
+  // line at (or at the end).
+  std::vector<bool> drop(p.lines.size(), false);
+  std::size_t at = p.lines.size();
   std::string insert;
   auto key_line = [&](std::string_view name) {
     std::string l(name);
     l += '=';
     l += value;
-    l += eol;
+    l += p.eol;
     return l;
   };
-  if (!key) {  // delete the section
-    if (s < 0) return true;
-    from = static_cast<std::size_t>(s);
-    to = p.SectionEnd(from);
+  if (!keyName) {  // delete the section: its header and body, or the keys before any header
+    if (!hasSection) return true;
+    if (s.header) drop[s.at] = true;
+    for (std::size_t i = s.begin; i < s.end; ++i)
+      if (s.header || p.lines[i].kind == Line::kKey) drop[i] = true;
   } else if (!value) {  // delete the key
     if (k < 0) return true;
-    from = static_cast<std::size_t>(k);
-    to = from + 1;
+    drop[static_cast<std::size_t>(k)] = true;
   } else if (k >= 0) {  // replace in place, keeping the key's spelling
-    from = static_cast<std::size_t>(k);
-    to = from + 1;
-    insert = key_line(p.lines[from].name);
-  } else if (s >= 0) {  // new key after the last key of its section
-    std::size_t after = static_cast<std::size_t>(s);
-    for (std::size_t i = after + 1, e = p.SectionEnd(after); i < e; ++i)
-      if (p.lines[i].kind == Line::kKey) after = i;
-    from = to = after + 1;
+    at = static_cast<std::size_t>(k);
+    drop[at] = true;
+    insert = key_line(p.lines[at].name);
+  } else if (hasSection) {  // new key after the last key of its section
+    at = s.begin;
+    for (std::size_t i = s.begin; i < s.end; ++i)
+      if (p.lines[i].kind == Line::kKey) at = i + 1;
+    insert = key_line(key);
+  } else if (section.empty()) {  // the section "" is the top of the file
+    at = p.BodyEnd(0);
     insert = key_line(key);
   } else {  // new section at the end
     insert = "[";
     insert += section;
     insert += ']';
-    insert += eol;
+    insert += p.eol;
     insert += key_line(key);
   }
 
   std::string out;
   out.reserve(p.data.size() + insert.size() + 2);
   for (std::size_t i = 0; i < p.lines.size(); ++i) {
-    if (i == from) out += insert;
-    if (i >= from && i < to) continue;
+    if (i == at) out += insert;
+    if (drop[i]) continue;
     out += p.lines[i].text;
-    bool last = i + 1 == p.lines.size();
-    if (!last || p.ends_with_newline) {
-      out += p.lines[i].cr ? "\r\n" : "\n";
-    } else {
-      // A last line without a line end: the CR it ended with was read as a
-      // line end, and stays one.
-      if (from >= p.lines.size() && !insert.empty()) out += p.lines[i].cr ? "\r\n" : eol;
-      else if (p.lines[i].cr) out += '\r';
-    }
+    // A last line without a line end gets one when something follows it.
+    const bool follows = at >= p.lines.size() && !insert.empty();
+    out += p.lines[i].eol.empty() && follows ? p.eol : p.lines[i].eol;
   }
-  if (from >= p.lines.size()) out += insert;
-  return Replace(path, out, p.exists);
+  if (at >= p.lines.size()) out += insert;
+  return plat::ReplaceFile(path, Encode(std::move(out), p.encoding));
 }

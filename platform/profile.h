@@ -7,10 +7,16 @@
 //  - at most size-1 characters are copied, then a NUL; the answer is the number
 //    copied (size-1 when the value was cut);
 //  - section and key names compare without case; blanks around names and
-//    values are trimmed; a value wholly inside matching double or single quotes
-//    loses them;
+//    values are trimmed, in the file and in the names asked for; a value
+//    wholly inside matching double or single quotes loses them;
 //  - ';' starts a comment only at the start of a line; a line without '=' is no
-//    key; of duplicate sections or keys the first wins; CRLF and LF both read;
+//    key; "[Name" without its "]" is no section header; of duplicate sections
+//    or keys the first wins; a line ends at CR LF, LF or a CR alone;
+//  - the keys before the first section header are the section "" (when there
+//    is none, a header "[]" is); they are not listed among the section names;
+//  - a file that starts with a UTF-8 (EF BB BF) or UTF-16LE (FF FE) byte-order
+//    mark is read as its text, in Windows-1252; a Ctrl-Z (1A) that ends the
+//    file is not part of the last value;
 //  - a null key lists the section's key names, each NUL-terminated, then one
 //    more NUL; a null section lists the section names the same way (a list cut
 //    by the size still ends in two NULs; the answer is then size-2).
@@ -18,7 +24,8 @@
 //  - creates a missing file (not a missing folder); a new section goes to the
 //    end, a new key after the last key of its section; an existing key is
 //    replaced in place and keeps its spelling; other lines and comments stay;
-//    new files get CRLF, existing files keep their line ends;
+//    new files get CRLF, existing files keep their line ends, their byte-order
+//    mark and encoding, and a final Ctrl-Z;
 //  - a null value deletes the key, a null key deletes the section; both answer
 //    success even when nothing was there;
 //  - a value, key or section containing CR or LF is refused;

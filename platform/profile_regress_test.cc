@@ -37,16 +37,15 @@ TEST(ProfileRegressTest, NameListCutAtItsLastByteStaysInsideTheBuffer) {
   EXPECT_EQ(std::string(buf + 4, 12), std::string(12, 'X'));
 }
 
-// The last line has no line end and ends with a CR, which reads as a line
-// end: a write that adds lines after it keeps it one, so the line reads as it
-// did.
+// The last line ends with a CR alone, which is a line end of its own: a write
+// that adds lines after it keeps it as it is, so the line reads as it did.
 TEST(ProfileRegressTest, LastLineEndingInACarriageReturnReadsTheSameAfterAWrite) {
   struct Case {
     const char* file;
     const char* after;  // the file once [b] x=1 is added
   } cases[] = {
-      {"[a]\nk=\"v\"\r\r", "[a]\nk=\"v\"\r\r\n[b]\nx=1\n"},
-      {"[a]\r\nk=i]\r", "[a]\r\nk=i]\r\n[b]\r\nx=1\r\n"},
+      {"[a]\nk=\"v\"\r\r", "[a]\nk=\"v\"\r\r[b]\nx=1\n"},
+      {"[a]\r\nk=i]\r", "[a]\r\nk=i]\r[b]\r\nx=1\r\n"},
       {"[a]\nk=w", "[a]\nk=w\n[b]\nx=1\n"},
   };
   for (const Case& c : cases) {

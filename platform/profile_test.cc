@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -40,7 +41,7 @@ class Profile : public ::testing::Test {
 
 // Reading: the table of what a lookup answers for each kind of line.
 TEST_F(Profile, ReadSemantics) {
-  Put("top=ignored\r\n"
+  Put("top=arriba\r\n"
       "[Archivos]\r\n"
       "NumCons = 3 \r\n"
       "Vacio=\r\n"
@@ -78,13 +79,89 @@ TEST_F(Profile, ReadSemantics) {
       {"Archivos", "Falta", "def  ", "def"},           // missing key: default without trailing blanks
       {"Falta", "Falta", "def", "def"},                // missing section
       {"Archivos", "Falta", nullptr, ""},              // null default
-      {"top", "top", "d", "d"},                        // keys before any section belong to none
+      {"top", "top", "d", "d"},                        // keys before any section are in ""
+      {"", "top", "d", "arriba"},
   };
   for (const Case& c : cases) {
     int n = -1;
     std::string got = Get(c.section, c.key, c.def, 256, &n);
     EXPECT_EQ(got, c.want) << c.section << "/" << c.key;
     EXPECT_EQ(n, static_cast<int>(std::string(c.want).size())) << c.section << "/" << c.key;
+  }
+}
+
+// UTF-16LE text of ASCII and Latin-1 characters (whose code point is their
+// Windows-1252 byte), with its byte-order mark.
+std::string Utf16(std::string_view text) {
+  std::string out = "\xFF\xFE";
+  for (char c : text) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+// Files written by Windows programs read as the Windows functions read them.
+TEST_F(Profile, FilesFromWindowsReadAsTheirText) {
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* section;
+    const char* key;
+    const char* want;
+  } cases[] = {
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF[Archivos]\r\nNumCons=2\r\n", "Archivos", "NumCons", "2"},
+      {"UTF-8 text in Windows-1252", "\xEF\xBB\xBF[S]\r\nT=Exportaci\xC3\xB3n \xE2\x82\xAC\r\n", "S", "T",
+       "Exportaci\xF3n \x80"},
+      {"UTF-16LE", Utf16("[Archivos]\r\nNumCons=3\r\nT=a\xF3\r\n"), "Archivos", "NumCons", "3"},
+      {"UTF-16LE text in Windows-1252", Utf16("[S]\r\nT=a\xF3") + std::string("\xAC\x20", 2), "S", "T",
+       "a\xF3\x80"},
+      {"a lone CR ends a line", "[S]\rA=1\rB=2\r", "S", "B", "2"},
+      {"names asked for with blanks", "[S]\r\nA=1\r\n", " S ", "\tA ", "1"},
+      {"key before any section is in \"\"", "K=arriba\r\n[S]\r\nK=s\r\n", "", "K", "arriba"},
+      {"... and not in the next one", "K=arriba\r\n[S]\r\nJ=s\r\n", "S", "K", "d"},
+      {"\"[Name\" is no header", "[S]\r\nA=1\r\n[T\r\nB=2\r\n", "S", "B", "2"},
+      {"... and opens no section", "[S]\r\nA=1\r\n[T\r\nB=2\r\n", "T", "B", "d"},
+      {"a final Ctrl-Z is no part of the value", "[S]\r\nA=1\x1A", "S", "A", "1"},
+      {"... after a line end too", "[S]\r\nA=1\r\n\x1A", "S", "A", "1"},
+      {"a Ctrl-Z inside stays", "[S]\r\nA=x\x1Ay\r\n", "S", "A", "x\x1Ay"},
+  };
+  for (const Case& c : cases) {
+    Put(c.file);
+    EXPECT_EQ(Get(c.section, c.key, "d"), c.want) << c.what;
+  }
+}
+
+// A write keeps what the file was: its mark, its encoding, its line ends and
+// a final Ctrl-Z.
+TEST_F(Profile, FilesFromWindowsKeepTheirFormOnWrite) {
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string want;
+  } cases[] = {
+      {"UTF-8 mark kept, once", "\xEF\xBB\xBF[S]\r\nA=1\r\n", "S", "B", "2",
+       "\xEF\xBB\xBF[S]\r\nA=1\r\nB=2\r\n"},
+      {"UTF-8 text written as UTF-8", "\xEF\xBB\xBF[S]\r\nA=1\r\n", "S", "A", "\xF3",
+       "\xEF\xBB\xBF[S]\r\nA=\xC3\xB3\r\n"},
+      {"UTF-16LE kept", Utf16("[S]\r\nA=1\r\n"), "S", "A", "\xF3", Utf16("[S]\r\nA=\xF3\r\n")},
+      {"lone CR line ends kept", "[S]\rA=1\r", "S", "B", "2", "[S]\rA=1\rB=2\r"},
+      {"final Ctrl-Z stays last", "[S]\r\nA=1\r\n\x1A", "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n\x1A"},
+      {"names written without blanks", "[S]\r\nA=1\r\n", " S ", " B ", "2", "[S]\r\nA=1\r\nB=2\r\n"},
+      {"new key of \"\" before the first header", "; c\r\n[S]\r\nA=1\r\n", "", "K", "v",
+       "; c\r\nK=v\r\n[S]\r\nA=1\r\n"},
+      {"key of \"\" replaced in place", "K=1\r\n[S]\r\n", "", "K", "2", "K=2\r\n[S]\r\n"},
+      {"section \"\" deleted: its keys only", "; c\r\nK=1\r\n[S]\r\nA=1\r\n", "", nullptr, nullptr,
+       "; c\r\n[S]\r\nA=1\r\n"},
+      {"\"[Name\" stays, inside the section", "[S]\r\n[T\r\n", "S", "A", "1", "[S]\r\nA=1\r\n[T\r\n"},
+  };
+  for (const Case& c : cases) {
+    Put(c.file);
+    EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, file_.c_str())) << c.what;
+    EXPECT_EQ(Contents(), c.want) << c.what;
   }
 }
 

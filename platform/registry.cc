@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/file_sys.h"
 #include "platform/path.h"
 
 namespace plat {
@@ -233,18 +235,6 @@ void MakeParents(const std::string& path) {
     if (path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0700);
 }
 
-bool WriteAllFd(int fd, std::string_view s) {
-  while (!s.empty()) {
-    ssize_t n = ::write(fd, s.data(), s.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    s.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Sets one value under the file lock and replaces the file atomically.
 long StoreValue(const std::string& key, std::string_view name, std::uint32_t type,
                 std::string_view str, std::uint32_t dword) {
@@ -255,9 +245,9 @@ long StoreValue(const std::string& key, std::string_view name, std::uint32_t typ
   // Lock the file that is at the path now: a writer that renamed a new file
   // over it in between leaves us holding the old one, so check and retry.
   for (;;) {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fd = Sys().open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return ERROR_ACCESS_DENIED;
-    while (::flock(fd, LOCK_EX) != 0) {
+    while (Sys().flock(fd, LOCK_EX) != 0) {
       if (errno != EINTR) {
         ::close(fd);
         return ERROR_ACCESS_DENIED;
@@ -316,18 +306,8 @@ long StoreValue(const std::string& key, std::string_view name, std::uint32_t typ
     appendLine(newLine);
   }
 
-  std::string tmp = path + ".XXXXXX";
-  int tfd = ::mkstemp(tmp.data());
-  long rc = ERROR_ACCESS_DENIED;
-  if (tfd >= 0) {
-    bool ok = WriteAllFd(tfd, out) && ::fchmod(tfd, a.st_mode & 07777) == 0 && ::fsync(tfd) == 0;
-    ok = ::close(tfd) == 0 && ok;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) {
-      rc = ERROR_SUCCESS;
-    } else {
-      ::unlink(tmp.c_str());
-    }
-  }
+  // The replacement keeps the mode of the locked file.
+  const long rc = ReplaceFile(path, out) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
   ::close(fd);
   return rc;
 }
@@ -407,5 +387,7 @@ long RegCloseKey(HKEY key) {
   if (key && !key->predefined) delete key;
   return ERROR_SUCCESS;
 }
+
+std::string RegistryFile() { return RegistryPath(); }
 
 }  // namespace plat

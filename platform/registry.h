@@ -24,8 +24,12 @@
 //    rename) and keeps every other line as it was.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace plat {
+
+// The registry file: GEX_REGISTRY, or $HOME/.config/gex/registry.reg.
+std::string RegistryFile();
 
 struct RegKey;
 using HKEY = RegKey*;

@@ -67,6 +67,7 @@ void ArchConfigCns::SetVarsLim() {
 void ArchConfigCns::Regenera(const char*, unsigned char) {}
 
 VarCns* ArchConfigCns::Lee(VarEstad* vars) {
+  const LecturaUnica una(*this);
   if (!LeeInfGeneral() || !LeeColumnas()) return nullptr;
   if (vars != nullptr) vars->InitVars(nullptr, cns_->id);
   char tieneFiltro = 0;

@@ -36,19 +36,32 @@ bool ArchConfigIni::PonPath(const char* nombre) { return RutaDatos(nombre, path_
 bool ArchConfigIni::Existe() const { return path_[0] != '\0' && plat::Exists(path_); }
 
 short ArchConfigIni::LeeClave(const char* seccion, const char* clave, const char* dflt) {
+  if (imagen_ != nullptr) return static_cast<short>(imagen_->Get(seccion, clave, dflt, valor_, kLongValorCfg));
   return static_cast<short>(
       GetPrivateProfileString(seccion, clave, dflt, valor_, kLongValorCfg, path_));
+}
+
+ArchConfigIni::LecturaUnica::LecturaUnica(ArchConfigIni& archivo)
+    : archivo_(archivo), propia_(archivo.imagen_ == nullptr) {
+  if (!propia_) return;
+  archivo_.imagenExiste_ = archivo_.Existe();
+  archivo_.imagen_ = std::make_unique<ProfileFile>(archivo_.path_);
+}
+
+ArchConfigIni::LecturaUnica::~LecturaUnica() {
+  if (propia_) archivo_.imagen_.reset();
 }
 
 short ArchConfigIni::LeeSeccion(const char* seccion, const char* clave, const char* dflt) {
   short n = 0;
   valor_[0] = '\0';
-  if (Existe()) n = LeeClave(seccion, clave, dflt != nullptr ? dflt : clave);
+  if (imagen_ != nullptr ? imagenExiste_ : Existe()) n = LeeClave(seccion, clave, dflt != nullptr ? dflt : clave);
   status_ = n > 0 ? 1 : 0;
   return n;
 }
 
 short ArchConfigIni::EscSeccion(const char* seccion, const char* clave) {
+  imagen_.reset();
   status_ = path_[0] != '\0' && WritePrivateProfileString(seccion, clave, valor_, path_) ? 1 : 0;
   return status_;
 }

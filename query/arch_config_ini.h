@@ -4,8 +4,10 @@
 // A read counts as successful when at least one character was read.
 #pragma once
 #include <cstddef>
+#include <memory>
 
 #include "base/base_lib.h"
+#include "platform/profile.h"
 
 class VarEstad;
 
@@ -60,6 +62,20 @@ class ArchConfigIni {
   // Reads the key with the default given as it is (null: empty text); no
   // check for the file.
   short LeeClave(const char* seccion, const char* clave, const char* dflt);
+  // While a LecturaUnica lives, the keys are read from one reading of the
+  // file, made when it began (a whole definition read in one step), instead
+  // of the file being opened again for every key; a write ends it.
+  class LecturaUnica {
+   public:
+    explicit LecturaUnica(ArchConfigIni& archivo);
+    ~LecturaUnica();
+    LecturaUnica(const LecturaUnica&) = delete;
+    LecturaUnica& operator=(const LecturaUnica&) = delete;
+
+   private:
+    ArchConfigIni& archivo_;
+    bool propia_;  // this one read the file (not one around it)
+  };
   // The value buffer: set to a text (cut at n characters) or to a number.
   void PonValor(const char* texto, std::size_t n = kLongValorCfg - 1);
   void PonValor(short n);
@@ -71,4 +87,8 @@ class ArchConfigIni {
   char path_[kLongRutaIni] = {};
   char valor_[kLongValorCfg] = {};
   char* nombre_ = path_;
+
+ private:
+  std::unique_ptr<ProfileFile> imagen_;  // during a LecturaUnica
+  bool imagenExiste_ = false;            // whether the file existed when it was read
 };

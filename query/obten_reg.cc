@@ -224,6 +224,14 @@ bool ObtenReg::VerifFormula(const char* const* noCompilar) {
   return interp_->NumErrores() == 0;
 }
 
+int ObtenReg::ColumnaError() const {
+  if (interp_ == nullptr || interp_->NumErrores() == 0 || cns_ == nullptr) return -1;
+  const std::int16_t linea = interp_->LineaError(0);
+  for (int i = 0; i < cns_->numCols; ++i)
+    if (lineas_[i] == linea) return i;
+  return -1;
+}
+
 const char* ObtenReg::DaError() const {
   return interp_ != nullptr ? interp_->da_error(0) : "";
 }

@@ -127,6 +127,9 @@ class ObtenReg {
     return cns_ != nullptr && i >= 0 && i < cns_->numCols ? tipos_[i] : 0;
   }
   // Text of the first compilation error ("" when none).
+  // The column (from 0) whose formula holds the first compile error; -1
+  // when there is none.
+  int ColumnaError() const;
   const char* DaError() const;
 
   void IniFin(std::uint32_t pri, std::uint32_t ult);

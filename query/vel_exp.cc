@@ -131,7 +131,10 @@ short VelExp::InitArchs() {
     numLineas_ = obtenReg_->GetFin();
   }
   ExpDomRecorrido();
+  return PreparaTotales();
+}
 
+short VelExp::PreparaTotales() {
   numTot_ = 0;
   for (int i = 0; i < cns_->numCols; ++i) {
     if (Totalizada(cns_->columnas[i])) ++numTot_;

@@ -136,6 +136,10 @@ class VelExp {
   void PonRecorrido(Recorrido* r);
   // Whether the object of a kind exists.
   bool Existe(short clase) const;
+  // The last step of InitArchs, for exporters that prepare their rows
+  // themselves: counts the totalled columns of the query and makes the
+  // per-row values and the Totales; 0 when memory runs out.
+  short PreparaTotales();
 
   std::int16_t numTot_ = 0;
   std::unique_ptr<double[]> valTot_;      // the row's values (Totales)

@@ -34,6 +34,7 @@ bool Acum_Est::Inicia(const DefAcumEst* acum) {
     camino_.assign(n, nullptr);
     claves_.assign(n, nullptr);
     largos_.assign(acum->lonClave.begin(), acum->lonClave.begin() + static_cast<std::ptrdiff_t>(n));
+    tipos_.assign(acum->tipoClave.begin(), acum->tipoClave.begin() + static_cast<std::ptrdiff_t>(n));
     compara_.reserve(n);
     almacenes_.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -61,6 +62,7 @@ void Acum_Est::Libera() {
   claves_.clear();
   compara_.clear();
   largos_.clear();
+  tipos_.clear();
   almacenes_.clear();
   total_.clear();
   indices_.clear();

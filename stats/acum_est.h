@@ -117,6 +117,9 @@ class Acum_Est {
   bool Iniciado() const { return iniciado_; }
   std::uint8_t Niveles() const { return niveles_; }
   std::uint8_t Acumulados() const { return acumulados_; }
+  // Key length and key kind of a level (0-based); 0 outside.
+  std::uint8_t LonClave(std::uint8_t nivel) const { return nivel < largos_.size() ? largos_[nivel] : 0; }
+  std::uint8_t TipoClave(std::uint8_t nivel) const { return nivel < tipos_.size() ? tipos_[nivel] : 0; }
   // The key store of a level (0-based), or null.
   const AlmacenClaves* Almacen(std::uint8_t nivel) const;
   // Bytes held in the arenas of nodes, key copies and key blocks (for
@@ -161,6 +164,7 @@ class Acum_Est {
   std::vector<const char*> claves_;     // the keys of the current operation
   std::vector<ComparaClave> compara_;   // per level
   std::vector<std::uint8_t> largos_;    // key length per level
+  std::vector<std::uint8_t> tipos_;     // key kind per level
   std::vector<std::unique_ptr<AlmacenClaves>> almacenes_;  // per level
   std::vector<double> total_;           // work sums of Obten_MaxMin
   std::unordered_map<const Nodo*, Indice> indices_;  // by parent (null: the first level)

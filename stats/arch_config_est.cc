@@ -10,6 +10,7 @@
 #include "base/base_lib.h"
 #include "base/texts.h"
 #include "base/vel_app.h"
+#include "company/numeros_gex.h"
 #include "platform/message.h"
 #include "query/var_cns.h"
 #include "query/vel_tok.h"
@@ -64,7 +65,7 @@ std::uint8_t OffLiga(std::int16_t buscada, std::int16_t archivo) {
     case kTablaComp: return archivo == kTablaProv ? 17 : 0;
     case kIdFactPar:
     case kIdCompPar:
-    case 21209: return archivo == kTablaInve ? 9 : 0;
+    case gex::tabla::kInve: return archivo == kTablaInve ? 9 : 0;
     default: return 0;
   }
 }
@@ -148,6 +149,19 @@ void Seccion(char (&sec)[kLongSeccion], const char* base, int i) {
 }
 
 void Aviso(const char* texto) { plat::Diag(texto); }
+
+// The run reads a key out of a record buffer of this many bytes.
+constexpr int kLonRegistroRun = 600;
+
+// Bytes of the record a key of the data file posDat is read from: that
+// file's record length, or the source table's when posDat names no data
+// file of the dictionary; never more than the run's record buffer.
+int LonRegistroClave(std::int16_t posDat, std::int16_t tabla) {
+  const ARCHIVOS_SYS* e = BaseLib::Entrada(posDat);
+  if (e == nullptr || e->EsIndice()) e = BaseLib::Entrada(tabla);
+  const int lon = e != nullptr && !e->EsIndice() && e->longitud > 0 ? e->longitud : kLonRegistroRun;
+  return lon < kLonRegistroRun ? lon : kLonRegistroRun;
+}
 
 }  // namespace
 
@@ -360,6 +374,14 @@ bool ArchConfigEst::LeeDimensiones() {
       ClasificaClave(inf_->tabla, k.formula, *d);
     }
 
+    // A key outside its record would be read past the record buffer.
+    if (k.off < 0 || k.lonCampo < 0 || k.off + k.lonCampo > LonRegistroClave(k.posDat, inf_->tabla)) {
+      char msg[sizeof nomArch_ + 120];
+      std::snprintf(msg, sizeof msg, "Error en %s: la dimensi\xF3n %d est\xE1 fuera del registro (desplazamiento %d, longitud %d)",
+                    nomArch_, i, k.off, k.lonCampo);
+      Aviso(msg);
+      return false;
+    }
     LeeSeccion(sec, "ClaveMasc", nullptr);
     PonMascara(k.masc, valor_);
     LeeSeccion(sec, "ClaveAncho", "0");

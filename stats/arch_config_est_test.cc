@@ -308,3 +308,28 @@ TEST_F(ArchConfigEstTest, TheFilterIsWrittenAndReadWithTheDefinition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArchConfigEstTest, ADimensionOutsideItsRecordIsRefusedNamingTheDefinitionAndTheDimension) {
+  const struct {
+    const char* off;
+    const char* lon;
+    bool leida;
+  } casos[] = {{"0", "5", true}, {"20000", "5", false}, {"-1", "5", false}, {"0", "-3", false}, {"599", "5", false}};
+  for (const auto& c : casos) {
+    const std::string def = std::string("[ArchFuente]\nArchivo=CLIE\nIdTabla=21200\nNo_Dim=2\nTot_Acum=1\n") +
+                            "[Dimension1]\nClaveOff=0\nClaveposdat=22\n[Dimension2]\nClaveOff=" + c.off +
+                            "\nClaveloncampo=" + c.lon + "\nClaveposdat=22\n";
+    testing::internal::CaptureStderr();
+    InfGener_Est* inf = Lee(def);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(inf != nullptr, c.leida) << c.off << " " << c.lon;
+    if (!c.leida) {
+      EXPECT_NE(err.find("GEX01009.E01"), std::string::npos) << err;
+      EXPECT_NE(err.find("dimensi\xC3\xB3n 2"), std::string::npos) << err;
+    }
+  }
+}
+
+}  // namespace

@@ -104,20 +104,20 @@ TEST_F(FiltrosEst, CustomersEachCriterionAloneAndTogether) {
     Lista pasan;
   };
   const Case cases[] = {
-      {"", {0, 1, 2}},  // the amount range applies with its defaults: -5 fails
+      {"", {0, 1, 2, 3}},  // no amount bounds, no amount test: -5 counts
       {"Cantidad=-10\r\n", {0, 1, 2, 3}},
       {"Clav_d=10\r\nClav_h=20\r\n", {1, 2}},
       {"Clav_d=10\r\nCantidad=-10\r\n", {1, 2, 3}},
       {"Clav_h=10\r\n", {0, 1}},
       {"Clasifi=A?\r\n", {0, 2}},
-      {"Clasifi=?????\r\n", {0, 1, 2}},
+      {"Clasifi=?????\r\n", {0, 1, 2, 3}},
       {"Status=Activos\r\n", {0, 2}},
       {"Status=Suspendidos\r\nCantidad=-10\r\n", {1, 3}},
       {"Fech_d=150605\r\nFech_h=311205\r\n", {1, 2}},
-      {"Fech_d=000605\r\n", {0, 1, 2}},  // a date with a zero day is not applied
+      {"Fech_d=000605\r\n", {0, 1, 2, 3}},  // a date with a zero day is not applied
       {"Cantidad=100\r\nCanthast=200\r\n", {0, 1}},
       {"Vend_d=7\r\nCantidad=-10\r\n", {0, 2, 3}},
-      {"Vend_h=8\r\n", {0, 1, 2}},  // the upper salesman is not used
+      {"Vend_h=8\r\n", {0, 1, 2, 3}},  // the upper salesman is not used
       {"Clav_d=5\r\nClasifi=A?\r\nStatus=A\r\nVend_d=7\r\nFech_h=301205\r\n", {0}},
   };
   for (const Case& c : cases) {
@@ -182,7 +182,8 @@ TEST_F(FiltrosEst, SalesmenRangeZoneAndCommissionCutInTheRecord) {
     Lista pasan;
   };
   const Case cases[] = {
-      {"", {0, 1}},
+      {"", {0, 1, 2}},  // no amount bounds: the negative commission counts
+      {"Cantidad=0.01\r\nCanthast=10\r\n", {0, 1}},
       {"Vend_d=2\r\nCantidad=-5\r\n", {1, 2}},
       {"Vend_h=1\r\n", {0}},
       {"Zona=NO\r\nCantidad=-5\r\n", {0, 2}},
@@ -215,11 +216,12 @@ TEST_F(FiltrosEst, Inventory) {
     Lista pasan;
   };
   const Case cases[] = {
-      {"", {0, 1, 4}},  // only active products; negative stock is outside 0 ... 999999999999
+      {"", {0, 1, 2, 4}},  // only active products; without amount bounds negative stock counts
+      {"Cantidad=-1\r\nCanthast=100\r\n", {0, 1, 4}},
       {"Cantidad=-5\r\n", {0, 1, 2, 4}},
-      {"Prod_d=B-1\r\nProd_h=C-1\r\n", {1}},
+      {"Prod_d=B-1\r\nProd_h=C-1\r\n", {1, 2}},
       {"Prod_h=B-1\r\n", {0, 1}},
-      {"Linea=L1\r\n", {0}},
+      {"Linea=L1\r\n", {0, 2}},
       {"Existencias=Si\r\n", {0}},  // E-1 holds less than 0.00001
       {"Clav_d=10\r\n", {0, 4}},    // the first or the second supplier
       {"Clav_d=11\r\nProd_d=B\r\n", {1}},
@@ -534,6 +536,21 @@ TEST_F(FiltrosEst, OtherTablesAndNoFilterPass) {
   EstFiltros otra(kTablaCxc, &p, 0);
   EXPECT_TRUE(otra.Ejecuta());
   EXPECT_EQ(otra.Ejecuta(5u), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FiltrosEst, WithoutAmountBoundsNegativeAmountsCount) {
+  const std::vector<std::string> clie = {Cliente("    1", "", 'A', fech{}, -250.0, ""),
+                                         Cliente("    2", "", 'A', fech{}, 0.0, ""),
+                                         Cliente("    3", "", 'A', fech{}, 1e13, "")};
+  EXPECT_EQ(Pasan(kTablaClie, *Filtro(kTablaClie, ""), clie), (Lista{0, 1, 2}));
+  // A bound given applies alone; a lower bound of 0 is no bound.
+  EXPECT_EQ(Pasan(kTablaClie, *Filtro(kTablaClie, "Cantidad=1\r\n"), clie), (Lista{2}));
+  EXPECT_EQ(Pasan(kTablaClie, *Filtro(kTablaClie, "Canthast=10\r\n"), clie), (Lista{0, 1}));
+  EXPECT_EQ(Pasan(kTablaClie, *Filtro(kTablaClie, "Cantidad=-300\r\nCanthast=-1\r\n"), clie), (Lista{0}));
 }
 
 }  // namespace

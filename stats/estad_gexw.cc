@@ -1,6 +1,7 @@
 #include "stats/estad_gexw.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -8,6 +9,8 @@
 #include "base/fech.h"
 #include "base/vel_fil.h"
 #include "base/vel_idx.h"
+#include "platform/byte_order.h"
+#include "platform/message.h"
 #include "stats/acum_2pasos.h"
 #include "stats/funciones_acum.h"
 #include "stats/llaves_tabla.h"
@@ -62,7 +65,7 @@ fech FechaEn(const char* r, int off) {
 
 std::int16_t I16En(const char* r, int off) {
   const auto* p = reinterpret_cast<const unsigned char*>(r + off);
-  return static_cast<std::int16_t>(p[0] | (p[1] << 8));
+  return static_cast<std::int16_t>(GetU16le(p));
 }
 
 bool ProductoPuesto(const EstVarEstad& v) {
@@ -75,6 +78,16 @@ bool EsAcumulacion(int codigo) {
 }
 
 }  // namespace
+
+std::int16_t EstadGEXw::TablaDeCorrida(const InfGener_Est& inf) {
+  if (inf.numTabla != kTablaFact && inf.numTabla != kTablaComp) return inf.numTabla;
+  for (const NodoAcumulado* a = inf.acums; a != nullptr; a = a->sig) {
+    if (a->derivado != 0) continue;
+    if (!EsAcumulacion(GetFuncFactComp(a->col.formula != nullptr ? a->col.formula : ""))) return inf.numTabla;
+    return inf.numTabla == kTablaFact ? kAcumVentas : kAcumCompras;
+  }
+  return inf.numTabla;
+}
 
 EstadGEXw::EstadGEXw(VelApp* app, const EstVarEstad* vars, std::int16_t tabla, const InfGener_Est* inf,
                      const char* texto, std::uint32_t ultimo)
@@ -131,12 +144,16 @@ bool EstadGEXw::EsDocumento() const {
 short EstadGEXw::Inicializa() {
   empresa_ = static_cast<std::uint8_t>(BaseLib::num_emp);
   files_.reset(new (std::nothrow) EstFiles(tabla_));
-  if (!files_ || files_->Inicializa(inf_->cns.get()) == 0 || files_->GetArchs() == nullptr) {
+  // An accumulation file is read by itself, whatever table the definition's
+  // query names (a sales or purchases definition).
+  VarCns* cns = tabla_ == kAcumVentas || tabla_ == kAcumCompras ? nullptr : inf_->cns.get();
+  if (!files_ || files_->Inicializa(cns) == 0 || files_->GetArchs() == nullptr) {
     status_ = 0;
     return 0;
   }
   titulo_ = inf_->Titulo;
   std::snprintf(descripcion_, sizeof descripcion_, "%s", DescripcionDe(tabla_));
+  if (!cnsEst_) ConfCnsEst();
   bool bien = false;
   switch (tabla_) {
     case kTablaClie:
@@ -229,9 +246,15 @@ bool EstadGEXw::InicializaMInv() {
   for (NodoAcumulado* a = inf_->acums; a != nullptr; a = a->sig) {
     if (a->derivado != 0) continue;
     const int preset = PresetMinv(GetFuncMinvEst(a->col.formula != nullptr ? a->col.formula : ""));
-    if (preset == 0) continue;
+    const bool vacio = !a->tmovs || a->tmovs[0] == 0;
     if (!a->CreaTmovs()) return false;
-    ColocaTmovs(preset, a->tmovs.get());
+    if (preset != 0) {
+      ColocaTmovs(preset, a->tmovs.get());
+    } else if (vacio) {
+      // Code 9 and the codes without a preset take the filter's own set
+      // (its movement types), unless the definition chose theirs.
+      std::memcpy(a->tmovs.get(), filtro_.tmovs, kTmovsUsados);
+    }
   }
   int nivel = 0;
   for (NodoDimension* d = inf_->dims; d != nullptr; d = d->sig, ++nivel) {
@@ -287,6 +310,13 @@ bool EstadGEXw::InicializaCmpvtas() {
     funciones_.push_back(fa);
   }
   funcAcum_ = familia == 1 ? 1 : 0;
+  // Accumulation functions read accumulation records: over the documents
+  // file itself they would take headers and lines for months.
+  if (funcAcum_ != 0 && tabla_ != kAcumVentas && tabla_ != kAcumCompras) {
+    plat::Diag(Compras() ? "Los acumulados de compras se leen del archivo de acumulados de compras, no del de compras"
+                         : "Los acumulados de ventas se leen del archivo de acumulados de ventas, no del de facturas");
+    return false;
+  }
   if (recorrido == 0 && porProducto) {
     // Only the lines of the products asked for count: their amounts, not
     // the whole document's.
@@ -424,6 +454,14 @@ bool EstadGEXw::PreparaDimensiones() {
                                                            : std::max<int>(d->clave.lonCampo, 0);
     r.fecha = d->clave.tipoDato == kTipoFecha;
     r.clpv = tabla_ == kTablaMinv && d->esClpv != 0;
+    // The key is read from a record buffer: a key outside it is refused.
+    const int lonLeida = r.fecha ? static_cast<int>(sizeof(fech)) : r.clpv ? reg::kLonClave : r.lon;
+    if (d->clave.off < 0 || lonLeida < 0 || d->clave.off + lonLeida > kLonRegistro) {
+      char msg[120];
+      std::snprintf(msg, sizeof msg, "La dimensi\xF3n %d de la estad\xEDstica est\xE1 fuera del registro", i + 1);
+      plat::Diag(msg);
+      return false;
+    }
     if (d->mascDeClave[0] != '\0') {
       const short lon = r.clpv ? static_cast<short>(reg::kLonClave) : d->clave.lonCampo;
       r.masc.reset(new (std::nothrow) EstFiltraMasc(d->mascDeClave, lon, d->mascCongruente));
@@ -453,18 +491,31 @@ short EstadGEXw::SigRegistroVtasCabecera() {
 short EstadGEXw::SigRegistroVtasPartida() {
   const int offStatus = Compras() ? reg::kCompStatus : reg::kFactStatus;
   const int offPartidas = Compras() ? reg::kCompNumPart : reg::kFactNumPart;
-  // A header without lines is passed over, as a cancelled one.
-  while (restantes_ <= 0) {
-    if (SigPosicion() == 0) return 0;
-    std::memcpy(padre_.get(), registro_.get(), kLonRegistro);
-    if (padre_[static_cast<std::size_t>(offStatus)] == kCancelado) continue;
-    restantes_ = I16En(padre_.get(), offPartidas);
-    linea_ = 1;
+  const int offDoc = Compras() ? reg::kCompCveDoc : reg::kFactCveDoc;
+  for (;;) {
+    // A header without lines is passed over, as a cancelled one.
+    while (restantes_ <= 0) {
+      if (SigPosicion() == 0) return 0;
+      std::memcpy(padre_.get(), registro_.get(), kLonRegistro);
+      if (padre_[static_cast<std::size_t>(offStatus)] == kCancelado) continue;
+      restantes_ = I16En(padre_.get(), offPartidas);
+      linea_ = 1;
+    }
+    // The lines follow their header: until its count, a read that fails (a
+    // failure of the run) or a record that is not a line of this document
+    // (its type and number), whichever comes first.
+    const std::uint32_t pos = actual_ + static_cast<std::uint32_t>(linea_);
+    if (datos_->Lee(pos, registro_.get(), 2) != 0) {
+      FallaLectura(pos, datos_);
+      return 0;
+    }
+    --restantes_;
+    ++linea_;
+    const bool suya = registro_[reg::kPartTipDoc] == padre_[reg::kFactTipDoc] &&
+                      std::memcmp(registro_.get() + reg::kPartCveDoc, padre_.get() + offDoc, reg::kLonDoc) == 0;
+    if (suya) return 1;
+    restantes_ = 0;
   }
-  const short st = datos_->Lee(actual_ + static_cast<std::uint32_t>(linea_), registro_.get(), 2);
-  --restantes_;
-  ++linea_;
-  return st == 0 ? 1 : 0;
 }
 
 // ---- Filter -----------------------------------------------------------------
@@ -500,14 +551,15 @@ void EstadGEXw::PonValores() {
   int i = 0;
   for (const FuncAcum& f : funciones_) {
     if (EsDocumento()) QuitaMensajes();
-    nodo_->SetAcum(i++, (this->*f.funcion)(*f.nodo, f.codigo));
+    nodo_->SetAcum((this->*f.funcion)(*f.nodo, f.codigo), static_cast<std::uint8_t>(i++));
   }
 }
 
 void EstadGEXw::PonClaves() {
   for (std::size_t i = 0; i < dims_.size(); ++i) {
     if (!EsDocumento()) QuitaMensajes();
-    Clave(dims_[i], nodo_->Clave(static_cast<int>(i)));
+    Clave(dims_[i], claveTrabajo_);
+    nodo_->SetClave(claveTrabajo_, static_cast<std::uint8_t>(i + 1));
   }
 }
 
@@ -552,7 +604,7 @@ double EstadGEXw::ValMinv(const NodoAcumulado& nodo, int codigo) {
   const std::uint8_t* tmovs = nodo.tmovs.get();
   const int tipo = static_cast<std::uint8_t>(registro_[reg::kMinvTipoMov]);
   if (tmovs != nullptr && tmovs[0] != kTmovsTodos && !TieneMovimiento(tmovs, tipo)) return 0;
-  return ValorMinv(codigo, nodo.col.formula, nodo.enPesos != 0, tmovs, inf_->Tot_Acum == 1, RegistroActual());
+  return ValorMinv(codigo, nodo.col.formula, nodo.enPesos != 0, tmovs, RegistroActual());
 }
 
 double EstadGEXw::ValDoctoCabecera(const NodoAcumulado& nodo, int codigo) {

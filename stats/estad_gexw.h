@@ -26,8 +26,19 @@
 // key of a linked table is read from the record the link finds
 // (placeholder when none). Movements keyed by customer or supplier get a
 // sixth byte, the kind letter of the movement's concept.
+//
+// Results. ConfCnsEst builds the output query of the host's current view
+// (the level after the current result's, or level 1): the key column (two
+// for a date key: the period's first day and, titled "Al", its last), the
+// dimension's descriptions, one column per visible accumulator and a "%"
+// column after each accumulator with percentage, at most 10 columns.
+// ObtenObjIntercambio makes the result object of the host's next view.
+// A definition whose output is "Exporta" writes level 1 through the text
+// exporter when the run completes (Salida), to the stream set with
+// PonSalidaExporta (standard output by default).
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -48,6 +59,12 @@ class EstadGEXw : public VelEst {
   static constexpr std::int16_t kAcumVentas = 41;
   static constexpr std::int16_t kAcumCompras = 42;
 
+  // The source table a host runs a statistic over: the accumulation file of
+  // sales (purchases) for a sales (purchases) statistic whose first
+  // accumulator reads accumulation records, otherwise the definition's
+  // table.
+  static std::int16_t TablaDeCorrida(const InfGener_Est& inf);
+
   // vars: the filter (copied); tabla: the source table; inf: the statistic
   // (copied); texto: kept for the host; ultimo: the last position to read
   // (0: to the end).
@@ -59,6 +76,34 @@ class EstadGEXw : public VelEst {
   void ActAcumul() override;
   short Filtro() override;
   short Inicializa() override;
+  // Completed (6) with the output "Exporta": level 1 exported (see above);
+  // a failed export answers 0. Otherwise codigo.
+  short Salida(short codigo) override;
+  // The output query of the current view (see above), replacing the
+  // previous one; false when it cannot be made.
+  virtual short ConfCnsEst();
+
+  // The output query made by ConfCnsEst (null before).
+  VarCns* GetCnsEst() const { return cnsEst_.get(); }
+  std::int16_t GetNumColumnas() const { return numColumnas_; }
+  // 1: the next view stays on the current result's level (ObtenObjIntercambio).
+  std::uint8_t GetMismoNivel() const { return mismoNivel_; }
+  void SetMismoNivel(std::uint8_t m) { mismoNivel_ = m; }
+  // Where the export of Salida writes (null: standard output), and whether
+  // as an HTML page.
+  void PonSalidaExporta(std::FILE* f, bool html) {
+    salidaExporta_ = f;
+    exportaHtml_ = html;
+  }
+  // A file list of the tables descriptions are read from (customers,
+  // suppliers, inventory, salesmen, with their indexes), opened, closed when
+  // it is destroyed; null when one of them cannot be opened. For a host that
+  // exports after the run (which closes its own files).
+  struct CierraLst {
+    void operator()(LstVelFil* lst) const;
+  };
+  using LstDescripciones = std::unique_ptr<LstVelFil, CierraLst>;
+  static LstDescripciones AbreDescripciones();
 
   const InfGener_Est* Definicion() const { return inf_.get(); }
   const EstVarEstad& Variables() const { return filtro_; }
@@ -159,6 +204,23 @@ class EstadGEXw : public VelEst {
   std::unique_ptr<InfGener_Est> inf_;
   std::vector<DimRun> dims_;
   const char* texto_;
+  std::uint8_t mismoNivel_ = 1;
+  std::int16_t numColumnas_ = 4;
+  std::unique_ptr<VarCns> cnsEst_;
+  std::FILE* salidaExporta_ = nullptr;
+  bool exportaHtml_ = false;
   EstVarEstad filtro_;
   char ligado_[EstFiltros::kLonRegistro] = {};
+  // The key of one dimension while it is made: a level's key length, or the
+  // six bytes of a date key.
+  char claveTrabajo_[256 + 8] = {};
 };
+
+// The result object of the host's next view: on level 1 without a current
+// result; otherwise on the current result's level (same-level flag set) or
+// the one below it, under the current result's path keys; sorted by the
+// Orden of that dimension (2, the first accumulator ascending, past the
+// definition's dimensions), or with the same-level flag in the current
+// result's order. The object is appended to the run's result list; null
+// when it cannot be made.
+ObtenNodoFormat* ObtenObjIntercambio(EstadGEXw* run);

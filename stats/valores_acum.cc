@@ -60,8 +60,7 @@ double ValorInve(int codigo, const char* formula, bool enPesos, Registro reg) {
   }
 }
 
-double ValorMinv(int codigo, const char* formula, bool enPesos, const std::uint8_t* tmovs,
-                 bool unAcumulado, Registro reg) {
+double ValorMinv(int codigo, const char* formula, bool enPesos, const std::uint8_t* tmovs, Registro reg) {
   const int tipo = Lee<std::uint8_t>(reg, kMovTipo);
   const bool entrada = tipo < kPrimeraSalida;
   const double cant = D(reg, kMovCantidad);
@@ -80,8 +79,8 @@ double ValorMinv(int codigo, const char* formula, bool enPesos, const std::uint8
     case 0: return precio * cant * sigEntradas;
     case 1: return costo * cant * sigEntradas;
     case 2: return costo * cant * sigSalidas;
-    case 3: return cant * sigEntradas * (unAcumulado ? -1 : 1);
-    case 4: return cant * sigSalidas * (unAcumulado ? -1 : 1);
+    case 3: return cant * sigEntradas;
+    case 4: return cant * sigSalidas;
     case 5: {
       if (tipo == 1 || tipo == 52 || tipo == 57) return 0;
       // A movement without cost has no margin over it.

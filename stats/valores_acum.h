@@ -24,10 +24,9 @@ double ValorInve(int codigo, const char* formula, bool enPesos, Registro reg);
 
 // Inventory movements: type byte at 16, quantity at 39, price at 55, cost at
 // 63; types below 51 enter stock, the others leave it. tmovs is the
-// accumulator's movement-type set (code 9); unAcumulado negates codes 3 and
-// 4 once more, as for a statistic with a single accumulator.
-double ValorMinv(int codigo, const char* formula, bool enPesos, const std::uint8_t* tmovs,
-                 bool unAcumulado, Registro reg);
+// accumulator's movement-type set (code 9). The signs of the unit codes 3
+// and 4 are the same whatever the number of accumulators of the statistic.
+double ValorMinv(int codigo, const char* formula, bool enPesos, const std::uint8_t* tmovs, Registro reg);
 
 // Documents: which record a function reads.
 enum class FormaDocto { kEncabezado, kPartida };

@@ -49,7 +49,7 @@ TEST(ValoresAcumTest, AFieldOutsideTheRecordReadsZero) {
   for (const char* f : fuera) {
     EXPECT_EQ(ValorClpv(-1, f, r.r()), 0) << f;
     EXPECT_EQ(ValorInve(-1, f, true, r.r()), 0) << f;
-    EXPECT_EQ(ValorMinv(-1, f, true, nullptr, false, r.r()), 0) << f;
+    EXPECT_EQ(ValorMinv(-1, f, true, nullptr, r.r()), 0) << f;
   }
   EXPECT_EQ(ValorClpv(-1, "292", r.r()), 5);
   EXPECT_EQ(ValorInve(1, nullptr, false, Registro()), 0) << "an empty record";
@@ -83,17 +83,21 @@ TEST(ValoresAcumTest, MovementsOfASaleAndOfAPurchase) {
   for (const auto& c : casos) {
     Reg r(80);
     r.B(16, c.tipo).D(39, 2).D(55, 5).D(63, 3);
-    EXPECT_NEAR(ValorMinv(c.codigo, nullptr, c.enPesos, nullptr, false, r.r()), c.valor, 1e-9)
+    EXPECT_NEAR(ValorMinv(c.codigo, nullptr, c.enPesos, nullptr, r.r()), c.valor, 1e-9)
         << "type " << int{c.tipo} << " code " << c.codigo << " money " << c.enPesos;
   }
 }
 
-TEST(ValoresAcumTest, MovementUnitsOfASingleAccumulatorAreNegatedOnceMore) {
+TEST(ValoresAcumTest, MovementUnitsHaveTheSignOfTheirSideWhateverTheNumberOfAccumulators) {
+  // A sale (51) counts as sold units and as purchased units taken out;
+  // there is no other form for a statistic of one accumulator.
   Reg r(80);
   r.B(16, 51).D(39, 2);
-  EXPECT_EQ(ValorMinv(3, nullptr, false, nullptr, false, r.r()), 2);
-  EXPECT_EQ(ValorMinv(3, nullptr, false, nullptr, true, r.r()), -2);
-  EXPECT_EQ(ValorMinv(4, nullptr, false, nullptr, true, r.r()), 2);
+  EXPECT_EQ(ValorMinv(3, nullptr, false, nullptr, r.r()), 2);
+  EXPECT_EQ(ValorMinv(4, nullptr, false, nullptr, r.r()), -2);
+  r.B(16, 1);
+  EXPECT_EQ(ValorMinv(3, nullptr, false, nullptr, r.r()), -2);
+  EXPECT_EQ(ValorMinv(4, nullptr, false, nullptr, r.r()), 2);
 }
 
 TEST(ValoresAcumTest, ChosenMovementTypesCountOnlyTheirTypes) {
@@ -101,17 +105,17 @@ TEST(ValoresAcumTest, ChosenMovementTypesCountOnlyTheirTypes) {
   SetMovimiento(set, 51, true);
   Reg r(80);
   r.B(16, 51).D(39, 2).D(63, 3);
-  EXPECT_EQ(ValorMinv(9, nullptr, true, set, false, r.r()), -6);
+  EXPECT_EQ(ValorMinv(9, nullptr, true, set, r.r()), -6);
   r.B(16, 52);
-  EXPECT_EQ(ValorMinv(9, nullptr, true, set, false, r.r()), 0);
+  EXPECT_EQ(ValorMinv(9, nullptr, true, set, r.r()), 0);
   set[0] = kTmovsTodos;
-  EXPECT_EQ(ValorMinv(9, nullptr, false, set, false, r.r()), -2);
+  EXPECT_EQ(ValorMinv(9, nullptr, false, set, r.r()), -2);
 }
 
 TEST(ValoresAcumTest, AMovementWithoutCostHasNoMarginInUnits) {
   Reg r(80);
   r.B(16, 51).D(39, 2).D(55, 5);
-  EXPECT_EQ(ValorMinv(5, nullptr, false, nullptr, false, r.r()), 0);
+  EXPECT_EQ(ValorMinv(5, nullptr, false, nullptr, r.r()), 0);
 }
 
 TEST(ValoresAcumTest, ASaleLineIsRoundedBeforeAndAfterItsDiscounts) {

@@ -1,13 +1,16 @@
 #include "stats/vel_est.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "base/base_lib.h"
 #include "base/vel_dat.h"
 #include "base/vel_fil.h"
+#include "platform/message.h"
 #include "platform/window.h"
 #include "stats/gex_lib.h"
+#include "stats/recorre_acum.h"
 
 VelEst::VelEst(VelApp* app, std::uint16_t numAcum) : numAcum_(numAcum), app_(app) {
   registro_.reset(new (std::nothrow) char[kLonRegistro]());
@@ -23,34 +26,37 @@ short VelEst::Run() {
   // failure 0, the status holding the reason.
   if (Inicializa() != 1) return status_ == 2 ? status_ : 0;
   if (defAcum_ == nullptr || !arbol_.Inicia(defAcum_)) return 0;
-  nodo_.reset(new (std::nothrow) NodoRegistro(defAcum_));
+  nodo_.reset(new (std::nothrow) ObtenNodoFormat(&arbol_, nullptr, nullptr, nullptr));
   if (!nodo_ || !nodo_->Valido()) return 0;
   short r = 0;
   if (CicloEst() != 0) {
-    Ordena();
-    r = Salida(kRunCompleto);
+    if (!falla_) {
+      Ordena();
+      r = Salida(kRunCompleto);
+    }
     EliminaInecesarias();
   }
-  return r;
+  return falla_ ? 0 : r;
 }
 
 short VelEst::Ordena() { return 1; }
 
 short VelEst::Acumula() {
   ActAcumul();
-  const int n = nodo_->NumAcum();
-  for (int i = 0; i < numAcum_; ++i) totales_[static_cast<std::size_t>(i)] += i < n ? nodo_->Acum(i) : 0.0;
+  for (int i = 0; i < numAcum_; ++i) totales_[static_cast<std::size_t>(i)] += nodo_->Valor(i);
   const bool bien = arbol_.Suma_Nodo(nodo_->Valores(), nodo_->Claves());
   ++acumulados_;
+  if (!bien) FallaSuma();
   return bien ? 1 : 0;
 }
 
 short VelEst::CicloEst() {
   if (porPosicion_ != 0 && porIndice_ == 0) actual_ = primero_ - 1;
-  for (;;) {
-    const short r = SigRegistro();
-    if (r == 0) break;
-    if (Filtro() == 1) status_ = static_cast<std::uint8_t>(Acumula());
+  while (!falla_ && SigRegistro() != 0) {
+    if (Filtro() == 1) {
+      const short a = Acumula();
+      if (!falla_) status_ = static_cast<std::uint8_t>(a);
+    }
   }
   return 1;
 }
@@ -65,6 +71,7 @@ short VelEst::SigPosicion() {
     if (primero_ == 0) return 0;
     const short st = datos_->Lee(actual_, registro_.get());
     primerReg_ = 0;
+    if (st != 0) FallaLectura(actual_, datos_);
     return st == 0 ? 1 : 0;
   }
   if (actual_ == ultimo_) return 0;
@@ -75,7 +82,31 @@ short VelEst::SigPosicion() {
     if (indice_ == nullptr || indice_->Mueve(reg, 1) == 0 || reg == 0) return 0;
     actual_ = reg;
   }
-  return datos_->Lee(actual_, registro_.get()) == 0 ? 1 : 0;
+  if (datos_->Lee(actual_, registro_.get()) != 0) {
+    FallaLectura(actual_, datos_);
+    return 0;
+  }
+  return 1;
+}
+
+void VelEst::FallaLectura(std::uint32_t pos, const VelFil* archivo) {
+  if (falla_) return;
+  falla_ = true;
+  status_ = 0;
+  char msg[kLongRuta + 80];
+  std::snprintf(msg, sizeof msg, "No se pudo leer el registro %u de %s", pos,
+                archivo != nullptr && archivo->GetNombre() != nullptr ? archivo->GetNombre() : "");
+  plat::Diag(msg);
+}
+
+void VelEst::FallaSuma() {
+  if (falla_) return;
+  falla_ = true;
+  status_ = 0;
+  char msg[kLongRuta + 80];
+  std::snprintf(msg, sizeof msg, "No hay memoria para acumular el registro %u de %s", actual_,
+                datos_ != nullptr && datos_->GetNombre() != nullptr ? datos_->GetNombre() : "");
+  plat::Diag(msg);
 }
 
 short VelEst::InitArchivos(short* numeros) {
@@ -107,6 +138,45 @@ short VelEst::DaRegistro() { return 1; }
 short VelEst::Filtro() { return 1; }
 short VelEst::Inicializa() { return 1; }
 short VelEst::Salida(short codigo) { return codigo; }
+
+short VelEst::EliminaEst(ObtenNodoFormat* objeto) {
+  resultados_.Elimina(objeto);
+  if (resultadoAct_ == objeto) resultadoAct_ = nullptr;
+  return resultados_.Cuenta() == 0 ? 1 : 0;
+}
+
+short VelEst::ReOrdena(std::int8_t orden, std::uint8_t dimension, RecorreAcum* recorre) {
+  if (static_cast<std::uint8_t>(orden) != ordenActual_) {
+    ordenActual_ = static_cast<std::uint8_t>(orden);
+    if (recorre != nullptr) {
+      recorre->SetOrden(dimension, orden);
+      recorre->Ordena();
+    }
+  }
+  return 1;
+}
+
+ListaObjObtenNodo::Entrada* VelEst::NvoObjetoCns() {
+  auto objeto = std::unique_ptr<ObtenNodoFormat>(
+      new (std::nothrow) ObtenNodoFormat(&arbol_, bloque_, infPeriod_.get(), periodos_.get()));
+  if (!objeto) return nullptr;
+  ListaObjObtenNodo::Entrada* e = resultados_.AddNodo(objeto.get());
+  if (e != nullptr) objeto.release();
+  return e;
+}
+
+void VelEst::SetInfPeriod(const InfPeriod* inf) {
+  infPeriod_.reset();
+  tiposPeriodo_.clear();
+  if (inf == nullptr) return;
+  infPeriod_.reset(new (std::nothrow) InfPeriod(*inf));
+  if (!infPeriod_) return;
+  // The kinds are copied for as many levels as the tree will have.
+  if (inf->tipos != nullptr && defAcum_ != nullptr) {
+    tiposPeriodo_.assign(inf->tipos, inf->tipos + defAcum_->numNiveles);
+    infPeriod_->tipos = tiposPeriodo_.data();
+  }
+}
 
 short VelEst::InitPeriodos(const fech* desde, const fech* hasta, const fech* hoy) {
   const fech ref = hoy != nullptr ? *hoy : BaseLib::fchoy;

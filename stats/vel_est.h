@@ -13,24 +13,38 @@
 // Status: 1 ready; 0 failed (out of memory, or a failed addition into the
 // tree); 2 the files could not be opened; 3 and 4 set by the derived class.
 //
+// A record of the walk that cannot be read, or one that cannot be added into
+// the tree, ends the walk: Run answers 0 (not 6, complete), the status is 0,
+// and the first such failure is said on standard error, naming the file.
+//
 // The walk: by position (SigRegistro reads the data file) or by the
 // records DaRegistro gives. By position, with an index the position after
 // the current one comes from the index, without one it is the next record.
-// The walk reads first, ..., last; the record at last is read too. A record
-// that cannot be read ends the walk.
+// The walk reads first, ..., last; the record at last is read too.
+//
+// Results: after Run the host asks for result objects (NvoObjetoCns, or
+// ObtenObjIntercambio of estad_gexw.h), each a cursor over one level of the
+// tree (obten_nodo_format.h). The run keeps every object it hands out in its
+// result list; the host destroys them, after EliminaEst took them out of the
+// list, and never after the run itself.
 //
 // Ownership: the object owns its record buffer, record node, tree, totals,
-// periods and company file list; the tree definition belongs to whoever
-// set it (the derived class's copy of the statistic).
+// periods, period information, result list entries and company file list;
+// the tree definition belongs to whoever set it (the derived class's copy of
+// the statistic); the host block is the host's.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/fech.h"
 #include "stats/acum_est.h"
 #include "company/lst_vel_fil.h"
-#include "stats/nodo_registro.h"
+#include "stats/lista_obj_obten_nodo.h"
+#include "stats/obten_nodo_format.h"
 #include "stats/periodos.h"
+
+class RecorreAcum;
 
 class VelApp;
 class VelFil;
@@ -50,9 +64,7 @@ class VelEst {
   VelEst& operator=(const VelEst&) = delete;
   virtual ~VelEst();
 
-  // Virtual operations in slot order (EliminaEst and ReOrdena, on the
-  // result objects, take their places between Salida and InitPeriodos and
-  // between InitPeriodos and ClaveFech once the result objects exist).
+  // Virtual operations in slot order.
   virtual short Run();
   virtual short Ordena();                 // 1
   virtual short Acumula();
@@ -70,10 +82,16 @@ class VelEst {
   virtual short Filtro();                 // 1
   virtual short Inicializa();             // 1
   virtual short Salida(short codigo);     // codigo
+  // Takes the object's entry out of the result list (the object itself is
+  // not destroyed); 1 when the list is then empty, else 0.
+  virtual short EliminaEst(ObtenNodoFormat* objeto);
   // An extensible range for today's year: from (1 January of the year before
   // today when its year byte is 0) to to (31 December of today's year when
   // its year byte is 0). False when it could not be made.
   virtual short InitPeriodos(const fech* desde, const fech* hasta, const fech* hoy);
+  // When orden differs from the last one given, keeps it and sorts the
+  // walker's level `dimension` (single mode: its cursor) with it. 1.
+  virtual short ReOrdena(std::int8_t orden, std::uint8_t dimension, RecorreAcum* recorre);
   // The 6-byte key of a date: f replaced by its period key (the period kind
   // of the dimension being keyed), twice. False (key untouched) when the
   // periods refuse the date.
@@ -82,6 +100,23 @@ class VelEst {
   // Closes and frees the company files; the results stay. 1.
   virtual short EliminaInecesarias();
   virtual short AcumulaPorcentaje();      // 1
+
+  // A new result object on the tree, with the host block, the period
+  // information and the periods, appended to the result list; answers its
+  // entry (whose first field is the object), null when out of memory.
+  ListaObjObtenNodo::Entrada* NvoObjetoCns();
+  ListaObjObtenNodo& Resultados() { return resultados_; }
+  // The result object whose path the next one continues (the host's).
+  ObtenNodoFormat* GetResultadoAct() const { return resultadoAct_; }
+  void SetResultadoAct(ObtenNodoFormat* o) { resultadoAct_ = o; }
+  // The host block (borrowed; its first byte is its length) and the period
+  // information (copied) handed to every result object.
+  void SetBloque(const unsigned char* bloque) { bloque_ = bloque; }
+  const unsigned char* GetBloque() const { return bloque_; }
+  void SetInfPeriod(const InfPeriod* inf);
+  const InfPeriod* GetInfPeriod() const { return infPeriod_.get(); }
+  // The record node: the keys and values of the record being added.
+  const ObtenNodoFormat* NodoRegistro() const { return nodo_.get(); }
 
   std::uint8_t GetStatus() const { return status_; }
   std::uint32_t Acumulados() const { return acumulados_; }
@@ -100,6 +135,12 @@ class VelEst {
   // classes that name it (a pointer to the virtual operation would come
   // back to their own).
   short SigPosicion();
+  // The first failure of the walk: record pos of the file could not be read
+  // (FallaLectura) or added into the tree (FallaSuma). Status 0, the message
+  // on standard error; later failures change nothing.
+  void FallaLectura(std::uint32_t pos, const VelFil* archivo);
+  void FallaSuma();
+  bool Fallo() const { return falla_; }
 
   std::uint16_t numAcum_;
   std::uint8_t primerReg_ = 1;
@@ -107,6 +148,7 @@ class VelEst {
   VelApp* app_;
   std::uint8_t status_ = 1;
   std::uint8_t porIndice_ = 1;
+  bool falla_ = false;  // the walk failed (see FallaLectura)
   std::unique_ptr<LstVelFil> lstArch_;
   VelFil* datos_ = nullptr;
   VelFil* indice_ = nullptr;
@@ -124,8 +166,13 @@ class VelEst {
   std::uint8_t salida_ = 0;
   EstVarEstad* vars_ = nullptr;
   std::unique_ptr<double[]> totales_;
-  std::unique_ptr<NodoRegistro> nodo_;
+  const unsigned char* bloque_ = nullptr;
+  std::unique_ptr<ObtenNodoFormat> nodo_;
+  std::unique_ptr<InfPeriod> infPeriod_;
+  std::vector<std::int16_t> tiposPeriodo_;  // the period information's copy
   std::unique_ptr<PERIODOS> periodos_;
   const DefAcumEst* defAcum_ = nullptr;
   Acum_Est arbol_;
+  ListaObjObtenNodo resultados_;
+  ObtenNodoFormat* resultadoAct_ = nullptr;
 };

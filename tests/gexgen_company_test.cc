@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/base_lib.h"
+#include "base/idx_check.h"
 #include "base/table_description.h"
 #include "base/vel_app.h"
 #include "base/vel_dat.h"
@@ -198,7 +199,8 @@ TEST_F(GexgenCompany, EveryIndexPassesTheIndexCheckAndEveryDataFileItsControlRec
     const std::string ruta = Ruta(n);
     ASSERT_TRUE(fs::exists(ruta)) << ruta;
     if (e->EsIndice()) {
-      EXPECT_EQ(Corre("bin/gexdump -k " + std::to_string(e->longitud) + " " + ruta), 0) << ruta;
+      const idx::IdxReport r = idx::CheckIndex(ruta, e->longitud);
+      EXPECT_TRUE(r.Ok()) << ruta << ": " << (r.errors.empty() ? "no se abre" : r.errors.front());
       ++indices;
     } else {
       const std::string bytes = Lee(ruta);

@@ -100,17 +100,13 @@ TEST_F(GexPalmProcess, EndsByItselfAfterTheLastQuery) {
   EXPECT_EQ(WaitFor(Start({}), 20), 0);
 }
 
-TEST_F(GexPalmProcess, WithoutNumConsStaysUntilSalir) {
+// Run from cron nobody would ever tell it to quit: without NumCons it says so
+// and ends as a run that could not start.
+TEST_F(GexPalmProcess, WithoutNumConsEndsAtOnceWithCodeTwo) {
   Config("[Archivos]\r\nMaxReg=5\r\n");
-  pid_t pid = Start({});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  int status = 0;
-  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0);  // still in the tray
-  kill(pid, SIGUSR1);                             // a double click while idle
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  kill(pid, SIGTERM);
-  EXPECT_EQ(WaitFor(pid, 20), 0);
-  EXPECT_NE(Slurp(dir_ / "err.txt").find("gexpalm: Consulta corriendo..."), std::string::npos);
+  EXPECT_EQ(WaitFor(Start({}), 20), 2);
+  EXPECT_NE(Slurp(dir_ / "err.txt").find("PalmGex.cfg: falta NumCons en [Archivos]; no se exporta nada"),
+            std::string::npos);
 }
 
 TEST_F(GexPalmProcess, StartsCifrasOnlyForANonZeroNumber) {
@@ -167,7 +163,8 @@ TEST_F(GexPalmProcess, SalirDuringAnExportKeepsItsDatabaseAndStartsNoFurtherQuer
   // The run holds its lock once the signal handlers are in place.
   ASSERT_TRUE(WaitForFile(dir_ / "gexpalm.lck", 20));
   kill(pid, SIGTERM);
-  EXPECT_EQ(WaitFor(pid, 60), 0);
+  EXPECT_EQ(WaitFor(pid, 60), 4);
+  EXPECT_NE(Slurp(dir_ / "err.txt").find("exportaci\xC3\xB3n detenida por una se\xC3\xB1" "al"), std::string::npos);
 
   // The query that was running is complete and queued; none started after it.
   std::vector<fs::path> written;

@@ -1,6 +1,7 @@
 // The export of one query (PdbWriter and the HotSync queue) in a child
 // process whose writes fail from some byte on (a file-size limit, the way a
 // full disk stops a writer), whose opens fail past some number of open files,
+// in which any one open, read, write, lock or rename of the file layer fails,
 // or that is killed at a random point: no partial database is ever queued, the
 // registry and instala.ini stay as they were or become what they should be,
 // and the next export in the same folders works.
@@ -22,9 +23,10 @@
 
 #include "palm/pdb_reader.h"
 #include "palm/pdb_writer.h"
-#include "testing/test_folder.h"
+#include "platform/fault_injection.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "testing/test_folder.h"
 
 namespace {
 
@@ -76,8 +78,10 @@ int ExportOnce() {
 
 // How the child's system stops it.
 struct Limit {
-  enum { kNone, kFileSize, kOpenFiles, kKilled } kind;
-  long value;  // bytes, open files, or microseconds before the kill
+  enum { kNone, kFileSize, kOpenFiles, kKilled, kFault } kind;
+  long value;  // bytes, open files, microseconds before the kill, or the call that fails
+  plat::FaultOp op = plat::FaultOp::kWrite;          // for kFault
+  plat::FaultKind fault = plat::FaultKind::kError;  // for kFault
 };
 
 // Runs ExportOnce in a child under the limit; answers its exit status.
@@ -95,6 +99,7 @@ int ExportInChild(Limit limit) {
       struct rlimit r = {rlim_t(3 + limit.value), rlim_t(3 + limit.value)};
       if (::setrlimit(RLIMIT_NOFILE, &r) != 0) _exit(121);
     }
+    if (limit.kind == Limit::kFault) plat::InjectFault(limit.op, limit.value, limit.fault);
     if (limit.kind == Limit::kKilled) {
       // Export after export, each asking for the viewer too, until killed.
       for (;;) {
@@ -261,6 +266,62 @@ TEST_F(ReliabilityExportTest, ExportKilledAtARandomPointQueuesNoPartialDatabase)
     ExpectSound(true);
     ExpectNextExportWorks();
     if (HasFailure()) return;
+  }
+}
+
+// Every call of the file layer that one export makes (the line file, the
+// database, the HotSync copies, the registry and instala.ini), failed in turn
+// through the fault switch, each kind of failure on its own.
+TEST_F(ReliabilityExportTest, AnyFailedFileCallQueuesNoPartialDatabase) {
+  struct Sweep {
+    plat::FaultOp op;
+    plat::FaultKind kind;
+    const char* name;
+  };
+  const Sweep sweeps[] = {{plat::FaultOp::kOpen, plat::FaultKind::kError, "open"},
+                          {plat::FaultOp::kRead, plat::FaultKind::kError, "read"},
+                          {plat::FaultOp::kWrite, plat::FaultKind::kError, "write"},
+                          {plat::FaultOp::kWrite, plat::FaultKind::kDiskFull, "full disk at write"},
+                          {plat::FaultOp::kLock, plat::FaultKind::kError, "lock"},
+                          {plat::FaultOp::kRename, plat::FaultKind::kError, "rename"}};
+  // How many calls of each kind a whole export makes, counted in a child.
+  for (const Sweep& sweep : sweeps) {
+    Reset();
+    std::fflush(nullptr);
+    int pipefd[2];
+    ASSERT_EQ(::pipe(pipefd), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (!std::freopen("/dev/null", "w", stderr)) _exit(120);
+      plat::CountCalls();
+      const int rc = ExportOnce();
+      const long calls = plat::FaultCalls(sweep.op);
+      if (::write(pipefd[1], &calls, sizeof calls) != sizeof calls) _exit(123);
+      _exit(rc);
+    }
+    ::close(pipefd[1]);
+    long calls = 0;
+    const bool got = ::read(pipefd[0], &calls, sizeof calls) == sizeof calls;
+    ::close(pipefd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(got && WIFEXITED(status) && WEXITSTATUS(status) == 0) << sweep.name;
+    ASSERT_GT(calls, 0) << sweep.name;
+    for (long n = 1; n <= calls; ++n) {
+      SCOPED_TRACE(std::string(sweep.name) + " " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
+      Reset();
+      int rc = ExportInChild({Limit::kFault, n, sweep.op, sweep.kind});
+      ASSERT_TRUE(rc == 0 || rc == 10 || rc == 11) << rc;
+      ExpectSound();
+      // Nothing is left under a temporary name beside the databases.
+      for (const std::string& folder : {std::string("."), Install()}) {
+        if (!fs::exists(folder)) continue;
+        for (const auto& e : fs::directory_iterator(folder))
+          EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+      }
+      ExpectNextExportWorks();
+      if (HasFailure()) return;
+    }
   }
 }
 

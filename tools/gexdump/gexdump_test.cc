@@ -3,11 +3,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/base_lib.h"
+#include "base/vel_app.h"
 #include "base/vel_idx.h"
+#include "resources/program_resources.h"
 #include "testing/test_dir.h"
 
 namespace {
@@ -63,19 +67,19 @@ class GexdumpTest : public ::testing::Test {
 TEST_F(GexdumpTest, SoundFileShowsShapeAndPasses) {
   Result r = Gexdump("-k 8 " + file);
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("last node 3, root 3, marker ok"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("2 levels"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("63 live, 1 deleted"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("check     ok"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\xC3\xBAltimo nodo 3, ra\xC3\xADz 3, marca correcta"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 niveles"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("63 vivas, 1 borradas"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("revisi\xC3\xB3n  sano"), std::string::npos) << r.out;
 }
 
 TEST_F(GexdumpTest, EntriesAreListedInKeyOrder) {
   Result r = Gexdump("-e -k 8 " + file);
   EXPECT_EQ(r.code, 0);
-  const size_t four = r.out.find("\"       4\"  4  node 1");
-  const size_t five = r.out.find("\"       5\"  deleted  node 1");
-  const size_t top = r.out.find("\"      33\"  33  node 3");
-  const size_t last = r.out.find("\"      64\"  64  node 2");
+  const size_t four = r.out.find("\"       4\"  4  nodo 1");
+  const size_t five = r.out.find("\"       5\"  borrada  nodo 1");
+  const size_t top = r.out.find("\"      33\"  33  nodo 3");
+  const size_t last = r.out.find("\"      64\"  64  nodo 2");
   ASSERT_NE(four, std::string::npos) << r.out;
   ASSERT_NE(five, std::string::npos);
   ASSERT_NE(top, std::string::npos);
@@ -92,15 +96,15 @@ TEST_F(GexdumpTest, DamagedFilesExitWithOneAndSayWhere) {
     std::vector<unsigned char> bytes;
     const char* says;
   } cases[] = {
-      {"wrong marker", 8, {0x03, 0x00}, "marker is not 0x0300"},
-      {"root past last", 4, U32(7), "root 7 outside"},
-      {"count too big", 1024, {64}, "node 1: count 64 outside 1 ... 63"},
-      {"negative count", 2048, {0xF0}, "node 2: count -16"},
-      {"child past last", 3072 + 1, U32(9), "node 3 names node 9"},
-      {"cycle", 3072 + 5 + 12, U32(3), "node 3: reached a second time"},
-      {"root is a leaf", 4, U32(1), "not reachable from the root"},
-      {"keys out of order", 1024 + 5, {'9', '9', '9', '9', '9', '9', '9', '9'}, "node 1: key out of order"},
-      {"last past the end", 0, U32(5), "header: last node 5 but the file holds nodes 1 ... 3"},
+      {"wrong marker", 8, {0x03, 0x00}, "la marca no es 0x0300"},
+      {"root past last", 4, U32(7), "ra\xC3\xADz 7 fuera de"},
+      {"count too big", 1024, {64}, "nodo 1: cuenta 64 fuera de 1 ... 63"},
+      {"negative count", 2048, {0xF0}, "nodo 2: cuenta -16"},
+      {"child past last", 3072 + 1, U32(9), "el nodo 3 nombra el nodo 9"},
+      {"cycle", 3072 + 5 + 12, U32(3), "nodo 3: alcanzado por segunda vez"},
+      {"root is a leaf", 4, U32(1), "que no se alcanzan desde la ra\xC3\xADz"},
+      {"keys out of order", 1024 + 5, {'9', '9', '9', '9', '9', '9', '9', '9'}, "nodo 1: clave fuera de orden"},
+      {"last past the end", 0, U32(5), "cabecera: \xC3\xBAltimo nodo 5 pero el archivo tiene los nodos 1 ... 3"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -108,7 +112,7 @@ TEST_F(GexdumpTest, DamagedFilesExitWithOneAndSayWhere) {
     Result r = Gexdump("-k 8 " + file);
     EXPECT_EQ(r.code, 1) << c.what << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.what << "\n" << r.out;
-    EXPECT_NE(r.out.find("check     DAMAGED"), std::string::npos) << c.what;
+    EXPECT_NE(r.out.find("revisi\xC3\xB3n  DA\xC3\x91" "ADO"), std::string::npos) << c.what;
   }
 }
 
@@ -134,20 +138,73 @@ TEST(GexdumpBuilt, IndexesBuiltByAdditionsAndDeletionsPassTheCheck) {
     delete x;
     Result res = Gexdump("-k " + std::to_string(c.k) + " " + file);
     EXPECT_EQ(res.code, 0) << "k=" << c.k << "\n" << res.out;
-    EXPECT_NE(res.out.find("entries   " + std::to_string(live) + " live"), std::string::npos)
+    EXPECT_NE(res.out.find("entradas  " + std::to_string(live) + " vivas"), std::string::npos)
         << "k=" << c.k << "\n" << res.out;
   }
 }
 
-TEST_F(GexdumpTest, BadArgumentsShowUsage) {
-  for (const char* args : {"", "-k 8", "-k 50 x", "-k abc x", "-x -k 8 x", "-k 8 a b"}) {
-    Result r = Gexdump(args);
-    EXPECT_EQ(r.code, 2) << args;
-    EXPECT_NE(r.out.find("usage: gexdump"), std::string::npos) << args;
+TEST_F(GexdumpTest, BadArgumentsShowUsageAndSayWhatIsWrong) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"", "gexdump: falta el archivo \xC3\xADndice\n"},
+      {"-k 8", "gexdump: falta el archivo \xC3\xADndice\n"},
+      {"-k 50 x", "gexdump: -k 50: la longitud va de 1 a 49\n"},
+      {"-k abc x", "gexdump: -k abc: no es un n\xC3\xBAmero\n"},
+      {"-k", "gexdump: -k: falta el n\xC3\xBAmero\n"},
+      {"-x -k 8 x", "gexdump: opci\xC3\xB3n desconocida: -x\n"},
+      {"-k 8 a b", "gexdump: sobra b: se revisa un solo \xC3\xADndice\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = Gexdump(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find("uso: gexdump"), std::string::npos) << c.args;
   }
   Result r = Gexdump("-k 8 " + (dir / "missing.i01"));
   EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.out.find("cannot be read"), std::string::npos);
+  EXPECT_EQ(r.out, "gexdump: " + (dir / "missing.i01") + ": no existe\n");
+  r = Gexdump("--help");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out.rfind("uso: gexdump", 0), 0u) << r.out;
+}
+
+// Without -k the key length is the dictionary's: by the index's number, or
+// by the file's name.
+TEST(GexdumpDictionary, KeyLengthComesFromTheIndexNumberOrTheFileName) {
+  gexres::InstallProgramResources();
+  VelApp app("prueba", nullptr, nullptr, "", 0);
+  BaseLib::EmpDat = 56;
+  BaseLib::TotArchs = 60;
+  ASSERT_TRUE(BaseLib::LoadFileDescription(32235));
+  const short k = BaseLib::Entrada(0)->longitud;  // CLIE.X01, the customers' index
+  TestDir dir;
+  const std::string file = dir / "clie.x01";
+  {
+    VelIdx x(file.c_str(), k);
+    ASSERT_EQ(x.Crea(VelFil::ModoCompartido), 0);
+    ASSERT_TRUE(x.Alta(std::string(static_cast<std::size_t>(k), 'A').c_str(), 1));
+    x.Cierra(0);
+  }
+  std::filesystem::copy_file(file, dir / "otro.x01");
+  const std::string clave = "clave     " + std::to_string(k) + " bytes";
+  struct Case {
+    std::string args;
+    int code;
+    std::string says;
+  } cases[] = {
+      {"-n 0 " + file, 0, clave},
+      {file, 0, "diccionario \xC3\xADndice 0\n" + clave},
+      {"-n 22 " + file, 2, "gexdump: -n 22: no es un \xC3\xADndice del diccionario\n"},
+      {dir / "otro.x01", 2, "otro.x01: el nombre no es el de un \xC3\xADndice del diccionario; d\xC3\xA9 -k o -n\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = Gexdump(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+  BaseLib::UnLoadFileDescription();
 }
 
 }  // namespace

@@ -11,22 +11,15 @@
 #include <vector>
 
 #include "base/fech.h"
+#include "company/numeros_gex.h"
 #include "tools/gexgen/company_files.h"
 #include "tools/gexgen/random.h"
 
 namespace gexgen {
 
 // Dictionary numbers of the files written here.
-namespace arch {
-inline constexpr short kClie = 22, kProv = 23, kFact = 24, kInve = 27, kMinv = 28, kComp = 29,
-                       kVend = 30, kMult = 31, kConm = 36, kClin = 37, kOcli = 43, kOprv = 44,
-                       kOfac = 45, kOinv = 48, kOmin = 49, kOcom = 51;
-}  // namespace arch
-namespace ind {
-inline constexpr short kClie = 0, kProv = 1, kFact = 2, kInve = 5, kMinv = 6, kComp = 7, kVend = 8,
-                       kMult = 9, kMuli = 10, kClim = 14, kProm = 15, kFcli = 16, kCpro = 17,
-                       kInvm = 19, kFacf = 20, kCmpf = 21;
-}  // namespace ind
+namespace arch = gex::arch;
+namespace ind = gex::ind;
 
 // The field description of data file n, from its dictionary entry.
 std::uint16_t DescripcionDe(short n);
@@ -67,6 +60,19 @@ struct Producto {
   char unidad[3];
 };
 
+// The totals of one month of documents, as an accumulation record keeps
+// them: the amount and discount of the sales (purchases, with their indirect
+// costs) and of their returns; cancelled documents are left out.
+struct MesAcumulado {
+  double monto = 0;
+  double descuento = 0;
+  double indirectos = 0;
+  double devMonto = 0;
+  double devDescuento = 0;
+};
+// Months of the company's history (kDiasHistoria from kPrimeraFecha).
+inline constexpr int kMesesHistoria = 36;
+
 struct Company {
   Company(long escala, std::uint64_t semilla) : escala(escala), az(semilla) {}
 
@@ -78,6 +84,8 @@ struct Company {
   std::vector<std::string> proveedores;
   std::vector<Producto> productos;
   std::vector<std::size_t> inventariables;  // indexes of the products of kind I
+  std::vector<MesAcumulado> acumVentas = std::vector<MesAcumulado>(kMesesHistoria);
+  std::vector<MesAcumulado> acumCompras = std::vector<MesAcumulado>(kMesesHistoria);
 };
 
 // A key of 5 characters for the number n (from 1): the number right-justified
@@ -94,6 +102,9 @@ void GeneraCatalogos(Company& c);    // VEND, CLIN, CONM, CLIE, PROV, INVE, MULT
 void GeneraMovimientos(Company& c);  // MINV
 void GeneraVentas(Company& c);       // FACT with its lines
 void GeneraCompras(Company& c);      // COMP with its lines
+// The accumulation files of sales (41) and purchases (42): one record per
+// month of the history, from the documents' monthly totals.
+void GeneraAcumulados(Company& c);
 
 // Writes the remark text into remark file n and answers its record number.
 unsigned AltaObservacion(Company& c, short n, const std::string& texto);

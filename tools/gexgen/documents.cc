@@ -361,6 +361,21 @@ void GeneraDocumentos(Company& c, bool ventas) {
       for (std::size_t j = 0; j < origen.partidas.size(); ++j) Reescribe(c, d, origen.reg + 1 + static_cast<unsigned>(j), origen.partidas[j]);
     }
     if (GetTexto(h, d.status)[0] != 'C') {
+      // The month's totals of the accumulation files: invoices (purchases)
+      // and their returns.
+      const int mes = (fecha.anio - kPrimeraFecha.anio) * 12 + fecha.mes - 1;
+      std::vector<MesAcumulado>& acum = ventas ? c.acumVentas : c.acumCompras;
+      if (mes >= 0 && mes < static_cast<int>(acum.size())) {
+        MesAcumulado& m = acum[static_cast<std::size_t>(mes)];
+        if (tipo == (ventas ? 'F' : 'C')) {
+          m.monto += GetReal(h, d.canTot);
+          m.descuento += GetReal(h, d.desTot);
+          if (!ventas) m.indirectos += GetReal(h, d.totInd);
+        } else if (devolucion) {
+          m.devMonto += GetReal(h, d.canTot);
+          m.devDescuento += GetReal(h, d.desTot);
+        }
+      }
       auto& cola = pendientes[static_cast<unsigned char>(tipo)];
       cola.push_back(Pendiente{reg, std::move(doc.cab), std::move(doc.partidas)});
       if (cola.size() > kMaxPendientes) cola.pop_front();

@@ -8,12 +8,19 @@
 // DEFINITION is a query definition file (GEX01001.C01); the company data
 // folder is DIR, or else the folder of the definition. The company number is
 // taken from the definition's extension (C01: company 1). No row limit
-// applies. Exit status: 0 exported, 1 the definition or the files could not
-// be read, 2 wrong arguments.
+// applies. Text goes out in UTF-8 on a terminal and as the system's bytes
+// (Windows-1252) into a file or a pipe; the HTML page is UTF-8 and says so,
+// without the CGI header line the query engine's HTML exporter begins with.
+// Exit status: 0 exported, 1 the definition or the files could not be read,
+// 2 wrong arguments.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "base/base_lib.h"
 #include "base/vel_app.h"
@@ -23,6 +30,7 @@
 #include "palm/my_var_estad.h"
 #include "palm/run_state.h"
 #include "platform/message.h"
+#include "platform/path.h"
 #include "query/datos_expor.h"
 #include "query/var_cns.h"
 #include "query/vel_exp_html.h"
@@ -40,10 +48,40 @@ class Vista : public ExportadorGex<Base> {
  public:
   using ExportadorGex<Base>::ExportadorGex;
   short CreaArchivo() override { return this->AsignaMem(); }
+  // Each line as a person reads it (see above).
+  short Salida(void* linea, unsigned n) override {
+    if (linea == nullptr) return 0;
+    std::string s = static_cast<const char*>(linea);
+    if (kHtml) {
+      if (s.rfind(kCabeceraCgi, 0) == 0) return 1;
+      if (const std::size_t at = s.find(kInicioPagina); at != std::string::npos)
+        s.replace(at, kInicioPagina.size(), "<!DOCTYPE html>\n<HTML><HEAD><META charset=\"utf-8\">");
+    }
+    if (kHtml || ::isatty(1)) s = plat::ToUtf8(s);
+    return Base::Salida(s.data(), n);
+  }
+
+ private:
+  static constexpr bool kHtml = std::is_base_of_v<VelExpHtml, Base>;
+  static constexpr std::string_view kCabeceraCgi = "Content-type:";
+  static constexpr std::string_view kInicioPagina = "<HTML><HEAD>";
 };
 
-int Uso() {
-  std::fprintf(stderr, "uso: gexquery DEFINICION [--text|--html] [--data CARPETA]\n");
+// UTF-8: it goes to a terminal.
+constexpr const char* kUso =
+    "uso: gexquery DEFINICI\xC3\x93N [--text|--html] [--data CARPETA]\n"
+    "  Corre una definici\xC3\xB3n de consulta (GEX01001.C01) como la corre gexpalm y\n"
+    "  escribe sus filas en la salida est\xC3\xA1ndar.\n"
+    "  --text           texto con separadores (as\xC3\xAD por omisi\xC3\xB3n)\n"
+    "  --html           una p\xC3\xA1gina HTML en UTF-8\n"
+    "  --data CARPETA   carpeta de datos de la empresa (por omisi\xC3\xB3n, la de la definici\xC3\xB3n)\n"
+    "  --help           muestra esta ayuda\n"
+    "C\xC3\xB3" "digos de salida: 0 exportada, 1 la definici\xC3\xB3n o los archivos no se pueden leer,\n"
+    "2 argumentos err\xC3\xB3neos.\n";
+
+int Uso(const std::string& texto) {
+  plat::Diag("gexquery: " + texto);
+  std::fputs(kUso, stderr);
   return 2;
 }
 
@@ -61,7 +99,7 @@ int Exporta(VelApp* app, VarCns* cns, MyVarEstad* filtro) {
   DatosExpor datos;
   Exportador exp(app, cns, filtro, "", &datos);
   if (!exp.InitArchs() || !exp.GetOk()) {
-    plat::Diag("gexquery: no se pudieron abrir los archivos de la consulta");
+    plat::Diag("gexquery: " + exp.CausaFallo());
     return 1;
   }
   exp.SetTieneFiltro(1);
@@ -76,13 +114,26 @@ int main(int argc, char** argv) {
   bool html = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--text") html = false;
-    else if (a == "--html") html = true;
-    else if (a == "--data" && i + 1 < argc) carpeta = argv[++i];
-    else if (!a.empty() && a[0] != '-' && definicion.empty()) definicion = a;
-    else return Uso();
+    if (a == "--help") {
+      std::fputs(kUso, stdout);
+      return 0;
+    } else if (a == "--text") {
+      html = false;
+    } else if (a == "--html") {
+      html = true;
+    } else if (a == "--data" && i + 1 < argc) {
+      carpeta = argv[++i];
+    } else if (a == "--data") {
+      return Uso("--data: falta la carpeta");
+    } else if (!a.empty() && a[0] == '-') {
+      return Uso("opci\xF3n desconocida: " + a);
+    } else if (!definicion.empty()) {
+      return Uso("sobra " + a + ": se corre una sola definici\xF3n");
+    } else {
+      definicion = a;
+    }
   }
-  if (definicion.empty()) return Uso();
+  if (definicion.empty()) return Uso("falta la definici\xF3n de consulta");
   fs::path ruta(definicion);
   if (carpeta.empty()) carpeta = ruta.has_parent_path() ? ruta.parent_path().string() : ".";
   std::string nombre = ruta.filename().string();
@@ -108,7 +159,9 @@ int main(int argc, char** argv) {
   config.Inicia(nombre.c_str(), 0);
   VarCns* cns = config.Lee(&filtro);
   if (cns == nullptr) {
-    plat::Diag("gexquery: " + datos + nombre + ": no es una definici\xF3n de consulta v\xE1lida");
+    const std::string archivo = datos + nombre;
+    plat::Diag("gexquery: " + archivo +
+               (plat::Exists(archivo) ? ": no es una definici\xF3n de consulta v\xE1lida" : ": no existe"));
     return 1;
   }
   cns->tieneFiltro = 1;

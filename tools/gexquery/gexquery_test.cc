@@ -98,24 +98,48 @@ TEST_F(GexqueryTest, NameSearchWalksOnlyTheNamesWithEveryWord) {
   }
 }
 
-TEST_F(GexqueryTest, HtmlIsOnePageWithOneTable) {
+// A page a browser reads as it is: declared UTF-8, no CGI header line.
+TEST_F(GexqueryTest, HtmlIsOneCleanUtf8PageWithOneTable) {
   int st = 0;
   std::string out = Corre(Programa("gexquery") + " --data " + (dir_ / "datos").string() + " GEX01003.C01 --html", &st);
   EXPECT_EQ(st, 0);
-  EXPECT_EQ(out.rfind("Content-type: text/html\n\n", 0), 0u);
+  EXPECT_EQ(out.rfind("<!DOCTYPE html>\n<HTML><HEAD><META charset=\"utf-8\"><TITLE>", 0), 0u) << out.substr(0, 200);
+  EXPECT_EQ(out.find("Content-type"), std::string::npos);
   EXPECT_NE(out.find("<TABLE"), std::string::npos);
   EXPECT_NE(out.find("</TABLE></BODY></HTML>"), std::string::npos);
   EXPECT_NE(out.find("<TD ALIGN=LEFT>Cancelada"), std::string::npos) << "status texts of the sales rows";
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(out[i]);
+    if (b < 0x80) continue;
+    // Every byte above ASCII belongs to a two- or three-byte UTF-8 sequence.
+    ASSERT_TRUE(b >= 0xC2 && b <= 0xEF && i + 1 < out.size()) << i;
+    const std::size_t n = b >= 0xE0 ? 2 : 1;
+    for (std::size_t k = 1; k <= n; ++k)
+      ASSERT_EQ(static_cast<unsigned char>(out[i + k]) & 0xC0, 0x80) << i;
+    i += n;
+  }
 }
 
-TEST_F(GexqueryTest, FailuresExitNonZero) {
-  int st = 0;
-  Corre(Programa("gexquery"), &st);
-  EXPECT_EQ(st, 2);
-  Corre(Programa("gexquery") + " " + Consulta("GEX01001.C01") + " --xml", &st);
-  EXPECT_EQ(st, 2);
-  Corre(Programa("gexquery") + " " + Consulta("GEX01099.C01"), &st);
-  EXPECT_EQ(st, 1);
+TEST_F(GexqueryTest, FailuresExitNonZeroAndSayWhy) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"", 2, "gexquery: falta la definici\xC3\xB3n de consulta\nuso: gexquery"},
+      {Consulta("GEX01001.C01") + " --xml", 2, "gexquery: opci\xC3\xB3n desconocida: --xml\nuso: gexquery"},
+      {Consulta("GEX01001.C01") + " GEX01002.C01", 2, "gexquery: sobra GEX01002.C01"},
+      {Consulta("GEX01099.C01"), 1, "GEX01099.C01: no existe\n"},
+  };
+  for (const Case& c : cases) {
+    int st = 0;
+    const std::string err = Corre("{ " + Programa("gexquery") + " " + c.args + " 2>&1 >/dev/null; }", &st);
+    EXPECT_EQ(st, c.status) << c.args;
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.args << "\n" << err;
+  }
+  int st = 1;
+  EXPECT_EQ(Corre(Programa("gexquery") + " --help", &st).rfind("uso: gexquery", 0), 0u);
+  EXPECT_EQ(st, 0);
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 //
 // Without options: the header, the categories, the fields (label, type,
 // length) and the rows as an aligned table. --html writes the same as an HTML
-// page with a table. --check only validates the structure: "FILE: correcto"
-// on standard output and exit 0, or the fault on standard error and exit 1.
-// A malformed file always exits 1. Texts are Windows-1252 in the file and
-// shown as UTF-8; control characters inside values show as \n, \t or \xNN.
+// page with a table, numbers right-aligned. --check only validates the
+// structure: "FILE: correcto" on standard output and exit 0, or the fault on
+// standard error and exit 1. A resource database (.prc, such as the viewer
+// queued with the databases) shows its header and its resources: type, id,
+// offset and size. A malformed file always exits 1. Texts are Windows-1252 in
+// the file and shown as UTF-8; control characters inside values show as \n,
+// \t or \xNN.
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "palm/pdb_reader.h"
+#include "platform/file_error.h"
 #include "platform/message.h"
 
 namespace {
@@ -106,6 +111,23 @@ void Text(const PdbImage& d) {
   for (std::size_t j = 0; j < d.dataRows(); ++j) line(d.row(j));
 }
 
+// A value that reads as a number ("1,500.00", "-3", "12%"): digits with an
+// optional sign, thousands separators, a decimal point and a final percent.
+bool EsNumero(std::string_view v) {
+  const std::size_t b = v.find_first_not_of(' ');
+  if (b == std::string_view::npos) return false;
+  v.remove_prefix(b);
+  v.remove_suffix(v.size() - 1 - v.find_last_not_of(' '));
+  if (!v.empty() && (v.front() == '-' || v.front() == '+')) v.remove_prefix(1);
+  if (!v.empty() && v.back() == '%') v.remove_suffix(1);
+  bool digito = false;
+  for (char c : v) {
+    if (c >= '0' && c <= '9') digito = true;
+    else if (c != ',' && c != '.') return false;
+  }
+  return digito;
+}
+
 void HtmlPage(const PdbImage& d) {
   std::printf("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%s</title></head><body>\n",
               Html(d.name).c_str());
@@ -119,10 +141,82 @@ void HtmlPage(const PdbImage& d) {
   std::printf("</tr>\n");
   for (std::size_t j = 0; j < d.dataRows(); ++j) {
     std::printf("<tr>");
-    for (std::size_t f = 0; f < labels.items.size(); ++f) std::printf("<td>%s</td>", Html(Item(d.row(j), f)).c_str());
+    for (std::size_t f = 0; f < labels.items.size(); ++f) {
+      const std::string v = Item(d.row(j), f);
+      std::printf(EsNumero(v) ? "<td align=\"right\">%s</td>" : "<td>%s</td>", Html(v).c_str());
+    }
     std::printf("</tr>\n");
   }
   std::printf("</table>\n</body></html>\n");
+}
+
+// A resource database: the header of every Palm database with attribute bit
+// 0x0001 set, and a list of 10-byte entries instead of records:
+//   OFFSET  SIZE  MEANING
+//   0       32    name, NUL-terminated
+//   32      2     attributes (0x0001: resource database), big-endian
+//   34      2     version
+//   60      4     type          64  4  creator
+//   76      2     number of entries N
+//   78      10*N  entries: 4 resource type, 2 id, 4 offset of its data
+// A resource runs from its offset to the next one's, the last to the end.
+struct Recurso {
+  std::string tipo;
+  std::uint16_t id = 0;
+  std::uint32_t offset = 0, size = 0;
+};
+
+constexpr std::size_t kCabecera = 78;
+constexpr std::size_t kEntradaRecurso = 10;
+
+std::uint32_t Be(const std::vector<unsigned char>& b, std::size_t at, int n) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+  return v;
+}
+
+bool EsDeRecursos(const std::vector<unsigned char>& image) {
+  return image.size() >= kCabecera && (Be(image, 32, 2) & 0x0001) != 0;
+}
+
+// The resources of the image; false, with *error set, when the list or an
+// offset does not fit the file.
+bool LeeRecursos(const std::vector<unsigned char>& image, std::vector<Recurso>& out, std::string* error) {
+  const std::size_t n = Be(image, 76, 2);
+  if (kCabecera + n * kEntradaRecurso > image.size()) {
+    *error = "la lista de " + std::to_string(n) + " recursos no cabe en el archivo";
+    return false;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t at = kCabecera + i * kEntradaRecurso;
+    Recurso r;
+    r.tipo.assign(reinterpret_cast<const char*>(&image[at]), 4);
+    r.id = static_cast<std::uint16_t>(Be(image, at + 4, 2));
+    r.offset = Be(image, at + 6, 4);
+    if (r.offset < kCabecera + n * kEntradaRecurso || r.offset > image.size() ||
+        (!out.empty() && r.offset < out.back().offset)) {
+      *error = "el recurso " + std::to_string(i) + " empieza en " + std::to_string(r.offset) + ", fuera de lugar";
+      return false;
+    }
+    out.push_back(r);
+  }
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i].size = (i + 1 < out.size() ? out[i + 1].offset : static_cast<std::uint32_t>(image.size())) - out[i].offset;
+  return true;
+}
+
+void TextoRecursos(const std::vector<unsigned char>& image, const std::vector<Recurso>& recursos) {
+  const char* cabecera = reinterpret_cast<const char*>(image.data());
+  const std::string nombre(cabecera, strnlen(cabecera, 32));
+  std::printf("Base de recursos: %s\n", plat::ToUtf8(nombre).c_str());
+  std::printf("Tipo %s, creador %s, atributos 0x%04X, %s %u\n",
+              plat::ToUtf8(Visible(std::string_view(cabecera + 60, 4))).c_str(),
+              plat::ToUtf8(Visible(std::string_view(cabecera + 64, 4))).c_str(), Be(image, 32, 2),
+              plat::ToUtf8("versi\xF3n").c_str(), Be(image, 34, 2));
+  std::printf("Recursos: %zu\n\n", recursos.size());
+  std::printf("Tipo  Id      Offset  Bytes\n");
+  for (const Recurso& r : recursos)
+    std::printf("%-4s  %5u  %7u  %5u\n", plat::ToUtf8(Visible(r.tipo)).c_str(), r.id, r.offset, r.size);
 }
 
 bool Load(const char* path, std::vector<unsigned char>& out) {
@@ -136,36 +230,67 @@ bool Load(const char* path, std::vector<unsigned char>& out) {
   return ok;
 }
 
+
+// UTF-8: it goes to a terminal.
+constexpr const char* kUso =
+    "uso: pdbdump ARCHIVO.pdb|ARCHIVO.prc [--html] [--check]\n"
+    "  Muestra una base de datos Palm escrita por gexpalm (cabecera, categor\xC3\xAD" "as, campos\n"
+    "  y filas), o una base de recursos (.prc) con sus recursos.\n"
+    "  --html   una p\xC3\xA1gina HTML con una tabla (n\xC3\xBAmeros a la derecha)\n"
+    "  --check  solo revisa la estructura: \"ARCHIVO: correcto\" o el fallo\n"
+    "  --help   muestra esta ayuda\n"
+    "C\xC3\xB3" "digos de salida: 0 bien, 1 ilegible o malformado, 2 argumentos err\xC3\xB3neos.\n";
+
+int Uso(const std::string& texto) {
+  std::fprintf(stderr, "pdbdump: %s\n%s", plat::ToUtf8(texto).c_str(), kUso);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* file = nullptr;
   bool html = false, check = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--html") == 0) {
+    const std::string a = argv[i];
+    if (a == "--help") {
+      std::fputs(kUso, stdout);
+      return 0;
+    } else if (a == "--html") {
       html = true;
-    } else if (std::strcmp(argv[i], "--check") == 0) {
+    } else if (a == "--check") {
       check = true;
-    } else if (!file && argv[i][0] != '-') {
-      file = argv[i];
+    } else if (a[0] == '-') {
+      return Uso("opci\xF3n desconocida: " + a);
+    } else if (file) {
+      return Uso("sobra " + a + ": se muestra un solo archivo");
     } else {
-      file = nullptr;
-      break;
+      file = argv[i];
     }
   }
-  if (!file) {
-    std::fprintf(stderr, "uso: pdbdump ARCHIVO.pdb [--html] [--check]\n");
-    return 2;
-  }
+  if (!file) return Uso("falta el archivo");
   std::vector<unsigned char> image;
   if (!Load(file, image)) {
-    std::fprintf(stderr, "%s: %s\n", file, std::strerror(errno));
+    std::fprintf(stderr, "pdbdump: %s: %s\n", file, plat::ToUtf8(plat::TextoErrno(errno)).c_str());
     return 1;
   }
-  PdbImage d;
   std::string error;
+  if (EsDeRecursos(image)) {
+    std::vector<Recurso> recursos;
+    if (!LeeRecursos(image, recursos, &error)) {
+      std::fprintf(stderr, "pdbdump: %s: %s\n", file, plat::ToUtf8(error).c_str());
+      return 1;
+    }
+    if (check) {
+      std::printf("%s: correcto\n", file);
+      return 0;
+    }
+    TextoRecursos(image, recursos);
+    return std::ferror(stdout) ? 1 : 0;
+  }
+  PdbImage d;
   if (!ReadPdb(image, &d, &error)) {
-    std::fprintf(stderr, "%s: %s\n", file, plat::ToUtf8(error).c_str());
+    std::fprintf(stderr, "pdbdump: %s: %s\n", file, plat::ToUtf8(error).c_str());
     return 1;
   }
   if (check) {

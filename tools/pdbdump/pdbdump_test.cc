@@ -73,8 +73,69 @@ TEST_F(PdbdumpTest, CheckExitsNonZeroOnAMalformedFile) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("Cortada.pdb: "), std::string::npos);
   EXPECT_EQ(Pdbdump("Cortada.pdb").status, 1);
-  EXPECT_EQ(Pdbdump("NoExiste.pdb --check").status, 1);
-  EXPECT_EQ(Pdbdump("").status, 2);
+  r = Pdbdump("NoExiste.pdb --check");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "pdbdump: NoExiste.pdb: no existe\n");
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"", "pdbdump: falta el archivo\nuso: pdbdump"},
+      {"Clientes.pdb --xml", "pdbdump: opci\xC3\xB3n desconocida: --xml\nuso: pdbdump"},
+      {"Clientes.pdb Otra.pdb", "pdbdump: sobra Otra.pdb: se muestra un solo archivo\n"},
+  };
+  for (const Case& c : cases) {
+    r = Pdbdump(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+// Numbers stand at the right of their cells, texts at the left.
+TEST_F(PdbdumpTest, HtmlRightAlignsNumbers) {
+  PdbWriter w;
+  WriteDatabase(w, "Saldos", {"Clave", "Saldo", "Avance"}, {"10", "30", "10"},
+                {{"C1", "  1,500.00", "-3"}, {"12", "-8,724.83", "50%"}});
+  const Result r = Pdbdump("Saldos.pdb --html");
+  EXPECT_EQ(r.status, 0);
+  for (const char* cell : {"<td>C1</td>", "<td align=\"right\">  1,500.00</td>", "<td align=\"right\">-3</td>",
+                           "<td align=\"right\">12</td>", "<td align=\"right\">-8,724.83</td>",
+                           "<td align=\"right\">50%</td>"})
+    EXPECT_NE(r.out.find(cell), std::string::npos) << cell << "\n" << r.out;
+}
+
+// A resource database, such as the viewer queued with the databases, shows
+// its header and its resources; one whose list does not fit is malformed.
+TEST_F(PdbdumpTest, ResourceDatabaseShowsItsResources) {
+  std::string prc(78, '\0');
+  prc.replace(0, 7, "VelkoDB");
+  prc[33] = 0x01;  // attributes: resource database
+  prc[35] = 0x01;  // version 1
+  prc.replace(60, 8, "applVelL");
+  prc[77] = 2;  // two resources
+  auto entry = [](const char* type, int id, int offset) {
+    std::string e(type, 4);
+    e += static_cast<char>(id >> 8);
+    e += static_cast<char>(id & 0xFF);
+    e += std::string(3, '\0');
+    e += static_cast<char>(offset);
+    return e;
+  };
+  prc += entry("tAIN", 1000, 100) + entry("tver", 1000, 108) + std::string(2, '\0');
+  prc += "VelkoDB" + std::string(1, '\0') + "1.0" + std::string(1, '\0');
+  Spit("velkodb.prc", prc);
+  Result r = Pdbdump("velkodb.prc");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Base de recursos: VelkoDB\nTipo appl, creador VelL, atributos 0x0001, versi\xC3\xB3n 1\n"
+                       "Recursos: 2\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("tAIN   1000      100      8\ntver   1000      108      4\n"), std::string::npos) << r.out;
+  EXPECT_EQ(Pdbdump("--check velkodb.prc").out, "velkodb.prc: correcto\n");
+  Spit("corta.prc", prc.substr(0, 90));
+  r = Pdbdump("corta.prc");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("pdbdump: corta.prc: la lista de 2 recursos no cabe en el archivo\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Walks a native index file from its root, recording its shape and every
 // place where it breaks the rules of the format (base/vel_idx_node.h).
-#include "tools/gexdump/idx_check.h"
+#include "base/idx_check.h"
 
 #include <array>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "base/vel_fil.h"
 #include "base/vel_idx_node.h"
 
-namespace gexdump {
+namespace idx {
 
 namespace {
 
@@ -29,11 +29,11 @@ class Checker {
     // Nodes past the end of the file cannot be read; the header may not name them.
     usable_ = std::min<uint64_t>(r_.last, r_.fileNodes ? r_.fileNodes - 1 : 0);
     if (r_.last > usable_)
-      Error("header: last node " + std::to_string(r_.last) + " but the file holds nodes 1 ... " +
+      Error("cabecera: \xFAltimo nodo " + std::to_string(r_.last) + " pero el archivo tiene los nodos 1 ... " +
             std::to_string(usable_));
     seen_.assign(usable_ + 1, false);
     if (r_.root > r_.last) {
-      Error("header: root " + std::to_string(r_.root) + " outside 1 ... " + std::to_string(r_.last));
+      Error("cabecera: ra\xEDz " + std::to_string(r_.root) + " fuera de 1 ... " + std::to_string(r_.last));
     } else if (r_.root != 0) {
       Visit(r_.root, 0, nullptr);
     }
@@ -42,33 +42,33 @@ class Checker {
 
  private:
   void Error(std::string s) { r_.errors.push_back(std::move(s)); }
-  std::string N(uint64_t n) { return "node " + std::to_string(n) + ": "; }
+  std::string N(uint64_t n) { return "nodo " + std::to_string(n) + ": "; }
 
   // In-order walk of the subtree at node n, depth 0 at the root. from names
   // the parent for messages.
   void Visit(uint32_t n, int depth, const char* from) {
     if (depth >= idx::kMaxLevels) {
-      Error(N(n) + "deeper than " + std::to_string(idx::kMaxLevels) + " levels");
+      Error(N(n) + "m\xE1s de " + std::to_string(idx::kMaxLevels) + " niveles de profundidad");
       return;
     }
     if (n == 0 || n > usable_) {
-      Error(std::string(from ? from : "header") + " names node " + std::to_string(n) +
-            ", outside 1 ... " + std::to_string(usable_));
+      Error(std::string(from ? from : "la cabecera") + " nombra el nodo " + std::to_string(n) +
+            ", fuera de 1 ... " + std::to_string(usable_));
       return;
     }
     if (seen_[n]) {
-      Error(N(n) + "reached a second time");
+      Error(N(n) + "alcanzado por segunda vez");
       return;
     }
     seen_[n] = true;
     std::array<unsigned char, idx::kWorkSize> buf{};
     if (!f_.ReadNode(n, buf.data())) {
-      Error(N(n) + "cannot be read");
+      Error(N(n) + "no se puede leer");
       return;
     }
     idx::Node node(buf.data(), k_);
     if (!node.CountValid()) {
-      Error(N(n) + "count " + std::to_string(node.Count()) + " outside 1 ... " + std::to_string(node.Max()));
+      Error(N(n) + "cuenta " + std::to_string(node.Count()) + " fuera de 1 ... " + std::to_string(node.Max()));
       return;
     }
     if (r_.levels.size() <= size_t(depth)) r_.levels.resize(size_t(depth) + 1);
@@ -77,13 +77,13 @@ class Checker {
     const bool leaf = node.Child(0) == 0;
     int zero = 0;
     for (int c = 0; c <= node.Count(); ++c) zero += node.Child(c) == 0;
-    if (zero != 0 && zero != node.Count() + 1) Error(N(n) + "some children missing, others not");
+    if (zero != 0 && zero != node.Count() + 1) Error(N(n) + "le faltan algunos hijos y otros no");
     if (leaf) {
       if (leafDepth_ < 0) leafDepth_ = depth;
       if (depth != leafDepth_)
-        Error(N(n) + "leaf at level " + std::to_string(depth + 1) + ", others at " + std::to_string(leafDepth_ + 1));
+        Error(N(n) + "hoja en el nivel " + std::to_string(depth + 1) + ", las dem\xE1s en el " + std::to_string(leafDepth_ + 1));
     }
-    const std::string self = "node " + std::to_string(n);
+    const std::string self = "el nodo " + std::to_string(n);
     for (int i = 1; i <= node.Count(); ++i) {
       if (node.Child(i - 1) != 0) Visit(node.Child(i - 1), depth + 1, self.c_str());
       Entry(n, node.Key(i), node.Reg(i));
@@ -93,7 +93,7 @@ class Checker {
 
   void Entry(uint32_t n, const unsigned char* key, uint32_t rec) {
     if (havePrev_ && std::memcmp(prev_.data(), key, size_t(k_)) > 0 && ++outOfOrder_ <= 10)
-      Error(N(n) + "key out of order after the entry before it in the walk");
+      Error(N(n) + "clave fuera de orden tras la entrada anterior del recorrido");
     std::memcpy(prev_.data(), key, size_t(k_));
     havePrev_ = true;
     if (rec == 0) {
@@ -116,8 +116,8 @@ class Checker {
       for (int i = 1; i <= node.Count(); ++i) r_.unreachableLive += node.Reg(i) != 0;
     }
     if (r_.unreachableLive != 0)
-      Error(std::to_string(r_.unreachableLive) + " live entries in " + std::to_string(r_.unreachableNodes) +
-            " nodes not reachable from the root");
+      Error(std::to_string(r_.unreachableLive) + " entradas vivas en " + std::to_string(r_.unreachableNodes) +
+            " nodos que no se alcanzan desde la ra\xEDz");
   }
 
   NodeFile& f_;
@@ -134,35 +134,65 @@ class Checker {
 
 }  // namespace
 
-IdxReport CheckIndex(const std::string& path, int k, const EntryFn& onEntry) {
-  IdxReport r;
-  NodeFile f(path);
-  if (!idx::ValidKeyLen(k) || f.Abre(VelFil::ModoSoloLeer) != 0 || f.GetHandle() == 0) return r;
+namespace {
+
+// Opens the file and reads its header into r (opened, markerOk, last, root,
+// fileNodes, trailing). False when it cannot be read; the file is then closed.
+bool ReadHeader(NodeFile& f, int k, IdxReport& r) {
+  if (!idx::ValidKeyLen(k) || f.Abre(VelFil::ModoSoloLeer) != 0 || f.GetHandle() == 0) return false;
   const long size = f.Seek(0, 4, 2);
   std::array<unsigned char, idx::kWorkSize> head{};
   if (size < idx::kNodeSize || !f.ReadNode(0, head.data())) {
     f.Cierra(0);
-    return r;
+    return false;
   }
   r.opened = true;
   r.fileNodes = uint64_t(size) / idx::kNodeSize;
   r.trailing = uint64_t(size) % idx::kNodeSize;
   idx::Header h;
   r.markerOk = idx::DecodeHeader(head.data(), &h);
-  r.last = idx::GetU32(head.data());
-  r.root = idx::GetU32(head.data() + 4);
-  if (!r.markerOk) {
-    r.errors.push_back("header: marker is not 0x0300");
-  } else {
-    Checker(f, k, r, onEntry).Run();
-  }
-  // Bytes after the last whole node are damage when the header counts them as
-  // a node; past the tree they are what an addition that could not write its
-  // new node whole (a full disk) leaves, which the next new node overwrites.
+  r.last = GetU32le(head.data());
+  r.root = GetU32le(head.data() + 4);
+  if (!r.markerOk) r.errors.push_back("cabecera: la marca no es 0x0300");
+  return true;
+}
+
+// Bytes after the last whole node are damage when the header counts them as
+// a node; past the tree they are what an addition that could not write its
+// new node whole (a full disk) leaves, which the next new node overwrites.
+void CheckTrailing(IdxReport& r) {
   if (r.trailing != 0 && r.last >= r.fileNodes)
-    r.errors.push_back(std::to_string(r.trailing) + " bytes after the last whole node");
+    r.errors.push_back(std::to_string(r.trailing) + " bytes tras el \xFAltimo nodo completo");
+}
+
+}  // namespace
+
+IdxReport CheckIndex(const std::string& path, int k, const EntryFn& onEntry) {
+  IdxReport r;
+  NodeFile f(path);
+  if (!ReadHeader(f, k, r)) return r;
+  if (r.markerOk) Checker(f, k, r, onEntry).Run();
+  CheckTrailing(r);
   f.Cierra(0);
   return r;
 }
 
-}  // namespace gexdump
+IdxReport CheckIndexHeader(const std::string& path, int k) {
+  IdxReport r;
+  NodeFile f(path);
+  if (!ReadHeader(f, k, r)) return r;
+  if (r.markerOk) {
+    const uint64_t usable = r.fileNodes ? r.fileNodes - 1 : 0;
+    if (r.last > usable)
+      r.errors.push_back("cabecera: \xFAltimo nodo " + std::to_string(r.last) +
+                         " pero el archivo tiene los nodos 1 ... " + std::to_string(usable));
+    else if (r.root > r.last)
+      r.errors.push_back("cabecera: ra\xEDz " + std::to_string(r.root) + " fuera de 1 ... " +
+                         std::to_string(r.last));
+  }
+  CheckTrailing(r);
+  f.Cierra(0);
+  return r;
+}
+
+}  // namespace idx

@@ -1,4 +1,5 @@
-// Reading and checking a native index file node by node, for gexdump.
+// Reading and checking a native index file node by node: the check gexdump
+// shows and gexpalm names when an index of a query is damaged.
 //
 // The check follows the tree from the root and asks of it what the index code
 // relies on: the header marker, the root and every child within 1 ... last
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace gexdump {
+namespace idx {
 
 struct Level {
   uint64_t nodes = 0;
@@ -37,7 +38,14 @@ struct IdxReport {
 // Called for every entry reached, in key order (k bytes of key).
 using EntryFn = std::function<void(const unsigned char* key, uint32_t rec, uint32_t node)>;
 
-// Reads and checks the index file at path with key length k (1 ... 49).
+// Reads and checks the index file at path with key length k (1 ... 49). The
+// errors are Windows-1252 text, one finding each.
 IdxReport CheckIndex(const std::string& path, int k, const EntryFn& onEntry = nullptr);
 
-}  // namespace gexdump
+// The header alone against the file's size, without walking the tree: the
+// marker, a last node or root the file does not hold, a cut node. Reads one
+// node, so a run can ask it of every index before walking it; levels, live
+// and the counts of the walk stay 0.
+IdxReport CheckIndexHeader(const std::string& path, int k);
+
+}  // namespace idx

@@ -1,0 +1,22 @@
+// Process start with posix_spawn.
+#include "platform/process.h"
+
+#include <spawn.h>
+
+extern char** environ;
+
+namespace plat {
+
+pid_t StartProgram(const std::string& path) {
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return 0;
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  std::string program = path;
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : 0;
+}
+
+}  // namespace plat

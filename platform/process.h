@@ -1,0 +1,16 @@
+// Starting another program: the stand-in for the process start of the
+// system the Parts run on.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+
+namespace plat {
+
+// Starts the program at path (a system path) with the path alone as its
+// argument zero and this process's environment, without waiting for it and
+// without handing it any descriptor but standard input, output and error.
+// The started process, or 0 when it could not be started.
+pid_t StartProgram(const std::string& path);
+
+}  // namespace plat

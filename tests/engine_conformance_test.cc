@@ -1,0 +1,582 @@
+// One suite of behaviours for every way a company keeps its files: native
+// files, and engine tables of each kind. Each backend is a gexgen company of
+// the same seed, written with the backend's options and opened through the
+// company file list with the configuration giving the kind; every test
+// compares what the backend answers with what the native files answer.
+//
+// Adding a backend is one line in kMotores.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/base_lib.h"
+#include "base/g_actualiza.h"
+#include "base/motor/codec.h"
+#include "base/motor/sqlite_motor.h"
+#include "base/motor/vel_dat_bde.h"
+#include "base/motor/vel_idx_bde.h"
+#include "base/vel_app.h"
+#include "base/vel_dat.h"
+#include "company/lst_vel_fil.h"
+#include "resources/program_resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Motor {
+  const char* nombre;
+  const char* opciones;  // gexgen's options for this backend
+  bool sqlite;           // a folder database on SQLite (its faults are tested)
+};
+
+void PrintTo(const Motor& m, std::ostream* os) { *os << m.nombre; }
+
+const Motor kNativo{"Nativo", "", false};
+const Motor kMotores[] = {
+    kNativo,
+    {"SqliteParadox", "--tipo paradox", true},
+    {"SqliteDbase", "--tipo dbase", true},
+};
+
+constexpr int kSemilla = 7;
+constexpr short kClientes = 22, kIdxClientes = 0;
+
+int Corre(const std::string& cmd) {
+  const int rc = std::system((cmd + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::string Lee(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The companies of the run, one per backend, written once.
+const std::string& Carpeta(const Motor& m) {
+  static std::map<std::string, std::string> carpetas;
+  // Removed with what it holds when the program ends.
+  static const struct Raiz {
+    std::string dir;
+    Raiz() {
+      char plantilla[] = "/tmp/gexconfXXXXXX";
+      const char* r = mkdtemp(plantilla);
+      // Readable by the user of the read-only test.
+      if (r) chmod(r, 0755);
+      dir = r ? r : "";
+    }
+    ~Raiz() {
+      std::error_code ec;
+      if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+  } raiz;
+  if (raiz.dir.empty()) return raiz.dir;
+  auto it = carpetas.find(m.nombre);
+  if (it != carpetas.end()) return it->second;
+  const std::string dir = raiz.dir + "/" + m.nombre;
+  EXPECT_EQ(Corre("bin/gexgen --out " + dir + " --scale 1 --seed " + std::to_string(kSemilla) + " " + m.opciones), 0);
+  return carpetas[m.nombre] = dir;
+}
+
+// A copy of a backend's company that a test may change.
+// (The database's shared index and lock file belong to the processes that
+// have it open: the copy starts without them.)
+std::string Copia(const Motor& m, const std::string& dir) {
+  fs::remove_all(dir);
+  fs::copy(Carpeta(m), dir, fs::copy_options::recursive);
+  for (const char* propio : {"/datos/gexdb.sqlite-shm", "/datos/gexdb.sqlite.lck"}) fs::remove(dir + propio);
+  return dir;
+}
+
+// The library set up as gexpalm sets it for one company folder.
+class Empresa {
+ public:
+  explicit Empresa(const std::string& dir) {
+    std::snprintf(subdir_, sizeof subdir_, "%s/datos/", dir.c_str());
+    BaseLib::subdir = subdir_;
+    std::snprintf(BaseLib::SubdirExe, sizeof BaseLib::SubdirExe, "%s/", dir.c_str());
+    std::snprintf(BaseLib::ArchIni, sizeof BaseLib::ArchIni, "GEXWIN.INI");
+    BaseLib::num_emp = 1;
+    ok_ = BaseLib::LoadFileDescription(32235) && BaseLib::LoadConfig();
+  }
+  ~Empresa() {
+    for (auto& [n, l] : listas_) l->CierraTodo(nullptr);
+    BaseLib::UnLoadFileDescription();
+  }
+  bool ok() const { return ok_; }
+  // The object of file n, opened through the company file list.
+  VelFil* Archivo(short n) {
+    auto& l = listas_[n];
+    if (!l) {
+      short numeros[] = {n, VelLstVelFil::kFinLista};
+      VelLstVelFil* lista = nullptr;
+      if (!CreaLstArch(&lista, numeros, BaseLib::arch_sys, 0)) return nullptr;
+      l.reset(lista);
+    }
+    return l->SacaLst(static_cast<unsigned short>(n));
+  }
+  VelDat* Datos(short n) { return dynamic_cast<VelDat*>(Archivo(n)); }
+
+ private:
+  char subdir_[kLongSubdir];
+  bool ok_ = false;
+  std::map<short, std::unique_ptr<VelLstVelFil>> listas_;
+};
+
+// The data files and indexes compared.
+const short kDatos[] = {22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36};
+const short kIndices[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 16, 17, 20, 21};
+const short kMascaras[] = {14, 15, 19};
+
+// Whether index i keeps native key bytes on every kind (texts, dates,
+// one-byte numbers): then keys are compared too, not only records.
+bool KeyComparable(short i) {
+  static const std::vector<short> conNumeros = {3, 4, 6, 11, 12, 13};
+  return std::find(conNumeros.begin(), conNumeros.end(), i) == conNumeros.end();
+}
+
+std::string Clave(short i) {
+  const ARCHIVOS_SYS* e = BaseLib::Entrada(i);
+  return std::string(VelFil::X_aixx, static_cast<std::size_t>(e->longitud));
+}
+
+// Starts this program again as another process that runs only the test
+// ProcesoAparte with the action on the company in dir, answering on fd.
+pid_t ProcesoAparte(const std::string& accion, const std::string& dir, int fd) {
+  const std::string env = "GEX_CONFORMIDAD_HIJO=" + accion + ":" + dir + ":" + std::to_string(fd);
+  const pid_t h = fork();
+  if (h == 0) {
+    putenv(const_cast<char*>(env.c_str()));
+    if (FILE* nulo = std::fopen("/dev/null", "w")) dup2(fileno(nulo), 1);
+    execl("/proc/self/exe", "cross_tests", "--gtest_filter=ProcesoAparte.*", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return h;
+}
+
+class Conformidad : public testing::TestWithParam<Motor> {
+ protected:
+  static void SetUpTestSuite() {
+    gexres::InstallProgramResources();
+    app_ = new VelApp("GEXPALM", nullptr, nullptr, "", 0);
+  }
+  static void TearDownTestSuite() {
+    delete app_;
+    app_ = nullptr;
+  }
+  void SetUp() override {
+    VelFil::Red = 1;
+    ASSERT_FALSE(Carpeta(kNativo).empty());
+    ASSERT_FALSE(Carpeta(GetParam()).empty());
+  }
+  // f over the native company and over the backend's: their answers.
+  template <class F>
+  auto Ambos(F f, const std::string& nativo, const std::string& motor) {
+    decltype(f(std::declval<Empresa&>())) a, b;
+    {
+      Empresa e(nativo);
+      EXPECT_TRUE(e.ok());
+      a = f(e);
+    }
+    {
+      Empresa e(motor);
+      EXPECT_TRUE(e.ok());
+      b = f(e);
+    }
+    return std::make_pair(a, b);
+  }
+  template <class F>
+  auto Ambos(F f) {
+    return Ambos(f, Carpeta(kNativo), Carpeta(GetParam()));
+  }
+  static VelApp* app_;
+};
+VelApp* Conformidad::app_ = nullptr;
+
+// 1. Every record reads back byte for byte; the control record's counters are equal.
+TEST_P(Conformidad, EveryRecordReadsBackByteForByte) {
+  auto [nativo, motor] = Ambos([](Empresa& e) {
+    std::vector<std::string> out;
+    for (short n : kDatos) {
+      VelDat* d = e.Datos(n);
+      if (!d) {
+        out.push_back("sin archivo " + std::to_string(n));
+        continue;
+      }
+      std::vector<char> rec(static_cast<std::size_t>(d->LongReg()));
+      EXPECT_EQ(d->Lee(0, rec.data()), 0) << n;
+      out.emplace_back(rec.data(), 8);
+      const std::uint32_t ultimo = GetU32le(reinterpret_cast<unsigned char*>(rec.data()));
+      for (std::uint32_t r = 1; r <= ultimo; ++r) {
+        const short st = d->Lee(r, rec.data());
+        out.push_back(st == 0 ? std::string(rec.data(), rec.size()) : "falla " + std::to_string(r));
+      }
+    }
+    return out;
+  });
+  ASSERT_EQ(nativo.size(), motor.size());
+  for (std::size_t i = 0; i < nativo.size(); ++i) ASSERT_EQ(nativo[i], motor[i]) << i;
+}
+
+// 2. A record past the last fails; a deleted one reads blank.
+TEST_P(Conformidad, MissingAndDeletedRecordsAnswerAsTheNativeFile) {
+  const std::string nat = Copia(kNativo, Carpeta(kNativo) + "_d8");
+  const std::string mot = Copia(GetParam(), Carpeta(GetParam()) + "_d8_m");
+  auto [nativo, motor] = Ambos(
+      [](Empresa& e) {
+        std::vector<std::string> out;
+        VelDat* d = e.Datos(kClientes);
+        VelFil* idx = e.Archivo(kIdxClientes);
+        if (!d || !idx) return out;
+        std::vector<char> rec(static_cast<std::size_t>(d->LongReg()));
+        d->Lee(0, rec.data());
+        const std::uint32_t ultimo = GetU32le(reinterpret_cast<unsigned char*>(rec.data()));
+        // Delete record 5 as the programs do.
+        d->Lee(5, rec.data());
+        char key[6] = {};
+        std::memcpy(key, rec.data(), 5);
+        out.push_back(std::to_string(g_actualiza(d, idx, 5, rec.data(), key, 5, 3, 0, nullptr)));
+        std::fill(rec.begin(), rec.end(), 'x');
+        const short borrado = d->Lee(5, rec.data());
+        out.push_back(std::to_string(borrado) + std::string(rec.data(), rec.size()));
+        std::fill(rec.begin(), rec.end(), 'x');
+        const bool pasado = d->Lee(ultimo + 1, rec.data()) != 0;
+        out.push_back(std::to_string(pasado) + std::string(rec.data(), rec.size()));
+        unsigned reg = 0;
+        out.push_back(std::to_string(idx->Busca(key, reg)) + " " + std::to_string(reg));
+        return out;
+      },
+      nat, mot);
+  EXPECT_EQ(nativo, motor);
+  ASSERT_EQ(motor.size(), 4u);
+  EXPECT_EQ(motor[1], "0" + std::string(317, ' '));
+  EXPECT_EQ(motor[2], "1" + std::string(317, 'x'));
+}
+
+// 3. Busca of every stored key, each key with its last byte one up and one
+// down, and the all-blank and all-0xFF keys: the same (found, record, key).
+TEST_P(Conformidad, SearchesFindTheSameRecords) {
+  auto [nativo, motor] = Ambos([](Empresa& e) {
+    std::vector<std::string> out;
+    for (short i : kIndices) {
+      VelFil* idx = e.Archivo(i);
+      if (!idx) {
+        out.push_back("sin indice " + std::to_string(i));
+        continue;
+      }
+      const int lon = BaseLib::Entrada(i)->longitud;
+      std::vector<std::string> claves;
+      unsigned r = 0;
+      while (idx->Mueve(r, 1)) claves.push_back(Clave(i));
+      claves.push_back(std::string(static_cast<std::size_t>(lon), ' '));
+      claves.push_back(std::string(static_cast<std::size_t>(lon), '\xFF'));
+      // A key one byte off is the same search on every kind only where the
+      // key bytes are the same.
+      const std::vector<int> deltas = KeyComparable(i) ? std::vector<int>{0, 1, -1} : std::vector<int>{0};
+      for (const std::string& base : claves)
+        for (int delta : deltas) {
+          std::string k = base;
+          k.back() = static_cast<char>(k.back() + delta);
+          unsigned reg = 0;
+          const short hay = idx->Busca(k.data(), reg);
+          // Past the last entry the current key is the key searched.
+          const std::string actual = reg != 0 ? Clave(i) : std::string(idx->RetCve(), static_cast<std::size_t>(lon));
+          out.push_back(std::to_string(i) + ":" + std::to_string(hay) + ":" + std::to_string(reg) +
+                        (KeyComparable(i) ? ":" + actual : std::string()));
+        }
+    }
+    return out;
+  });
+  ASSERT_EQ(nativo.size(), motor.size());
+  for (std::size_t i = 0; i < nativo.size(); ++i) ASSERT_EQ(nativo[i], motor[i]) << i;
+}
+
+// 4. Full walks both ways, off each end and back: the same (record, key).
+TEST_P(Conformidad, WalksGiveTheSameSequencesBothWays) {
+  auto [nativo, motor] = Ambos([](Empresa& e) {
+    std::vector<std::string> out;
+    for (short i : kIndices) {
+      VelFil* idx = e.Archivo(i);
+      if (!idx) {
+        out.push_back("sin indice " + std::to_string(i));
+        continue;
+      }
+      auto paso = [&](unsigned& r, short dir) {
+        const short ok = idx->Mueve(r, dir);
+        out.push_back(std::to_string(i) + ":" + std::to_string(ok) + ":" + std::to_string(r) +
+                      (ok && KeyComparable(i) ? ":" + Clave(i) : std::string()));
+        return ok;
+      };
+      unsigned r = 0;
+      while (paso(r, 1)) {
+      }
+      while (paso(r, 0)) {  // starts over from the last
+      }
+      paso(r, 1);  // and again from the first
+      paso(r, 0);  // before the first: none
+    }
+    return out;
+  });
+  ASSERT_EQ(nativo.size(), motor.size());
+  for (std::size_t i = 0; i < nativo.size(); ++i) ASSERT_EQ(nativo[i], motor[i]) << i;
+}
+
+// 5. The name-search indexes: the same (code, record) pairs in order, and
+// the same first record for every code searched.
+TEST_P(Conformidad, NameSearchIndexesHoldTheSamePairs) {
+  auto [nativo, motor] = Ambos([](Empresa& e) {
+    std::vector<std::string> out;
+    for (short i : kMascaras) {
+      VelFil* m = e.Archivo(i);
+      if (!m) {
+        out.push_back("sin mascara " + std::to_string(i));
+        continue;
+      }
+      std::vector<std::string> codigos;
+      unsigned r = 0;
+      while (m->Mueve(r, 1)) {
+        codigos.emplace_back(VelFil::X_aixx, 4);
+        out.push_back(codigos.back() + ":" + std::to_string(r));
+      }
+      r = 0;
+      while (m->Mueve(r, 0)) out.push_back(std::string(VelFil::X_aixx, 4) + "<" + std::to_string(r));
+      codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+      for (const std::string& c : codigos) {
+        unsigned reg = 0;
+        m->Busca(c.c_str(), reg);
+        out.push_back(c + "=" + std::to_string(reg) + std::string(VelFil::X_aixx, 4));
+      }
+    }
+    return out;
+  });
+  ASSERT_EQ(nativo.size(), motor.size());
+  for (std::size_t i = 0; i < nativo.size(); ++i) ASSERT_EQ(nativo[i], motor[i]) << i;
+}
+
+// 6. g_actualiza: additions with automatic numbers, a change, a deletion and
+// an addition after it give the same numbers, keys, bytes and counters.
+TEST_P(Conformidad, UpdatesGiveTheSameNumbersKeysAndBytes) {
+  const std::string nat = Copia(kNativo, Carpeta(kNativo) + "_act");
+  const std::string mot = Copia(GetParam(), Carpeta(GetParam()) + "_act_m");
+  auto [nativo, motor] = Ambos(
+      [](Empresa& e) {
+        std::vector<std::string> out;
+        VelDat* d = e.Datos(kClientes);
+        VelFil* idx = e.Archivo(kIdxClientes);
+        if (!d || !idx) return out;
+        const std::size_t lon = static_cast<std::size_t>(d->LongReg());
+        std::vector<char> rec(lon, ' '), ctl(lon);
+        auto alta = [&](const char* nombre) {
+          std::fill(rec.begin(), rec.end(), ' ');
+          std::memcpy(rec.data() + 6, nombre, std::strlen(nombre));
+          const unsigned n = g_actualiza(d, idx, 0, rec.data(), rec.data(), 5, 1, 1, nullptr);
+          out.push_back(std::to_string(n) + ":" + std::string(rec.data(), 5) + ":" + g_mensaje);
+          return n;
+        };
+        const unsigned a = alta("PRIMERO");
+        alta("SEGUNDO");
+        std::memcpy(rec.data() + 6, "CAMBIADO", 8);
+        std::vector<char> original(lon);
+        d->Lee(a, original.data());
+        std::vector<char> cambio = original;
+        std::memcpy(cambio.data() + 6, "CAMBIADO", 8);
+        char clave[6] = {};
+        std::memcpy(clave, cambio.data(), 5);
+        out.push_back(std::to_string(g_actualiza(d, idx, a, cambio.data(), clave, 5, 4, 0, original.data())));
+        out.push_back(std::to_string(g_actualiza(d, idx, a, cambio.data(), clave, 5, 3, 0, nullptr)));
+        alta("TERCERO");
+        d->Lee(0, ctl.data());
+        out.emplace_back(ctl.data(), 8);
+        unsigned r = 0;
+        while (idx->Mueve(r, 0) && out.size() < 10) {
+          d->Lee(r, rec.data());
+          out.push_back(std::to_string(r) + std::string(rec.data(), lon));
+        }
+        return out;
+      },
+      nat, mot);
+  EXPECT_EQ(nativo, motor);
+}
+
+// 7. The update lock between processes: a second process waits while the
+// first holds it, and gets it when the holder is killed.
+TEST_P(Conformidad, TheUpdateLockExcludesOtherProcessesAndDiesWithItsHolder) {
+  Empresa e(Carpeta(GetParam()));
+  VelDat* d = e.Datos(kClientes);
+  ASSERT_NE(d, nullptr);
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  ASSERT_EQ(d->Reserva(0, 1), 1);
+  const pid_t hijo = ProcesoAparte("bloquea", Carpeta(GetParam()), p[1]);
+  ASSERT_GT(hijo, 0);
+  usleep(300 * 1000);
+  // It waits while the lock is held...
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(p[0], &set);
+  timeval cero{0, 0};
+  EXPECT_EQ(select(p[0] + 1, &set, nullptr, nullptr, &cero), 0);
+  // ...and takes it once released.
+  ASSERT_EQ(d->Reserva(0, 0), 1);
+  char c = 0;
+  ASSERT_EQ(read(p[0], &c, 1), 1);
+  EXPECT_EQ(c, 'G');
+  // Killed while holding it, it frees it.
+  kill(hijo, SIGKILL);
+  waitpid(hijo, nullptr, 0);
+  EXPECT_EQ(d->Reserva(0, 1), 1);
+  EXPECT_EQ(d->Reserva(0, 0), 1);
+  close(p[0]);
+  close(p[1]);
+}
+
+// 8. Every byte 0x01-0xFF survives in a text, and keys with bytes from 0x80
+// order as their bytes.
+TEST_P(Conformidad, EveryByteSurvivesAndKeysOrderAsBytes) {
+  const std::string nat = Copia(kNativo, Carpeta(kNativo) + "_bytes");
+  const std::string mot = Copia(GetParam(), Carpeta(GetParam()) + "_bytes_m");
+  auto [nativo, motor] = Ambos(
+      [](Empresa& e) {
+        std::vector<std::string> out;
+        VelDat* d = e.Datos(kClientes);
+        VelFil* idx = e.Archivo(kIdxClientes);
+        if (!d || !idx) return out;
+        const std::size_t lon = static_cast<std::size_t>(d->LongReg());
+        std::vector<char> rec(lon);
+        const char* claves[] = {"\x80    ", "\xFFZZZZ", "zzzzz", "\xE9xito", "\x01    "};
+        int b = 1;
+        for (const char* k : claves) {
+          std::fill(rec.begin(), rec.end(), ' ');
+          std::memcpy(rec.data(), k, 5);
+          // Name (60 bytes at 6): bytes 1 to 255 over the records.
+          for (int j = 0; j < 60 && b <= 255; ++j) rec[6 + static_cast<std::size_t>(j)] = static_cast<char>(b++);
+          char key[6] = {};
+          std::memcpy(key, k, 5);
+          const unsigned n = g_actualiza(d, idx, 0, rec.data(), key, 5, 1, 0, nullptr);
+          std::vector<char> leido(lon);
+          d->Lee(n, leido.data());
+          out.push_back(std::to_string(leido == rec));
+        }
+        unsigned r = 0;
+        std::string anterior;
+        while (idx->Mueve(r, 1)) {
+          const std::string k = Clave(kIdxClientes);
+          if (!anterior.empty()) out.push_back(std::to_string(std::memcmp(anterior.data(), k.data(), 5) < 0));
+          anterior = k;
+        }
+        return out;
+      },
+      nat, mot);
+  EXPECT_EQ(nativo, motor);
+  for (const std::string& s : motor) EXPECT_EQ(s, "1");
+}
+
+// 10. End to end: gexpalm writes the same databases from every backend.
+TEST_P(Conformidad, GexpalmWritesTheSameDatabases) {
+  const std::string nat = Copia(kNativo, Carpeta(kNativo) + "_e2e");
+  const std::string mot = Copia(GetParam(), Carpeta(GetParam()) + "_e2e_m");
+  for (const std::string& d : {nat, mot})
+    ASSERT_EQ(Corre("cd " + d + " && GEX_REGISTRY=" + d + "/registry.reg " + fs::absolute("bin/gexpalm").string() +
+                    " 0"),
+              0);
+  int vistos = 0;
+  for (const auto& f : fs::directory_iterator(nat)) {
+    if (f.path().extension() != ".pdb") continue;
+    ++vistos;
+    const fs::path otro = fs::path(mot) / f.path().filename();
+    ASSERT_TRUE(fs::exists(otro)) << otro;
+    EXPECT_EQ(Lee(f.path()), Lee(otro)) << f.path().filename();
+  }
+  EXPECT_GE(vistos, 7);
+}
+
+// 11. Faults of the folder database: a full disk and a read-only database
+// fail the write, never succeed, and leave no partial row.
+TEST_P(Conformidad, AFullDiskOrAReadOnlyDatabaseFailsTheWrite) {
+  if (!GetParam().sqlite) GTEST_SKIP() << "only folder databases";
+  const std::string dir = Copia(GetParam(), Carpeta(GetParam()) + "_fallas");
+  {
+    Empresa e(dir);
+    auto* d = dynamic_cast<VelDatBDE*>(e.Datos(kClientes));
+    VelFil* idx = e.Archivo(kIdxClientes);
+    ASSERT_TRUE(d && idx);
+    std::vector<char> rec(static_cast<std::size_t>(d->LongReg()), 'A'), ctl(rec.size());
+    ASSERT_EQ(d->Lee(0, ctl.data()), 0);
+    const std::uint32_t antes = GetU32le(reinterpret_cast<unsigned char*>(ctl.data()));
+    ASSERT_EQ(motor::LimitaPaginas(*d->GetBase(), 0), motor::kOk);
+    unsigned n = 1;
+    for (int i = 0; i < 200 && n != 0; ++i) {
+      std::snprintf(rec.data(), 6, "Z%04d", i);
+      n = g_actualiza(d, idx, 0, rec.data(), rec.data(), 5, 1, 0, nullptr);
+    }
+    EXPECT_EQ(n, 0u);
+    ASSERT_EQ(d->Lee(0, ctl.data()), 0);
+    const std::uint32_t despues = GetU32le(reinterpret_cast<unsigned char*>(ctl.data()));
+    EXPECT_NE(d->Lee(despues + 1, rec.data()), 0);
+    EXPECT_GE(despues, antes);
+  }
+  ASSERT_EQ(chmod((dir + "/datos/gexdb.sqlite").c_str(), 0444), 0);
+  ASSERT_EQ(chmod((dir + "/datos").c_str(), 0555), 0);
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  const pid_t hijo = ProcesoAparte("solo-lectura", dir, p[1]);
+  ASSERT_GT(hijo, 0);
+  close(p[1]);
+  char c = 0;
+  EXPECT_EQ(read(p[0], &c, 1), 1);
+  EXPECT_EQ(c, 'K');
+  waitpid(hijo, nullptr, 0);
+  close(p[0]);
+  chmod((dir + "/datos").c_str(), 0755);
+}
+
+// The other process of the tests above: this program again, running only
+// this test with the action, folder and pipe in GEX_CONFORMIDAD_HIJO.
+// Anywhere else it has nothing to do.
+TEST(ProcesoAparte, TakesTheLockOrWritesAReadOnlyDatabase) {
+  const char* env = std::getenv("GEX_CONFORMIDAD_HIJO");
+  if (!env) GTEST_SKIP() << "runs only as the other process of the conformance suite";
+  const std::string arg = env;
+  const std::size_t a = arg.find(':'), b = arg.rfind(':');
+  const std::string accion = arg.substr(0, a), dir = arg.substr(a + 1, b - a - 1);
+  const int fd = std::atoi(arg.c_str() + b + 1);
+  auto di = [&](char c) { (void)!write(fd, &c, 1); };
+  if (accion == "solo-lectura" && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return di('u');
+  gexres::InstallProgramResources();
+  VelApp app("GEXPALM", nullptr, nullptr, "", 0);
+  VelFil::Red = 1;
+  Empresa e(dir);
+  VelDat* d = e.Datos(kClientes);
+  VelFil* idx = e.Archivo(kIdxClientes);
+  if (!d || !idx) return di('a');
+  if (accion == "bloquea") {
+    di(d->Reserva(0, 1) == 1 ? 'G' : 'x');
+    pause();
+    return;
+  }
+  std::vector<char> rec(static_cast<std::size_t>(d->LongReg()), 'B');
+  if (d->Lee(1, rec.data()) != 0) return di('l');
+  if (g_actualiza(d, idx, 0, rec.data(), rec.data(), 5, 1, 0, nullptr) != 0) return di('e');
+  di('K');
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Conformidad, testing::ValuesIn(kMotores),
+                         [](const testing::TestParamInfo<Motor>& i) { return std::string(i.param.nombre); });
+
+}  // namespace
