@@ -87,6 +87,21 @@ bool GuardedCopy(void* dst, const unsigned char* src, std::size_t n) {
   return g_guard.faulted == 0;
 }
 
+// Reads one byte with the guard up (a read the compiler cannot leave out):
+// false when its page was gone.
+bool GuardedTouch(const unsigned char* p) {
+  g_guard.faulted = 0;
+  g_guard.lo = p;
+  g_guard.hi = p + 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  const unsigned char c = *static_cast<const volatile unsigned char*>(p);
+  (void)c;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_guard.lo = nullptr;
+  g_guard.hi = nullptr;
+  return g_guard.faulted == 0;
+}
+
 }  // namespace
 
 ReadMap::ReadMap(ReadMap&& other) noexcept
@@ -148,10 +163,7 @@ bool ReadMap::Copy(int fd, std::int64_t offset, void* dst, std::size_t n) {
 bool ReadMap::StillHolds(int fd, std::size_t end) {
   static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   const std::size_t next = ((end - 1) / page + 1) * page;
-  if (next < len_) {
-    unsigned char c;
-    return GuardedCopy(&c, base_ + next, 1);
-  }
+  if (next < len_) return GuardedTouch(base_ + next);
   struct stat st {};
   return Sys().fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(end);
 }
