@@ -151,8 +151,8 @@ bool ReadHeader(NodeFile& f, int k, IdxReport& r) {
   r.trailing = uint64_t(size) % idx::kNodeSize;
   idx::Header h;
   r.markerOk = idx::DecodeHeader(head.data(), &h);
-  r.last = idx::GetU32(head.data());
-  r.root = idx::GetU32(head.data() + 4);
+  r.last = GetU32le(head.data());
+  r.root = GetU32le(head.data() + 4);
   if (!r.markerOk) r.errors.push_back("cabecera: la marca no es 0x0300");
   return true;
 }

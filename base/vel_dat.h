@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "base/vel_fil.h"
+#include "platform/byte_order.h"
 
 class VelDat : public VelFil {
  public:
@@ -38,14 +39,3 @@ class VelDat : public VelFil {
   short longReg_;
 };
 
-// Little-endian fields of the control record.
-inline std::uint32_t GetU32le(const unsigned char* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-}
-inline void PutU32le(unsigned char* p, std::uint32_t v) {
-  p[0] = static_cast<unsigned char>(v);
-  p[1] = static_cast<unsigned char>(v >> 8);
-  p[2] = static_cast<unsigned char>(v >> 16);
-  p[3] = static_cast<unsigned char>(v >> 24);
-}

@@ -54,7 +54,7 @@ char* VelIdx::RetCve() { return area; }
 
 void VelIdx::GrabaStatus() {
   if (status != 0 || resRestaura != 0) return;
-  posGrabada = idx::GetU32(U(X_aixx) + longCve);
+  posGrabada = GetU32le(U(X_aixx) + longCve);
   std::memcpy(cveGrabada, area, static_cast<size_t>(longCve));
   cveGrabada[longCve] = 0;
   hayCveGrabada = true;
@@ -296,7 +296,7 @@ short VelIdx::Busca(const char* key, unsigned& reg) {
   const int r = Search(cve, reg);
   if (r < 0) return 0;
   SetCurrentKey(cve, k);
-  idx::PutU32(U(X_aixx) + k, reg);
+  PutU32le(U(X_aixx) + k, reg);
   GrabaStatus();
   if (r == 1 && reg != 0) return 1;
   if (r == 0 || reg != 0) return 0;
@@ -469,8 +469,8 @@ short VelIdx::Alta(const char* key, unsigned reg) {
     return short{0};
   };
   std::memcpy(X_aixx, cve, static_cast<size_t>(k));
-  idx::PutU32(U(X_aixx) + k, reg);
-  idx::PutU32(U(X_aixx) + k + 4, 0);
+  PutU32le(U(X_aixx) + k, reg);
+  PutU32le(U(X_aixx) + k + 4, 0);
   Node b = Buff();
   unsigned char other[idx::kWorkSize];
   // Writes go in an order that loses no entry when the process stops between
@@ -568,8 +568,8 @@ short VelIdx::Alta(const char* key, unsigned reg) {
   }
   SetCurrentKey(cve, k);
   std::memcpy(X_aixx, cve, static_cast<size_t>(k));
-  idx::PutU32(U(X_aixx) + k, reg);
-  idx::PutU32(U(X_aixx) + k + 4, 0);
+  PutU32le(U(X_aixx) + k, reg);
+  PutU32le(U(X_aixx) + k + 4, 0);
   Notifica(3);
   GrabaStatus();
   return 1;
@@ -650,7 +650,7 @@ short VelIdxDup::RestPos() {
   bool onEntry;
   if (RestoreSaved(&onEntry) != 0 || !hadKey || !onEntry) return status;
   const int k = longCve;
-  unsigned r = idx::GetU32(U(X_aixx) + k);
+  unsigned r = GetU32le(U(X_aixx) + k);
   while (r != want) {
     if (!Step(r, true)) {
       status = PastTheLast() ? 0 : 1;

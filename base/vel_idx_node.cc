@@ -4,16 +4,16 @@
 namespace idx {
 
 void EncodeHeader(unsigned char* buf, const Header& h) {
-  PutU32(buf, h.last);
-  PutU32(buf + 4, h.root);
+  PutU32le(buf, h.last);
+  PutU32le(buf + 4, h.root);
   buf[8] = static_cast<unsigned char>(kMarker & 0xFF);
   buf[9] = static_cast<unsigned char>(kMarker >> 8);
 }
 
 bool DecodeHeader(const unsigned char* buf, Header* h) {
   if ((buf[8] | buf[9] << 8) != kMarker) return false;
-  h->last = GetU32(buf);
-  h->root = GetU32(buf + 4);
+  h->last = GetU32le(buf);
+  h->root = GetU32le(buf + 4);
   return true;
 }
 
@@ -46,7 +46,7 @@ void Node::Split(Node& right, uint32_t right_node, unsigned char* entry_out) {
   right.SetCount(n - mid);
   right.SetChild(0, Child(mid));
   std::memcpy(right.Entry(1), Entry(mid + 1), static_cast<size_t>((n - mid) * size));
-  PutU32(entry_out + k_ + 4, right_node);
+  PutU32le(entry_out + k_ + 4, right_node);
   SetCount(mid - 1);
 }
 

@@ -31,6 +31,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace idx {
 
 inline constexpr int kNodeSize = 1024;
@@ -48,15 +50,6 @@ static_assert(kEntryBase + (MaxEntries(8) + 1) * EntrySize(8) == 1029);
 static_assert(kEntryBase + (MaxEntries(kMaxKeyLen) + 1) * EntrySize(kMaxKeyLen) <= kWorkSize);
 static_assert(kEntryBase + (MaxEntries(1) + 1) * EntrySize(1) <= kWorkSize);
 
-inline uint32_t GetU32(const unsigned char* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline void PutU32(unsigned char* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-  p[2] = uint8_t(v >> 16);
-  p[3] = uint8_t(v >> 24);
-}
 
 // The header fields of node 0.
 struct Header {
@@ -97,10 +90,10 @@ class Node {
   unsigned char* DerAt(int i) { return Entry(i) + k_ + 4; }
   unsigned char* IzqAt(int i) { return i == 1 ? b_ + 1 : DerAt(i - 1); }
 
-  uint32_t Reg(int i) const { return GetU32(Entry(i) + k_); }
-  void SetReg(int i, uint32_t r) { PutU32(Entry(i) + k_, r); }
-  uint32_t Child(int c) const { return GetU32(c == 0 ? b_ + 1 : Entry(c) + k_ + 4); }
-  void SetChild(int c, uint32_t n) { PutU32(c == 0 ? b_ + 1 : Entry(c) + k_ + 4, n); }
+  uint32_t Reg(int i) const { return GetU32le(Entry(i) + k_); }
+  void SetReg(int i, uint32_t r) { PutU32le(Entry(i) + k_, r); }
+  uint32_t Child(int c) const { return GetU32le(c == 0 ? b_ + 1 : Entry(c) + k_ + 4); }
+  void SetChild(int c, uint32_t n) { PutU32le(c == 0 ? b_ + 1 : Entry(c) + k_ + 4, n); }
 
   // Compares key (k bytes) with the key of entry i: <0, 0, >0.
   int Cmp(const unsigned char* key, int i) const { return std::memcmp(key, Key(i), k_); }

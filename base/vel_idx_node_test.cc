@@ -25,8 +25,8 @@ struct NodeFixture {
   void Make(const std::string& key, uint32_t rec, uint32_t der, unsigned char* e) const {
     std::memset(e, ' ', size_t(node.KeyLen()));
     std::memcpy(e, key.data(), std::min<size_t>(key.size(), size_t(node.KeyLen())));
-    PutU32(e + node.KeyLen(), rec);
-    PutU32(e + node.KeyLen() + 4, der);
+    PutU32le(e + node.KeyLen(), rec);
+    PutU32le(e + node.KeyLen() + 4, der);
   }
   std::string KeyOf(int i) const {
     return std::string(reinterpret_cast<const char*>(node.Key(i)), size_t(node.KeyLen()));
@@ -111,8 +111,8 @@ TEST(IdxNode, SplitOfFullNodeKeepsMiddleForParent) {
     EXPECT_EQ(left.node.Count(), mid - 1) << "k=" << k;
     EXPECT_EQ(right.node.Count(), m + 1 - mid) << "k=" << k;
     EXPECT_EQ(std::memcmp(up.data(), keys[size_t(mid - 1)].data(), size_t(std::min<int>(k, 2))), 0);
-    EXPECT_EQ(GetU32(up.data() + k), uint32_t(mid));
-    EXPECT_EQ(GetU32(up.data() + k + 4), 42u);
+    EXPECT_EQ(GetU32le(up.data() + k), uint32_t(mid));
+    EXPECT_EQ(GetU32le(up.data() + k + 4), 42u);
     EXPECT_EQ(right.node.Child(0), uint32_t(100 + mid - 1)) << "right of the middle entry";
     EXPECT_EQ(right.node.Reg(1), uint32_t(mid + 1));
     EXPECT_EQ(left.node.Reg(mid - 1), uint32_t(mid - 1));

@@ -39,6 +39,8 @@ inline constexpr int kCompNumPart = 118;    // num_part, unsigned 16-bit
 inline constexpr int kCompBloq = 123;       // bloq, signed 8-bit
 
 // PARF (21204) and PARC (21208), the line records of files 24 and 29.
+inline constexpr int kPartTipDoc = 1;       // tip_doc, 1
+inline constexpr int kPartCveDoc = 2;       // cve_doc, 7
 inline constexpr int kPartCveArt = 9;       // cve_art, 16
 
 // INVE (21209), data file 27.

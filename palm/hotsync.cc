@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr std::size_t kUsersHeader = 13;
-constexpr std::size_t kEntryTail = 12;
-// The largest users.dat: 255 entries of at most 4 + 1 + 255 + 1 + 255 + 12.
-constexpr long kMaxUsersDat = static_cast<long>(kUsersHeader + 255 * (4 + 1 + 255 + 1 + 255 + kEntryTail));
 constexpr std::size_t kCopyBlock = 32 * 1024;
 
 // A registry key closed when it goes out of scope.
@@ -57,7 +53,7 @@ bool OpenDesktopKey(std::int32_t vendor, const char* last, Key& software, Key& v
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
   const int h = plat::FileOpen(path, plat::kDosRead | plat::kDosDenyNone | plat::kDosBinary, nullptr);
   if (h == 0) return false;
-  out.resize(static_cast<std::size_t>(kMaxUsersDat) + 1);
+  out.resize(kMaxUsersDat + 1);
   std::size_t have = 0;
   bool ok = true;
   while (have < out.size()) {
@@ -72,42 +68,6 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
 }
 
 }  // namespace
-
-bool IsPlainComponent(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  // A zero byte would end the path early at the system call.
-  for (char c : name)
-    if (plat::IsSep(c) || c == '\0') return false;
-  return true;
-}
-
-std::optional<PalmUser> FindUserInUsersDat(std::span<const unsigned char> image,
-                                           std::string_view user) {
-  if (image.empty()) return std::nullopt;
-  unsigned count = image[0];
-  std::size_t pos = kUsersHeader;
-  for (unsigned i = 0; i < count; ++i) {
-    // id and the name's length
-    if (pos + 5 > image.size()) return std::nullopt;
-    std::uint32_t raw = std::uint32_t(image[pos]) | std::uint32_t(image[pos + 1]) << 8 |
-                        std::uint32_t(image[pos + 2]) << 16 | std::uint32_t(image[pos + 3]) << 24;
-    std::size_t nameLen = image[pos + 4];
-    pos += 5;
-    if (pos + nameLen + 1 > image.size()) return std::nullopt;
-    std::string_view name(reinterpret_cast<const char*>(image.data() + pos), nameLen);
-    pos += nameLen;
-    std::size_t folderLen = image[pos++];
-    if (pos + folderLen + kEntryTail > image.size()) return std::nullopt;
-    std::string_view folder(reinterpret_cast<const char*>(image.data() + pos), folderLen);
-    pos += folderLen + kEntryTail;
-    if (plat::EqualNoCase(name, user)) {
-      // A folder that leaves the Palm Desktop folder is never used.
-      if (!IsPlainComponent(folder)) return std::nullopt;
-      return PalmUser{static_cast<std::int32_t>(raw), std::string(name), std::string(folder)};
-    }
-  }
-  return std::nullopt;
-}
 
 int CopyFileBytes(const char* source, const char* dest) {
   const int in = plat::FileOpen(source, plat::kDosRead | plat::kDosDenyNone | plat::kDosBinary, nullptr);

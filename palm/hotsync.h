@@ -7,44 +7,15 @@
 //   Software\<vendor>\Pilot Desktop\Core             "Path": the Palm Desktop folder
 //   Software\<vendor>\Pilot Desktop\HotSync Manager  "Install<id>" = dword 1
 //
-// users.dat, in the Palm Desktop folder (counts and lengths are unsigned bytes,
-// every one checked against the file's size):
-//   OFFSET  SIZE  MEANING
-//   0       1     number of user entries
-//   1       12    not read
-//   13      ...   the entries, one after the other:
-//                   4  user id, least significant byte first
-//                   1  length L of the user name
-//                   L  user name
-//                   1  length M of the user folder
-//                   M  user folder (one plain path component)
-//                   12 not read
-//
 // The install folder is <Palm Desktop folder>\<user folder>\install.
 // PdbWriter::FindPalmUser and PdbWriter::InstallForHotSync (pdb_writer.h) use
 // what is declared here.
+//
+// The users of the Palm Desktop are read from its users.dat (palm/users_dat.h).
 #pragma once
-#include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 
-struct PalmUser {
-  std::int32_t id = 0;
-  std::string name;
-  std::string folder;
-};
-
-// The first entry of a users.dat image whose name equals user without letter
-// case and whose folder is one plain path component; none when the image is
-// cut short before such an entry is complete or no entry matches.
-std::optional<PalmUser> FindUserInUsersDat(std::span<const unsigned char> image,
-                                           std::string_view user);
-
-// True for a name that is one path component: not empty, no "\", "/" or zero
-// byte, not "." or "..".
-bool IsPlainComponent(std::string_view name);
+#include "palm/users_dat.h"
 
 // Copies the bytes of source to dest, replacing it at once when the copy is
 // whole (a hidden temporary file beside dest, renamed into place). 1 on

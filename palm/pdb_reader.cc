@@ -5,15 +5,11 @@
 #include <cstring>
 
 #include "palm/pdb_layout.h"
+#include "platform/byte_order.h"
 
 namespace {
 
 using namespace pdb;
-
-std::uint16_t get_u16be(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
-std::uint32_t get_u32be(const unsigned char* p) {
-  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
 
 bool Fail(std::string* error, const char* fmt, unsigned long a = 0, unsigned long b = 0) {
   char buf[200];
@@ -28,7 +24,7 @@ bool ReadItems(std::span<const unsigned char> body, std::size_t index, PdbRecord
   while (pos < body.size()) {
     if (pos + 2 > body.size())
       return Fail(error, "registro %lu: n\xFAmero de campo cortado en el byte %lu", index, pos);
-    std::uint16_t n = get_u16be(body.data() + pos);
+    std::uint16_t n = GetU16be(body.data() + pos);
     if (n != r.items.size())
       return Fail(error, "registro %lu: se esperaba el campo %lu", index, r.items.size());
     pos += 2;
@@ -49,19 +45,19 @@ bool ReadPdb(std::span<const unsigned char> img, PdbImage* out, std::string* err
   const void* nul = std::memchr(h, 0, 32);
   if (!nul) return Fail(error, "el nombre de la base de datos no termina en NUL");
   d.name.assign(reinterpret_cast<const char*>(h), static_cast<const unsigned char*>(nul) - h);
-  d.attributes = get_u16be(h + 32);
-  d.version = get_u16be(h + 34);
-  d.created = get_u32be(h + 36);
-  d.modified = get_u32be(h + 40);
-  d.backedUp = get_u32be(h + 44);
-  d.modificationNumber = get_u32be(h + 48);
-  d.appInfoOffset = get_u32be(h + 52);
-  d.sortInfoOffset = get_u32be(h + 56);
+  d.attributes = GetU16be(h + 32);
+  d.version = GetU16be(h + 34);
+  d.created = GetU32be(h + 36);
+  d.modified = GetU32be(h + 40);
+  d.backedUp = GetU32be(h + 44);
+  d.modificationNumber = GetU32be(h + 48);
+  d.appInfoOffset = GetU32be(h + 52);
+  d.sortInfoOffset = GetU32be(h + 56);
   d.type.assign(reinterpret_cast<const char*>(h + 60), 4);
   d.creator.assign(reinterpret_cast<const char*>(h + 64), 4);
-  d.uniqueIdSeed = get_u32be(h + 68);
-  d.nextRecordList = get_u32be(h + 72);
-  std::size_t count = get_u16be(h + 76);
+  d.uniqueIdSeed = GetU32be(h + 68);
+  d.nextRecordList = GetU32be(h + 72);
+  std::size_t count = GetU16be(h + 76);
 
   std::size_t listEnd = kHeaderSize + kEntrySize * count;
   if (listEnd + 2 > img.size())
@@ -90,7 +86,7 @@ bool ReadPdb(std::span<const unsigned char> img, PdbImage* out, std::string* err
   for (std::size_t i = 0; i < count; ++i) {
     const unsigned char* e = img.data() + kHeaderSize + kEntrySize * i;
     PdbRecord& r = d.records[i];
-    r.offset = get_u32be(e);
+    r.offset = GetU32be(e);
     r.attributes = e[4];
     r.uniqueId = std::uint32_t(e[5]) << 16 | std::uint32_t(e[6]) << 8 | e[7];
     std::size_t expected = i == 0 ? infoEnd : d.records[i - 1].offset;

@@ -11,6 +11,8 @@
 
 
 #include "palm/pdb_layout.h"
+#include "platform/byte_order.h"
+#include "platform/file_error.h"
 #include "platform/file_handle.h"
 #include "platform/message.h"
 #include "platform/path.h"
@@ -29,17 +31,6 @@ constexpr std::uint32_t Code(const char (&c)[5]) {
 }
 constexpr std::uint32_t kTypeCreator = Code("VelL");
 
-void put_u16be(unsigned char* p, std::uint16_t v) {
-  p[0] = static_cast<unsigned char>(v >> 8);
-  p[1] = static_cast<unsigned char>(v);
-}
-
-void put_u32be(unsigned char* p, std::uint32_t v) {
-  p[0] = static_cast<unsigned char>(v >> 24);
-  p[1] = static_cast<unsigned char>(v >> 16);
-  p[2] = static_cast<unsigned char>(v >> 8);
-  p[3] = static_cast<unsigned char>(v);
-}
 
 // The line file is the working folder's TempC.tmp.
 std::string TempPath() { return plat::CurrentFolder() + kTempName; }
@@ -124,7 +115,7 @@ void CopiaEnBloques(unsigned char* o, const char* p, std::size_t n) {
 unsigned char* Campos(const char* p, const char* end, std::int32_t fields, unsigned char* o) {
   if (fields <= 0) return o;
   std::int32_t f = 0;
-  put_u16be(o, 0);
+  PutU16be(o, 0);
   o += 2;
   const char* resto = p;  // the bytes not yet laid start here
   for (const char* q = p; q < end; q += 16) {
@@ -138,7 +129,7 @@ unsigned char* Campos(const char* p, const char* end, std::int32_t fields, unsig
       resto = s + 1;
       if (*s == '|') {
         if (++f == fields) return o;
-        put_u16be(o, static_cast<std::uint16_t>(f));
+        PutU16be(o, static_cast<std::uint16_t>(f));
         o += 2;
       } else if (*s == '\n') {
         end = s;
@@ -157,7 +148,7 @@ unsigned char* Campos(const char* p, const char* end, std::int32_t fields, unsig
     o += end - resto;
   }
   while (++f < fields) {
-    put_u16be(o, static_cast<std::uint16_t>(f));
+    PutU16be(o, static_cast<std::uint16_t>(f));
     o += 2;
   }
   return o;
@@ -186,9 +177,8 @@ PdbWriter::~PdbWriter() {
 
 void PdbWriter::Fail(std::string_view what) {
   if (!failed_) {
-    std::string msg(what);
-    msg += ": ";
-    msg += std::strerror(errno ? errno : EIO);
+    std::string msg = "gexpalm: " + plat::SysPath(what) + ": ";
+    msg += plat::TextoErrno(errno ? errno : EIO);
     plat::Diag(msg);
   }
   failed_ = true;
@@ -231,7 +221,7 @@ void PdbWriter::AppendValue(std::string_view value) {
   const bool item = lineFields_ < std::min(fieldCount, kMaxFields);
   unsigned char* r = row_ + rowLen_;
   if (item) {
-    put_u16be(r, static_cast<std::uint16_t>(lineFields_));
+    PutU16be(r, static_cast<std::uint16_t>(lineFields_));
     r += 2;
   }
   const char* p = value.data();
@@ -284,7 +274,7 @@ void PdbWriter::AddLine(const char* text) {
   }
   if (lineCount >= kMaxLines) {
     if (!dropReported_) {
-      plat::Diag(std::string(name) + ": l\xEDnea fuera del l\xEDmite de la base de datos");
+      plat::Diag("gexpalm: " + std::string(name) + ": l\xEDnea fuera del l\xEDmite de la base de datos");
       dropReported_ = true;
     }
   } else if (!failed_ && temp_ != 0) {
@@ -315,7 +305,7 @@ void PdbWriter::AddLine(const char* text) {
 bool PdbWriter::RowLimitReached() {
   if (lineCount < kMaxDataRows) return false;
   if (!limitReported_) {
-    plat::Diag(std::string(name) + ": la base de datos llega al l\xEDmite de 65529 filas");
+    plat::Diag("gexpalm: " + std::string(name) + ": la base de datos llega al l\xEDmite de 65529 filas");
     limitReported_ = true;
   }
   return true;
@@ -399,7 +389,7 @@ void PdbWriter::LayRow() {
   o += rowLen_;
   // The fields the row has no value for are empty.
   for (std::int32_t f = std::min(lineFields_, kMaxFields); f < std::min(fieldCount, kMaxFields); ++f) {
-    put_u16be(o, static_cast<std::uint16_t>(f));
+    PutU16be(o, static_cast<std::uint16_t>(f));
     o += 2;
   }
   EndRecord(o);
@@ -453,22 +443,22 @@ void PdbWriter::BuildHead() {
   head_.assign(dataAt, 0);
   unsigned char* h = head_.data();
   for (std::size_t i = 0; i < 32 && i < kNameSize && name[i]; ++i) h[i] = static_cast<unsigned char>(name[i]);
-  put_u16be(h + 32, kBackupAttribute);
-  put_u16be(h + 34, 0);
-  put_u32be(h + 36, kDate);
-  put_u32be(h + 40, kDate);
-  put_u32be(h + 44, kDate);
-  put_u32be(h + 48, 0);
-  put_u32be(h + 52, static_cast<std::uint32_t>(appInfo));
-  put_u32be(h + 56, 0);
-  put_u32be(h + 60, kTypeCreator);
-  put_u32be(h + 64, kTypeCreator);
-  put_u32be(h + 68, records);
-  put_u32be(h + 72, 0);
-  put_u16be(h + 76, static_cast<std::uint16_t>(records));
+  PutU16be(h + 32, kBackupAttribute);
+  PutU16be(h + 34, 0);
+  PutU32be(h + 36, kDate);
+  PutU32be(h + 40, kDate);
+  PutU32be(h + 44, kDate);
+  PutU32be(h + 48, 0);
+  PutU32be(h + 52, static_cast<std::uint32_t>(appInfo));
+  PutU32be(h + 56, 0);
+  PutU32be(h + 60, kTypeCreator);
+  PutU32be(h + 64, kTypeCreator);
+  PutU32be(h + 68, records);
+  PutU32be(h + 72, 0);
+  PutU16be(h + 76, static_cast<std::uint16_t>(records));
   auto entry = [&](std::uint32_t i, std::uint64_t offset, std::uint8_t category, std::uint32_t uniqueId) {
     unsigned char* b = h + kHeaderSize + kEntrySize * i;
-    put_u32be(b, static_cast<std::uint32_t>(offset));
+    PutU32be(b, static_cast<std::uint32_t>(offset));
     b[4] = category & 0x0F;
     b[5] = static_cast<unsigned char>(uniqueId >> 16);
     b[6] = static_cast<unsigned char>(uniqueId >> 8);

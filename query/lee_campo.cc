@@ -4,38 +4,32 @@
 #include <cstring>
 
 #include "base/fech.h"
+#include "platform/byte_order.h"
 
 namespace {
 
 // The widest storage: a number reads at most this many bytes.
 constexpr std::size_t kAnchoNumero = 8;
 
-std::uint32_t Le16(const unsigned char* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
-
-std::uint32_t Le32(const unsigned char* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-         std::uint32_t(p[3]) << 24;
-}
-
 double Entero(std::int16_t tipo, const unsigned char* p) {
   switch (tipo) {
     case 4: return p[0];
     case 6: return static_cast<std::int8_t>(p[0]);
-    case 5: return Le16(p);
-    case 7: return static_cast<std::int16_t>(Le16(p));
-    case 35: return Le32(p);
-    default: return static_cast<std::int32_t>(Le32(p));
+    case 5: return GetU16le(p);
+    case 7: return static_cast<std::int16_t>(GetU16le(p));
+    case 35: return GetU32le(p);
+    default: return static_cast<std::int32_t>(GetU32le(p));
   }
 }
 
 double Real(std::int16_t tipo, const unsigned char* p) {
   if (tipo == 8) {
-    const std::uint32_t bits = Le32(p);
+    const std::uint32_t bits = GetU32le(p);
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
   }
-  const std::uint64_t bits = (static_cast<std::uint64_t>(Le32(p + 4)) << 32) | Le32(p);
+  const std::uint64_t bits = GetU64le(p);
   double d;
   std::memcpy(&d, &bits, sizeof d);
   return d;

@@ -1,11 +1,13 @@
 #include "stats/vel_est.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "base/base_lib.h"
 #include "base/vel_dat.h"
 #include "base/vel_fil.h"
+#include "platform/message.h"
 #include "platform/window.h"
 #include "stats/gex_lib.h"
 #include "stats/recorre_acum.h"
@@ -28,11 +30,13 @@ short VelEst::Run() {
   if (!nodo_ || !nodo_->Valido()) return 0;
   short r = 0;
   if (CicloEst() != 0) {
-    Ordena();
-    r = Salida(kRunCompleto);
+    if (!falla_) {
+      Ordena();
+      r = Salida(kRunCompleto);
+    }
     EliminaInecesarias();
   }
-  return r;
+  return falla_ ? 0 : r;
 }
 
 short VelEst::Ordena() { return 1; }
@@ -42,15 +46,17 @@ short VelEst::Acumula() {
   for (int i = 0; i < numAcum_; ++i) totales_[static_cast<std::size_t>(i)] += nodo_->Valor(i);
   const bool bien = arbol_.Suma_Nodo(nodo_->Valores(), nodo_->Claves());
   ++acumulados_;
+  if (!bien) FallaSuma();
   return bien ? 1 : 0;
 }
 
 short VelEst::CicloEst() {
   if (porPosicion_ != 0 && porIndice_ == 0) actual_ = primero_ - 1;
-  for (;;) {
-    const short r = SigRegistro();
-    if (r == 0) break;
-    if (Filtro() == 1) status_ = static_cast<std::uint8_t>(Acumula());
+  while (!falla_ && SigRegistro() != 0) {
+    if (Filtro() == 1) {
+      const short a = Acumula();
+      if (!falla_) status_ = static_cast<std::uint8_t>(a);
+    }
   }
   return 1;
 }
@@ -65,6 +71,7 @@ short VelEst::SigPosicion() {
     if (primero_ == 0) return 0;
     const short st = datos_->Lee(actual_, registro_.get());
     primerReg_ = 0;
+    if (st != 0) FallaLectura(actual_, datos_);
     return st == 0 ? 1 : 0;
   }
   if (actual_ == ultimo_) return 0;
@@ -75,7 +82,31 @@ short VelEst::SigPosicion() {
     if (indice_ == nullptr || indice_->Mueve(reg, 1) == 0 || reg == 0) return 0;
     actual_ = reg;
   }
-  return datos_->Lee(actual_, registro_.get()) == 0 ? 1 : 0;
+  if (datos_->Lee(actual_, registro_.get()) != 0) {
+    FallaLectura(actual_, datos_);
+    return 0;
+  }
+  return 1;
+}
+
+void VelEst::FallaLectura(std::uint32_t pos, const VelFil* archivo) {
+  if (falla_) return;
+  falla_ = true;
+  status_ = 0;
+  char msg[kLongRuta + 80];
+  std::snprintf(msg, sizeof msg, "No se pudo leer el registro %u de %s", pos,
+                archivo != nullptr && archivo->GetNombre() != nullptr ? archivo->GetNombre() : "");
+  plat::Diag(msg);
+}
+
+void VelEst::FallaSuma() {
+  if (falla_) return;
+  falla_ = true;
+  status_ = 0;
+  char msg[kLongRuta + 80];
+  std::snprintf(msg, sizeof msg, "No hay memoria para acumular el registro %u de %s", actual_,
+                datos_ != nullptr && datos_->GetNombre() != nullptr ? datos_->GetNombre() : "");
+  plat::Diag(msg);
 }
 
 short VelEst::InitArchivos(short* numeros) {

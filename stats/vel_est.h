@@ -13,11 +13,14 @@
 // Status: 1 ready; 0 failed (out of memory, or a failed addition into the
 // tree); 2 the files could not be opened; 3 and 4 set by the derived class.
 //
+// A record of the walk that cannot be read, or one that cannot be added into
+// the tree, ends the walk: Run answers 0 (not 6, complete), the status is 0,
+// and the first such failure is said on standard error, naming the file.
+//
 // The walk: by position (SigRegistro reads the data file) or by the
 // records DaRegistro gives. By position, with an index the position after
 // the current one comes from the index, without one it is the next record.
-// The walk reads first, ..., last; the record at last is read too. A record
-// that cannot be read ends the walk.
+// The walk reads first, ..., last; the record at last is read too.
 //
 // Results: after Run the host asks for result objects (NvoObjetoCns, or
 // ObtenObjIntercambio of estad_gexw.h), each a cursor over one level of the
@@ -132,6 +135,12 @@ class VelEst {
   // classes that name it (a pointer to the virtual operation would come
   // back to their own).
   short SigPosicion();
+  // The first failure of the walk: record pos of the file could not be read
+  // (FallaLectura) or added into the tree (FallaSuma). Status 0, the message
+  // on standard error; later failures change nothing.
+  void FallaLectura(std::uint32_t pos, const VelFil* archivo);
+  void FallaSuma();
+  bool Fallo() const { return falla_; }
 
   std::uint16_t numAcum_;
   std::uint8_t primerReg_ = 1;
@@ -139,6 +148,7 @@ class VelEst {
   VelApp* app_;
   std::uint8_t status_ = 1;
   std::uint8_t porIndice_ = 1;
+  bool falla_ = false;  // the walk failed (see FallaLectura)
   std::unique_ptr<LstVelFil> lstArch_;
   VelFil* datos_ = nullptr;
   VelFil* indice_ = nullptr;

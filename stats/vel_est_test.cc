@@ -75,19 +75,32 @@ TEST_F(VelEstTest, NoAccumulatorsIsAFailedRunThatReadsNothing) {
   EXPECT_EQ(est.Acumulados(), 0u);
 }
 
-// A control record that counts more records than the file holds: the walk
-// by position ends at the first record it cannot read, as at the end.
-TEST_F(VelEstTest, ARecordThatCannotBeReadEndsTheWalk) {
+// A control record that counts more records than the file holds: walked by
+// position, the record after the last one cannot be read, and the run ends
+// with a failure (not complete) said on standard error with the file's
+// name; the records read before it stay in the tree. Walked by the index,
+// the walk ends with the index, complete.
+TEST_F(VelEstTest, ARecordThatCannotBeReadEndsTheRunWithAFailureNamingTheFile) {
   Clientes(6, 3);
   struct Caso {
     bool porIndice;
     std::uint32_t primero;
     std::uint32_t leidos;
+    short run;
   };
-  for (const Caso& c : {Caso{false, 1, 6}, Caso{false, 4, 3}, Caso{true, 0, 6}}) {
+  for (const Caso& c : {Caso{false, 1, 6, 0}, Caso{false, 4, 3, 0}, Caso{true, 0, 6, 6}}) {
     SCOPED_TRACE(testing::Message() << c.porIndice << " " << c.primero);
     RunClientes est(app_.get(), c.porIndice, c.primero);
-    ASSERT_EQ(est.Run(), 6);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(est.Run(), c.run);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(est.GetStatus(), c.run == 6 ? 1 : 0);
+    if (c.run == 0) {
+      EXPECT_NE(err.find("No se pudo leer el registro 7 de "), std::string::npos) << err;
+      EXPECT_NE(err.find("CLIE"), std::string::npos) << err;
+    } else {
+      EXPECT_EQ(err, "");
+    }
     EXPECT_EQ(est.NumRegistros(), 9u);
     EXPECT_EQ(est.Acumulados(), c.leidos);
     double total = 0;

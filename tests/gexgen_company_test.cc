@@ -20,12 +20,14 @@
 #include <vector>
 
 #include "base/base_lib.h"
+#include "base/idx_check.h"
 #include "base/table_description.h"
 #include "base/vel_app.h"
 #include "base/vel_dat.h"
 #include "base/vel_idx.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "testing/datos_corrida.h"
 #include "testing/test_dir.h"
 #include "query/arch_config_cns.h"
 #include "query/var_cns.h"
@@ -139,7 +141,7 @@ class GexgenCompany : public testing::Test {
     gexres::InstallProgramResources();
     app_ = std::make_unique<VelApp>("GEXWEB 2.0", nullptr, nullptr, "", 0);
     std::snprintf(subdir_, sizeof subdir_, "%s/datos/", dir_->path().c_str());
-    previo_ = BaseLib::subdir;
+    guardados_ = std::make_unique<DatosCorridaGuardados>();
     BaseLib::subdir = subdir_;
     std::snprintf(BaseLib::SubdirExe, sizeof BaseLib::SubdirExe, "%s/", dir_->path().c_str());
     std::snprintf(BaseLib::ArchIni, sizeof BaseLib::ArchIni, "GEXWIN.INI");
@@ -148,7 +150,7 @@ class GexgenCompany : public testing::Test {
   }
   void TearDown() override {
     BaseLib::UnLoadFileDescription();
-    BaseLib::subdir = previo_;
+    guardados_.reset();
   }
   static std::string Ruta(short n) {
     char out[kLongRuta];
@@ -159,7 +161,7 @@ class GexgenCompany : public testing::Test {
   static TestDir* dir_;
   std::unique_ptr<VelApp> app_;
   char subdir_[kLongSubdir] = {};
-  char* previo_ = nullptr;
+  std::unique_ptr<DatosCorridaGuardados> guardados_;
 };
 TestDir* GexgenCompany::dir_ = nullptr;
 
@@ -198,7 +200,8 @@ TEST_F(GexgenCompany, EveryIndexPassesTheIndexCheckAndEveryDataFileItsControlRec
     const std::string ruta = Ruta(n);
     ASSERT_TRUE(fs::exists(ruta)) << ruta;
     if (e->EsIndice()) {
-      EXPECT_EQ(Corre("bin/gexdump -k " + std::to_string(e->longitud) + " " + ruta), 0) << ruta;
+      const idx::IdxReport r = idx::CheckIndex(ruta, e->longitud);
+      EXPECT_TRUE(r.Ok()) << ruta << ": " << (r.errors.empty() ? "no se abre" : r.errors.front());
       ++indices;
     } else {
       const std::string bytes = Lee(ruta);

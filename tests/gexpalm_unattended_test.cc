@@ -17,21 +17,15 @@
 #include <vector>
 
 #include "palm/run_lock.h"
+#include "testing/programa.h"
 #include "testing/sin_privilegios.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path BinDir() {
-  const char* bin = std::getenv("GEX_BIN_DIR");
-  return fs::absolute(bin ? bin : "bin");
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+fs::path BinDir() { return CarpetaProgramas(); }
+std::string Slurp(const fs::path& p) { return LeeArchivo(p); }
 
 void Spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
@@ -60,7 +54,7 @@ std::vector<std::string> Pdbs(const fs::path& dir) {
   return out;
 }
 
-struct Corrida {
+struct Noche {
   int code = -1;
   std::string err, out;
 };
@@ -93,11 +87,11 @@ class GexPalmUnattended : public ::testing::Test {
 
   // Runs gexpalm in the run folder with args; the registry is the company's
   // unless registry names another.
-  Corrida Gexpalm(const std::string& args = "", const std::string& registry = "registry.reg") {
+  Noche Gexpalm(const std::string& args = "", const std::string& registry = "registry.reg") {
     const std::string cmd = "cd '" + dir_.string() + "' && GEX_REGISTRY='" + registry + "' '" +
                             (BinDir() / "gexpalm").string() + "' " + args + " >out.txt 2>err.txt";
     const int st = std::system(cmd.c_str());
-    Corrida r;
+    Noche r;
     r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     r.err = Slurp(dir_ / "err.txt");
     r.out = Slurp(dir_ / "out.txt");
@@ -208,7 +202,7 @@ TEST_F(GexPalmUnattended, EveryWayANightCanGoIsSaidNamedAndCounted) {
     SetUp();
     c.prepare(*this);
     const auto before = Snapshot(Datos());
-    const Corrida r = Gexpalm(c.args, c.registry);
+    const Noche r = Gexpalm(c.args, c.registry);
     EXPECT_EQ(r.code, c.code) << r.err;
     for (const std::string& s : c.said) EXPECT_NE(r.err.find(s), std::string::npos) << s << "\n" << r.err;
     EXPECT_EQ(Pdbs(Install()).size(), c.queued) << r.err;
@@ -231,7 +225,7 @@ TEST_F(GexPalmUnattended, EveryWayANightCanGoIsSaidNamedAndCounted) {
 // customer of each row, by the document and movement queries.
 TEST_F(GexPalmUnattended, DamagedWalkWritesItsDatabaseAndDoesNotQueueIt) {
   fs::resize_file(Datos() / "CLIE.D01", fs::file_size(Datos() / "CLIE.D01") - 100);
-  const Corrida r = Gexpalm();
+  const Noche r = Gexpalm();
   EXPECT_EQ(r.code, 1) << r.err;
   const std::vector<std::string> written = Pdbs(dir_);
   const std::vector<std::string> queued = Pdbs(Install());
@@ -247,7 +241,7 @@ TEST_F(GexPalmUnattended, ASecondRunIsRefusedWithCodeThree) {
   RunLock other;
   ASSERT_EQ(other.Acquire(), RunLock::Result::kAcquired);
   fs::current_path(here);
-  const Corrida r = Gexpalm();
+  const Noche r = Gexpalm();
   EXPECT_EQ(r.code, 3) << r.err;
   EXPECT_NE(r.err.find("gexpalm: Ya hay una exportaci" + kO + "n corriendo en esta carpeta; no se inicia otra.\n"),
             std::string::npos)
@@ -262,7 +256,7 @@ TEST_F(GexPalmUnattended, ReadOnlyDataFolderExportsEverything) {
             0);
   ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
   const auto before = Snapshot(Datos());
-  Corrida r;
+  Noche r;
   const int code = ComoUsuarioSinPrivilegios([&] {
     r = Gexpalm();
     Spit(dir_ / "resultado.txt", std::to_string(r.code) + "\n" + r.err);

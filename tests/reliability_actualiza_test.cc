@@ -1,6 +1,6 @@
 // Additions with g_actualiza to a data file and its index while the Nth open,
 // read, write or lock fails, or the disk fills: afterwards the index is sound
-// (gexdump), every key points at a counted record that holds it, every counted
+// (the tree check of the index layer), every key points at a counted record that holds it, every counted
 // record has its key, no addition that answered success is missing, and the
 // next additions work.
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ class ReliabilityActualizaTest : public ::testing::Test {
   // The files agree, and hold every addition in done.
   void ExpectConsistent(const std::map<std::string, unsigned>& done) {
     std::string report;
-    ASSERT_EQ(CheckTool(idx_name, &report), 0) << report;
+    ASSERT_EQ(CheckTree(idx_name, &report), 0) << report;
     Contents c = ReadBack(dat_name, idx_name);
     EXPECT_TRUE(c.wrong.empty()) << c.wrong.size() << " keys whose record does not hold them, first "
                                  << c.wrong.begin()->first;

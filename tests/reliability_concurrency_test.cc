@@ -120,7 +120,7 @@ TEST(ReliabilityConcurrencyTest, WritersLoseNoAdditionAndReadersSeeOnlyWholeReco
   }
 
   std::string report;
-  EXPECT_EQ(CheckTool(idxName, &report), 0) << report;
+  EXPECT_EQ(CheckTree(idxName, &report), 0) << report;
   Contents c = ReadBack(datName, idxName);
   EXPECT_EQ(c.last, kWriters * kEach);
   EXPECT_EQ(c.keys.size(), std::size_t(kWriters * kEach)) << "no addition lost";

@@ -1,6 +1,6 @@
 // A process adding records with g_actualiza, killed with SIGKILL at random
 // points, several times over the same files: each time the index is sound, or
-// gexdump names the damage (a kill between the writes of a node split can
+// the tree check names the damage (a kill between the writes of a node split can
 // leave entries twice in the tree, each found by a search), and the files
 // agree but for the one addition in flight, whose key points just past the
 // last counted record; no counted record is lost.
@@ -56,7 +56,7 @@ TEST(ReliabilityCrashTest, AdditionsKilledAtRandomPointsLoseAtMostTheAdditionInF
     ASSERT_TRUE(WIFSIGNALED(status)) << "the adder stopped by itself: " << status;
 
     std::string report;
-    int rc = CheckTool(idxName, &report);
+    int rc = CheckTree(idxName, &report);
     ASSERT_TRUE(rc == 0 || (rc == 1 && report.find("da\xC3\xB1" "ado ") != std::string::npos)) << report;
 
     Contents c = ReadBack(datName, idxName);

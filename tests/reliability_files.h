@@ -5,7 +5,6 @@
 // back shows whether it is whole and whose it is.
 #pragma once
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +15,10 @@
 #include <vector>
 
 #include "base/g_actualiza.h"
+#include "base/idx_check.h"
 #include "base/vel_dat.h"
 #include "base/vel_idx.h"
+#include "platform/code_page.h"
 
 namespace reliability {
 
@@ -46,29 +47,17 @@ inline unsigned AddOne(VelDat& dat, VelIdx& idx, const std::string& key) {
   return g_actualiza(&dat, &idx, 0, rec.data(), rec.data(), kCve, 1, 0, nullptr);
 }
 
-// The folder of the built programs.
-inline std::filesystem::path BinDir() {
-  const char* bin = std::getenv("GEX_BIN_DIR");
-  return std::filesystem::absolute(bin ? bin : "bin");
-}
-
-// gexdump's exit status for the index (0 sound, 1 damaged, 2 unreadable);
-// its report goes to report when given.
-inline int CheckTool(const std::string& idx, std::string* report = nullptr) {
-  std::string out = idx + ".check";
-  std::string cmd = (BinDir() / "gexdump").string() + " -k " + std::to_string(kCve) + " '" + idx +
-                    "' >'" + out + "' 2>&1";
-  int rc = std::system(cmd.c_str());
+// The index tree check of the index layer (base/idx_check.h), run in the
+// process: 0 sound, 1 damaged, 2 unreadable. Each finding goes to report,
+// when given, as a line "da\xC3\xB1ado <finding>" in UTF-8, as gexdump shows it.
+inline int CheckTree(const std::string& idx, std::string* report = nullptr) {
+  const idx::IdxReport r = idx::CheckIndex(idx, kCve);
   if (report) {
     report->clear();
-    if (std::FILE* f = std::fopen(out.c_str(), "rb")) {
-      char buf[4096];
-      for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) report->append(buf, n);
-      std::fclose(f);
-    }
+    for (const std::string& e : r.errors) *report += "da\xC3\xB1" "ado " + plat::ToUtf8(e) + "\n";
   }
-  std::remove(out.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  if (!r.opened) return 2;
+  return r.Ok() ? 0 : 1;
 }
 
 // What the files hold, read back without faults.

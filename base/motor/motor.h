@@ -105,6 +105,12 @@ struct Valor {
   std::string bytes;        // kTexto, kMemo
 };
 
+// A value bound into a query, with the column type it is bound as.
+struct Parametro {
+  TipoColumna tipo = TipoColumna::kTexto;
+  Valor valor;
+};
+
 // One row: values in column order; numReg for tables with NUM_REG.
 struct Fila {
   std::uint32_t numReg = 0;
@@ -218,9 +224,12 @@ class Base {
   virtual short Libera(std::uint32_t tabla, std::uint32_t n) = 0;
 
   // A read-only query: exactly one SELECT statement, values bound from
-  // parametros in order, result columns typed as tipos. kSqlInvalido for
-  // anything else.
-  virtual short Consulta(std::string_view sql, std::span<const Valor> parametros,
+  // parametros in order (each as its type; texts and memos as bytes),
+  // result columns typed as tipos. kSqlInvalido for anything else. Written
+  // with "?" for the parameters and names as created; gex_like(text,
+  // pattern) is LIKE over bytes: the text without its trailing blanks, "_"
+  // one byte, "%" any bytes, "\" makes the next byte literal.
+  virtual short Consulta(std::string_view sql, std::span<const Parametro> parametros,
                          std::span<const TipoColumna> tipos, std::unique_ptr<Resultado>& out) = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/motor/patron_like.h"
 #include "platform/file_handle.h"
 #include "platform/path.h"
 
@@ -217,7 +218,7 @@ class BaseSqlite final : public Base, public std::enable_shared_from_this<BaseSq
   short Deshace() override;
   short Bloquea(std::uint32_t tabla, std::uint32_t n) override;
   short Libera(std::uint32_t tabla, std::uint32_t n) override;
-  short Consulta(std::string_view sql, std::span<const Valor> parametros, std::span<const TipoColumna> tipos,
+  short Consulta(std::string_view sql, std::span<const Parametro> parametros, std::span<const TipoColumna> tipos,
                  std::unique_ptr<Resultado>& out) override;
 
   sqlite3* db() const { return db_; }
@@ -649,8 +650,12 @@ namespace {
 
 class ResultadoSqlite final : public Resultado {
  public:
-  ResultadoSqlite(std::shared_ptr<Base> base, sqlite3_stmt* st, std::vector<TipoColumna> tipos)
-      : base_(std::move(base)), st_(st), tipos_(std::move(tipos)) {}
+  ResultadoSqlite(std::shared_ptr<Base> base, sqlite3_stmt* st, std::vector<TipoColumna> tipos,
+                  std::span<const Parametro> parametros)
+      : base_(std::move(base)), st_(st), tipos_(std::move(tipos)) {
+    for (const Parametro& p : parametros) valores_.push_back(p.valor);
+  }
+  const Valor& Ligado(std::size_t i) const { return valores_[i]; }
   ~ResultadoSqlite() override { sqlite3_finalize(st_); }
   short Siguiente(Fila& fila) override {
     const int rc = sqlite3_step(st_);
@@ -671,11 +676,12 @@ class ResultadoSqlite final : public Resultado {
   std::shared_ptr<Base> base_;
   sqlite3_stmt* st_;
   std::vector<TipoColumna> tipos_;
+  std::vector<Valor> valores_;  // bound without copies: they live as long as the statement
 };
 
 }  // namespace
 
-short BaseSqlite::Consulta(std::string_view sql, std::span<const Valor> parametros,
+short BaseSqlite::Consulta(std::string_view sql, std::span<const Parametro> parametros,
                            std::span<const TipoColumna> tipos, std::unique_ptr<Resultado>& out) {
   out.reset();
   sqlite3_stmt* st = nullptr;
@@ -690,20 +696,16 @@ short BaseSqlite::Consulta(std::string_view sql, std::span<const Valor> parametr
     sqlite3_finalize(st);
     return kSqlInvalido;
   }
+  auto res = std::make_unique<ResultadoSqlite>(shared_from_this(), st,
+                                               std::vector<TipoColumna>(tipos.begin(), tipos.end()), parametros);
   for (std::size_t i = 0; i < parametros.size(); ++i) {
-    // A parameter is bound as the value it holds: bytes when it has any,
-    // otherwise its integer.
-    const Valor& v = parametros[i];
-    const int rc = !v.bytes.empty() ? sqlite3_bind_blob(st, static_cast<int>(i + 1), v.bytes.data(),
-                                                        static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT)
-                                    : sqlite3_bind_int64(st, static_cast<int>(i + 1), v.entero);
-    if (rc != SQLITE_OK) {
-      sqlite3_finalize(st);
-      return Mapea(rc);
-    }
+    // Each parameter as its type; the result keeps the values it binds.
+    Columna c;
+    c.tipo = parametros[i].tipo;
+    c.longitud = 65535;
+    if (const short r = Liga(st, static_cast<int>(i + 1), c, res->Ligado(i)); r != kOk) return r;
   }
-  out = std::make_unique<ResultadoSqlite>(shared_from_this(), st,
-                                          std::vector<TipoColumna>(tipos.begin(), tipos.end()));
+  out = std::move(res);
   return kOk;
 }
 
@@ -1032,6 +1034,21 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
 
 // ---- Opening ---------------------------------------------------------------------------------
 
+// gex_like(text, pattern): LIKE over the bytes (patron_like.h); SQLite's own
+// folds ASCII case and reads texts as characters.
+void GexLike(sqlite3_context* ctx, int, sqlite3_value** v) {
+  if (sqlite3_value_type(v[0]) == SQLITE_NULL || sqlite3_value_type(v[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const void* t = sqlite3_value_blob(v[0]);
+  const std::size_t nt = static_cast<std::size_t>(sqlite3_value_bytes(v[0]));
+  const void* p = sqlite3_value_blob(v[1]);
+  const std::size_t np = static_cast<std::size_t>(sqlite3_value_bytes(v[1]));
+  sqlite3_result_int(ctx, CoincideLike(std::string_view(static_cast<const char*>(t ? t : ""), nt),
+                                       std::string_view(static_cast<const char*>(p ? p : ""), np)));
+}
+
 int Espera(void*, int intentos) {
   // Short sleeps, longer as the wait goes on, up to about kEsperaMaxMs in all.
   if (intentos < 20) {
@@ -1095,6 +1112,8 @@ short AbreBaseSqlite(std::string_view carpeta, std::shared_ptr<Base>& out) {
   }
   sqlite3_extended_result_codes(db, 0);
   sqlite3_busy_handler(db, Espera, nullptr);
+  sqlite3_create_function(db, "gex_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                          GexLike, nullptr, nullptr);
   sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (sqlite3_db_readonly(db, "main") == 1) soloLectura = true;
 

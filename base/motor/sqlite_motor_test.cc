@@ -269,8 +269,8 @@ TEST_F(SqliteMotorTest, OnlyOneReadOnlyStatementRuns) {
   ASSERT_EQ(tabla_->Inserta(Fila1(1, "'\";--")), kOk);
   const TipoColumna tipos[] = {TipoColumna::kEntero32};
   std::unique_ptr<Resultado> res;
-  Valor v;
-  v.bytes = "'\";--";
+  Parametro v;
+  v.valor.bytes = "'\";--";
   ASSERT_EQ(base_->Consulta("SELECT NUM_REG FROM CLIE01 WHERE CCLIE = ?", std::span(&v, 1), tipos, res), kOk);
   Fila f;
   ASSERT_EQ(res->Siguiente(f), kOk);

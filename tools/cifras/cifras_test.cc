@@ -128,10 +128,15 @@ void ComparaPrimerNivel(const std::string& salida, const Sumas& esperado) {
 bool Todos(const std::string&) { return true; }
 
 // Customers by classification and customer, their balance; suppliers by
-// classification and supplier, their purchases of the year.
+// classification and supplier, their purchases of the year; active
+// products (status "A") by product line and product, average cost times
+// stock (negative stock counts too).
 const Fuente kClientes = {"CLIE.D01", 22, 225, 5, 0, 5, [](const std::string& r) { return Doble(r, 252); }, Todos};
 const Fuente kProveedores = {"PROV.D01", 23, 225, 5, 0, 5, [](const std::string& r) { return Doble(r, 260); },
                              Todos};
+const Fuente kInventario = {"INVE.D01", 27, 64, 5, 0, 16,
+                            [](const std::string& r) { return Doble(r, 187) * Doble(r, 179); },
+                            [](const std::string& r) { return r[16] == 'A'; }};
 
 struct CasoFuente {
   const char* estadistica;
@@ -194,8 +199,11 @@ TEST_P(CifrasProceso, DrillDownShowsTheKeysUnderOneKeyInEachOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Fuentes, CifrasProceso,
                          ::testing::Values(CasoFuente{"Clientes m\xC3\xA1s importantes", kClientes},
-                                           CasoFuente{"6", kProveedores}),
-                         [](const auto& info) { return info.index == 0 ? std::string("Clientes") : "Proveedores"; });
+                                           CasoFuente{"6", kProveedores},
+                                           CasoFuente{"Valor del inventario", kInventario}),
+                         [](const auto& info) {
+                           return std::string(info.index == 0 ? "Clientes" : info.index == 1 ? "Proveedores" : "Inventario");
+                         });
 
 }  // namespace
 
@@ -238,6 +246,20 @@ TEST(CifrasCatalogo, ListShowsEveryStatisticWithItsSourceAndFile) {
   ASSERT_EQ(filas.size(), 16u) << r.salida;
   EXPECT_EQ(filas[1], (std::vector<std::string>{"2", "Clientes m\xE1s importantes", "Clientes", "GEX01002.E01"}));
   EXPECT_EQ(filas[7][3], "GEX01008.E01");
+}
+
+TEST(CifrasCatalogo, AMissingCatalogueIsSaidAndNotMade) {
+  ASSERT_TRUE(CompaniaGenerada::Una().Lista());
+  CopiaCompania c;
+  const fs::path catalogo = fs::path(c.Datos()) / "ESTADI01.C01";
+  ASSERT_TRUE(fs::remove(catalogo));
+  const Resultado r = c.Cifras({"lista"});
+  EXPECT_EQ(r.codigo, 2);
+  EXPECT_NE(r.errores.find("no se encuentra el cat\xC3\xA1logo de estad\xC3\xADsticas"), std::string::npos) << r.errores;
+  EXPECT_FALSE(fs::exists(catalogo)) << "cifras writes nothing into the data folder";
+  // A definition is still found by its file.
+  const Resultado v = c.Cifras({"ver", "GEX01002.E01", "--limite", "1"});
+  EXPECT_EQ(v.codigo, 0) << v.errores;
 }
 
 TEST(CifrasExporta, HtmlGoesWithoutTheHeadingLineAndDeclaresItsCharset) {
@@ -286,6 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoUso{{"exporta", "2"}, 2, "exporta lleva --texto o --html"},
                       CasoUso{{"ver", "Productos"}, 2, "hay varias estad\xC3\xADsticas que empiezan con"},
                       CasoUso{{"ver", "2", "--nivel", "3"}, 1, "no hay nivel 3"},
+                      CasoUso{{"ver", "2", "--orden", "-5"}, 1, "no se puede ordenar por el acumulado 5"},
                       CasoUso{{"ver", "2", "--nivel", "2"}, 1, "lleva 1 clave --bajo"},
                       CasoUso{{"ver", "2", "--nivel", "2", "--bajo", "ZZZ"}, 1, "no hay la clave \xC2\xABZZZ\xC2\xBB"},
                       CasoUso{{"--datos", "/nonexistent/datos", "lista"}, 2, "no existe la carpeta de datos"}));

@@ -1,32 +1,14 @@
 // gexdict as a person runs it: what each kind of argument shows, and what a
 // wrong one says.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "testing/programa.h"
 
 namespace {
 
-struct Resultado {
-  int code = -1;
-  std::string out;
-};
-
-// Standard output and error together, and the exit code.
-Resultado Gexdict(const std::string& args) {
-  const char* bin = std::getenv("GEX_BIN_DIR");
-  const std::string cmd = std::string(bin ? bin : "bin") + "/gexdict " + args + " 2>&1";
-  Resultado r;
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-  const int st = ::pclose(p);
-  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+Corrida Gexdict(const std::string& args) { return CorrePrograma("gexdict", args); }
 
 TEST(Gexdict, FileNumberTableNameAndDescriptionIdEachShowTheirTable) {
   struct Case {
@@ -46,12 +28,12 @@ TEST(Gexdict, FileNumberTableNameAndDescriptionIdEachShowTheirTable) {
       {"--help", 0, "uso: gexdict [QU\xC3\x89...]\n"},
   };
   for (const Case& c : cases) {
-    const Resultado r = Gexdict(c.args);
+    const Corrida r = Gexdict(c.args);
     EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
   }
   // The table name shows the data file and its indexes.
-  const Resultado r = Gexdict("CLIE");
+  const Corrida r = Gexdict("CLIE");
   EXPECT_NE(r.out.find(" 22 CLIE "), std::string::npos) << r.out;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "palm/users_dat.h"
+#include "platform/byte_order.h"
 #include "platform/path.h"
 #include "tools/gexgen/ini_text.h"
 #include "tools/gexgen/record_layout.h"
@@ -28,39 +30,14 @@ inline constexpr const char* kOtroUsuario = "Almac\xE9n";
 inline constexpr const char* kCarpetaOtroUsuario = "AlmacenA";
 inline constexpr std::int32_t kIdUsuario = 1234;
 
-void PutU16be(std::string& s, unsigned v) {
-  s += static_cast<char>(v >> 8);
-  s += static_cast<char>(v);
-}
-void PutU32be(std::string& s, std::uint32_t v) {
-  PutU16be(s, v >> 16);
-  PutU16be(s, v & 0xFFFF);
-}
-void PutU32le(std::string& s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i));
-}
 
-// users.dat as the Palm Desktop keeps it:
-//   OFFSET SIZE MEANING
-//   0      1    number of users
-//   1      12   (not read)
-//   13     ...  per user: id (4, LSB first), name length, name, folder
-//                length, folder, 12 bytes (not read)
+// users.dat (palm/users_dat.h): the user, after another one to pass over
+// unless the user is that one.
 std::string UsersDat(const std::string& usuario, const std::string& carpeta) {
-  const bool otro = !plat::EqualNoCase(usuario, kOtroUsuario);
-  std::string s(13, '\0');
-  s[0] = otro ? 2 : 1;
-  auto entrada = [&s](std::int32_t id, const std::string& nombre, const std::string& dir) {
-    PutU32le(s, static_cast<std::uint32_t>(id));
-    s += static_cast<char>(nombre.size());
-    s += nombre;
-    s += static_cast<char>(dir.size());
-    s += dir;
-    s.append(12, '\0');
-  };
-  if (otro) entrada(kIdOtroUsuario, kOtroUsuario, kCarpetaOtroUsuario);
-  entrada(kIdUsuario, usuario, carpeta);
-  return s;
+  std::vector<PalmUser> usuarios;
+  if (!plat::EqualNoCase(usuario, kOtroUsuario)) usuarios.push_back({kIdOtroUsuario, kOtroUsuario, kCarpetaOtroUsuario});
+  usuarios.push_back({kIdUsuario, usuario, carpeta});
+  return UsersDatImage(usuarios);
 }
 
 // The user's folder in the Palm Desktop folder: the letters and digits of
@@ -94,27 +71,27 @@ std::string Visor() {
   std::string nombre = "VelkoDB";
   nombre.resize(32, '\0');
   s += nombre;
-  PutU16be(s, 0x0001);        // resource database
-  PutU16be(s, 1);             // version
-  PutU32be(s, 0x35353535);    // creation, modification, backup dates
-  PutU32be(s, 0x35353535);
-  PutU32be(s, 0);
-  PutU32be(s, 0);             // modification number
-  PutU32be(s, 0);             // application info
-  PutU32be(s, 0);             // sort info
+  AppendU16be(s, 0x0001);        // resource database
+  AppendU16be(s, 1);             // version
+  AppendU32be(s, 0x35353535);    // creation, modification, backup dates
+  AppendU32be(s, 0x35353535);
+  AppendU32be(s, 0);
+  AppendU32be(s, 0);             // modification number
+  AppendU32be(s, 0);             // application info
+  AppendU32be(s, 0);             // sort info
   s += "appl";
   s += "VelL";
-  PutU32be(s, 0);             // unique id seed
-  PutU32be(s, 0);             // next record list
-  PutU16be(s, static_cast<unsigned>(rcs.size()));
+  AppendU32be(s, 0);             // unique id seed
+  AppendU32be(s, 0);             // next record list
+  AppendU16be(s, static_cast<unsigned>(rcs.size()));
   std::uint32_t off = static_cast<std::uint32_t>(78 + 10 * rcs.size() + 2);
   for (const Rc& r : rcs) {
     s += r.tipo;
-    PutU16be(s, r.id);
-    PutU32be(s, off);
+    AppendU16be(s, r.id);
+    AppendU32be(s, off);
     off += static_cast<std::uint32_t>(r.datos.size());
   }
-  PutU16be(s, 0);
+  AppendU16be(s, 0);
   for (const Rc& r : rcs) s += r.datos;
   return s;
 }
