@@ -871,3 +871,103 @@ TEST_F(MovimientosTest, TheOutputQueryAfterTheRunHasTheSixByteCustomerOrSupplier
 }
 
 }  // namespace
+
+namespace {
+
+// Weekly keys of the customers' last sale. The range starts on 1 January
+// 2023 (the year before today); a date of 2022 read between two dates of the
+// first week of 2023 must not shift the grid: one week is one key.
+TEST_F(ClientesTest, AWeekBeforeTheRangeKeepsTheWeeklyGridSoOneWeekIsOneKey) {
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaClie)->longitud);
+  std::vector<std::string> regs;
+  const struct {
+    const char* clave;
+    fech fecha;
+  } clientes[] = {{"    1", {4, 1, 123}}, {"    2", {10, 3, 122}}, {"    3", {5, 1, 123}}, {"    4", {11, 1, 123}}};
+  for (const auto& c : clientes) {
+    std::string r = Registro(lon);
+    Pon(r, reg::kClPvClave, c.clave);
+    PonFecha(r, reg::kClPvFchUlt, c.fecha);
+    PonDoble(r, 260, 1);
+    regs.push_back(r);
+  }
+  EscribeDatos(kTablaClie, regs, {{0, [](const std::string& r, unsigned) { return r.substr(0, 5); }}});
+  Vacios({30, 8});
+  {
+    const std::int16_t periodo = 1;
+    InfGener_Est inf(kTablaClie, 1, 1);
+    NodoDimension* d = inf.AddNodoDim();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->SetTitulo("Semana"));
+    d->clave.tipoDato = 3;
+    d->clave.lonCampo = 3;
+    d->clave.off = reg::kClPvFchUlt;
+    d->clave.posDat = kTablaClie;
+    d->tipoPeriodo = periodo;
+    ASSERT_TRUE(DefaultClpvAcumul(*inf.AddNodoAcu(), 0, true));
+    inf.defAcum.reset();
+    inf.ArmaAcumEst();
+    EstVarEstad vars(kTablaClie);
+    EstadGEXw est(app_.get(), &vars, kTablaClie, &inf, "", 0);
+    ASSERT_EQ(est.Run(), 6);
+    // 4 and 5 January one key; 11 January the next period; 10 March 2022 its own.
+    std::map<std::string, double> claves;
+    for (std::uint32_t n = 1; const char* k = est.Arbol().Clave_Dimension(0, 0, n, nullptr); ++n) {
+      double v[1] = {};
+      const char* p[] = {k, nullptr};
+      est.Arbol().Obten_Nodo(1, v, p);
+      claves[std::string(k, 3)] = v[0];
+    }
+    const std::string semana1 = Fecha3(7, 1, 2023);
+    ASSERT_EQ(claves.count(semana1), 1u) << "the first week of 2023 keeps its key";
+    EXPECT_DOUBLE_EQ(claves[semana1], 2) << "4 and 5 January together";
+    EXPECT_EQ(claves.count(Fecha3(14, 1, 2023)), 1u);
+    EXPECT_EQ(claves.size(), 3u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Eight months from July 2023: no January start, fewer than twelve. Without
+// dates the run covers the months the file holds; with dates the months
+// asked for, found from the file's own first month.
+TEST_F(AcumuladosTest, AFileOfEightMonthsFromJulyIsWalkedByItsOwnMonths) {
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(EstadGEXw::kAcumVentas)->longitud);
+  std::vector<std::string> regs;
+  for (int k = 0; k < 8; ++k) {
+    std::string r(lon, '\0');
+    const int mes = 7 + k;
+    PonFecha(r, 200, fech{1, static_cast<std::int8_t>((mes - 1) % 12 + 1), static_cast<std::uint8_t>(123 + (mes - 1) / 12)});
+    PonDoble(r, 0, 10.0 * (k + 1));
+    regs.push_back(r);
+  }
+  EscribeDatos(EstadGEXw::kAcumVentas, regs, {});
+  struct Caso {
+    fech desde, hasta;
+    int primero, ultimo;  // months of the file, from 1
+  };
+  for (const Caso& c : {Caso{{}, {}, 1, 8}, Caso{{1, 9, 123}, {31, 1, 124}, 3, 7}, Caso{{1, 1, 123}, {31, 12, 125}, 1, 8}}) {
+    SCOPED_TRACE(testing::Message() << int(c.desde.mes) << "/" << int(c.desde.anio));
+    InfGener_Est inf(EstadGEXw::kAcumVentas, 1, 1);
+    ASSERT_TRUE(DefaultFactDimens(*inf.AddNodoDim(), 'F', true));
+    ASSERT_TRUE(DefaultFactAcumul(*inf.AddNodoAcu(), 0));
+    inf.bloqueAcum = 0;
+    EstVarEstad vars(EstadGEXw::kAcumVentas);
+    vars.fechD = c.desde;
+    vars.fechH = c.hasta;
+    EstadGEXw est(app_.get(), &vars, EstadGEXw::kAcumVentas, &inf, "", 0);
+    ASSERT_EQ(est.Run(), 6);
+    EXPECT_EQ(est.Acumulados(), static_cast<std::uint32_t>(c.ultimo - c.primero + 1));
+    double total = 0;
+    for (int m = c.primero; m <= c.ultimo; ++m) {
+      const int mes = (7 + m - 2) % 12 + 1, anio = 2023 + (7 + m - 2) / 12;
+      EXPECT_DOUBLE_EQ(Suma(est, {Fecha3(UltimoDia(mes, anio), mes, anio)}), 10.0 * m) << m;
+      total += 10.0 * m;
+    }
+    EXPECT_DOUBLE_EQ(est.GetTotales(0), total);
+  }
+}
+
+}  // namespace
