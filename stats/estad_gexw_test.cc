@@ -16,6 +16,7 @@
 #include "stats/funciones_acum.h"
 #include "stats/gex_lib.h"
 #include "stats/obten_reg_est.h"
+#include "stats/recorre_acum.h"
 #include "company/registros_gex.h"
 
 namespace {
@@ -968,6 +969,41 @@ TEST_F(AcumuladosTest, AFileOfEightMonthsFromJulyIsWalkedByItsOwnMonths) {
     }
     EXPECT_DOUBLE_EQ(est.GetTotales(0), total);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The run hands out result objects and keeps them in its list until the
+// host takes them out; ReOrdena sorts a walker's cursor when the order
+// changes; the grand totals are the run's.
+TEST_F(ClientesTest, TheRunListsItsResultObjectsAndReordersAWalker) {
+  EscribeClientes({{"    1", "A    ", 30}, {"    2", "B    ", 10}, {"    3", "A    ", 20}});
+  InfGener_Est inf(kTablaClie, 1, 1);
+  Define(inf);
+  EstVarEstad vars(kTablaClie);
+  EstadGEXw est(app_.get(), &vars, kTablaClie, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  EXPECT_DOUBLE_EQ(est.GetTotales(0), 60);
+  EXPECT_EQ(est.GetTotales(1), 0);
+  ListaObjObtenNodo::Entrada* e = est.NvoObjetoCns();
+  ASSERT_NE(e, nullptr);
+  ObtenNodoFormat* a = e->objeto;
+  ObtenNodoFormat* b = ObtenObjIntercambio(&est);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(est.Resultados().Cuenta(), 2);
+  ASSERT_TRUE(a->CambRuta(1));
+  RecorreAcum r(a, 0);
+  EXPECT_EQ(est.ReOrdena(-2, 1, &r), 1);
+  ASSERT_EQ(r.SacaInfo(1), 1);
+  std::int16_t lon = 0;
+  EXPECT_EQ(std::string(r.Renglon(1, lon, true), 5), "A    ") << "classes: A 50, B 10";
+  EXPECT_EQ(a->OrdenAct(), -2);
+  EXPECT_EQ(est.EliminaEst(a), 0);
+  EXPECT_EQ(est.EliminaEst(b), 1) << "the list is empty";
+  delete a;
+  delete b;
 }
 
 }  // namespace
