@@ -875,9 +875,10 @@ TEST_F(MovimientosTest, TheOutputQueryAfterTheRunHasTheSixByteCustomerOrSupplier
 
 namespace {
 
-// Weekly keys of the customers' last sale. The range starts on 1 January
-// 2023 (the year before today); a date of 2022 read between two dates of the
-// first week of 2023 must not shift the grid: one week is one key.
+// Weekly (and ten-day) keys of the customers' last sale. The range starts on
+// 1 January 2023 (the year before today); a date of 2022 read between two
+// dates of the first week of 2023 must not shift the grid: one week is one
+// key. A period of days keeps its kind's sign in the run.
 TEST_F(ClientesTest, AWeekBeforeTheRangeKeepsTheWeeklyGridSoOneWeekIsOneKey) {
   const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaClie)->longitud);
   std::vector<std::string> regs;
@@ -894,8 +895,8 @@ TEST_F(ClientesTest, AWeekBeforeTheRangeKeepsTheWeeklyGridSoOneWeekIsOneKey) {
   }
   EscribeDatos(kTablaClie, regs, {{0, [](const std::string& r, unsigned) { return r.substr(0, 5); }}});
   Vacios({30, 8});
-  {
-    const std::int16_t periodo = 1;
+  for (const std::int16_t periodo : {1, -10}) {
+    SCOPED_TRACE(periodo);
     InfGener_Est inf(kTablaClie, 1, 1);
     NodoDimension* d = inf.AddNodoDim();
     ASSERT_NE(d, nullptr);
@@ -919,10 +920,11 @@ TEST_F(ClientesTest, AWeekBeforeTheRangeKeepsTheWeeklyGridSoOneWeekIsOneKey) {
       est.Arbol().Obten_Nodo(1, v, p);
       claves[std::string(k, 3)] = v[0];
     }
-    const std::string semana1 = Fecha3(7, 1, 2023);
-    ASSERT_EQ(claves.count(semana1), 1u) << "the first week of 2023 keeps its key";
-    EXPECT_DOUBLE_EQ(claves[semana1], 2) << "4 and 5 January together";
-    EXPECT_EQ(claves.count(Fecha3(14, 1, 2023)), 1u);
+    // Weeks end on 7 and 14 January; periods of ten days on 10 and 20.
+    const std::string primera = periodo == 1 ? Fecha3(7, 1, 2023) : Fecha3(10, 1, 2023);
+    ASSERT_EQ(claves.count(primera), 1u) << "the first period of 2023 keeps its key";
+    EXPECT_DOUBLE_EQ(claves[primera], 2) << "4 and 5 January together";
+    EXPECT_EQ(claves.count(periodo == 1 ? Fecha3(14, 1, 2023) : Fecha3(20, 1, 2023)), 1u);
     EXPECT_EQ(claves.size(), 3u);
   }
 }
