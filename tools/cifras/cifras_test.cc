@@ -308,6 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoUso{{"exporta", "2"}, 2, "exporta lleva --texto o --html"},
                       CasoUso{{"ver", "Productos"}, 2, "hay varias estad\xC3\xADsticas que empiezan con"},
                       CasoUso{{"ver", "2", "--nivel", "3"}, 1, "no hay nivel 3"},
+                      CasoUso{{"ver", "2", "--orden", "-5"}, 1, "no se puede ordenar por el acumulado 5"},
                       CasoUso{{"ver", "2", "--nivel", "2"}, 1, "lleva 1 clave --bajo"},
                       CasoUso{{"ver", "2", "--nivel", "2", "--bajo", "ZZZ"}, 1, "no hay la clave \xC2\xABZZZ\xC2\xBB"},
                       CasoUso{{"--datos", "/nonexistent/datos", "lista"}, 2, "no existe la carpeta de datos"}));
