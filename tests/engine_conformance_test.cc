@@ -727,7 +727,9 @@ TEST_P(Conformidad, SqlReadsGiveTheRowsOfAPlainFilterAndSort) {
     });
     EXPECT_EQ(leidas.size(), esperadas.size()) << c.que;
     EXPECT_TRUE(leidas == esperadas) << c.que << "\n" << t->TextoConsulta();
-    if (c.orden) EXPECT_FALSE(esperadas.empty()) << c.que;  // the ordered cases select rows
+    if (c.orden) {
+      EXPECT_FALSE(esperadas.empty()) << c.que;  // the ordered cases select rows
+    }
   }
   // Nothing changed: every record reads as before.
   std::vector<char> rec(static_cast<std::size_t>(t->LongReg()));
