@@ -169,6 +169,13 @@ template <class Base>
 short ExportadorGex<Base>::SigRegistro() {
   const short r = Base::SigRegistro();
   if (modoRecorrido_ == kPorNombre) this->posBuf_ = this->act_;
+  // A step of an engine index that failed (the database server went away)
+  // is no end of the walk: the rows stop short. (Such an index answers
+  // status 0 at the end of the walk, 1 when the step failed.)
+  VelIdx* idx = this->GetIdx();
+  if (r == 0 && modoRecorrido_ == kPorIndice && idx != nullptr &&
+      (idx->TipoFile() == VelFil::kTipoIdxBDE || idx->TipoFile() == VelFil::kTipoIdxBDEDup) && idx->GetStatus() != 0)
+    NotaDano(plat::SysPath(idx->GetNombre()) + ": da\xF1" "ado: no se puede leer el \xED" "ndice");
   return r;
 }
 

@@ -193,9 +193,12 @@ short VelIdxBDE::Mueve(unsigned& reg, short dir) {
   }
   motor::Fila f;
   const short r = tabla_->GetTabla()->Navega(indice_, paso, desde, f, Lote());
+  // As the native index: after a step, status 0 at an end of the walk, 1
+  // when the step failed (the walk did not end, it broke).
   if (r != motor::kOk) {
     SinPosicion();
     reg = 0;
+    status = 0;
     if (r != motor::kFin && r != motor::kInicio) {
       Falla(r, 0x30);
       status = 1;
@@ -204,6 +207,7 @@ short VelIdxBDE::Mueve(unsigned& reg, short dir) {
   }
   Posiciona(f);
   reg = f.numReg;
+  status = 0;
   return 1;
 }
 
