@@ -20,6 +20,8 @@
 // and compared; any difference fails with "Datos previamente modificados,
 // intente de nuevo".
 //
+// The update ends when the lock is released; a release that fails (an engine
+// table whose transaction cannot be committed) is a failure of the update.
 // Answers 0 on failure, otherwise the record number (for an addition the new
 // one). On failure g_mensaje holds the reason; after an addition whose key
 // changed it holds "Por actualizaci\xF3n en red la clave cambi\xF3 a : <key>".
