@@ -231,6 +231,14 @@ class Base {
   // one byte, "%" any bytes, "\" makes the next byte literal.
   virtual short Consulta(std::string_view sql, std::span<const Parametro> parametros,
                          std::span<const TipoColumna> tipos, std::unique_ptr<Resultado>& out) = 0;
+  // The names of the columns such a query (without parameters) gives, as the
+  // database spells them, without running it: 0, or kSqlInvalido when the
+  // text is not exactly one statement that reads.
+  virtual short DescribeConsulta(std::string_view sql, std::vector<std::string>& columnas) {
+    (void)sql;
+    columnas.clear();
+    return kSqlInvalido;
+  }
 };
 
 // The engine: opens databases. Installed with BaseLib::PonMotorBDE.
