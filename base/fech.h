@@ -23,6 +23,10 @@ struct fech {
 };
 static_assert(sizeof(fech) == 3, "fech is three bytes in records and keys");
 
+// Whether a date is set as a filter bound: day, month and year all given
+// (not zero). A date with any of them zero is not applied.
+constexpr bool FechaCompleta(const fech& f) { return f.dia != 0 && f.mes != 0 && f.anio != 0; }
+
 // Width of the text of u_forfe; its buffer needs kFechTexto + 1 bytes.
 constexpr int kFechTexto = 9;
 

@@ -12,6 +12,7 @@
 #include "base/vel_dat.h"
 #include "base/vel_dat_txt_vel.h"
 #include "base/vel_idx.h"
+#include "company/numeros_gex.h"
 #include "platform/path.h"
 
 namespace {
@@ -22,8 +23,8 @@ bool EsIndiceMascara(long n) { return n == 14 || n == 15 || n == 19; }
 constexpr short kVentas = 24;
 constexpr short kCompras = 29;
 // The control-record descriptions of the document files.
-constexpr short kControlVentas = 21226;
-constexpr short kControlCompras = 21227;
+constexpr short kControlVentas = gex::tabla::kControlVentas;
+constexpr short kControlCompras = gex::tabla::kControlCompras;
 // The record length given to an engine mask table.
 constexpr short kLonMascaraBDE = 100;
 

@@ -20,12 +20,13 @@
 #include "platform/profile.h"
 #include "query/lst_arch.h"
 #include "company/lst_vel_fil.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 constexpr const char* kSection = "Archivos";
 constexpr std::int16_t kModoExporta = 3;
-constexpr short kDiccionario = 32235;  // the file table and index dictionary
+constexpr short kDiccionario = gexres::kDictionaryId;
 static_assert(kFolderSize == kLongSubdir);
 constexpr int kEntrySize = 20;  // Consulta<i>: 19 characters
 // A folder value is read with one byte more than it may hold, so that a

@@ -9,7 +9,7 @@
 #include "base/vel_idx.h"
 #include "base/vel_lst_vel_fil.h"
 #include "palm/my_files.h"
-#include "palm/filtro_exportador.h"
+#include "palm/my_filtros.h"
 #include "palm/my_obten_reg.h"
 #include "palm/my_recorrido.h"
 #include "palm/my_var_estad.h"

@@ -2,10 +2,14 @@
 #include "palm/my_files.h"
 
 #include "base/vel_lst_vel_fil.h"
+#include "company/numeros_gex.h"
 #include "query/var_cns.h"
 
 namespace {
 
+namespace arch = gex::arch;
+namespace ind = gex::ind;
+namespace tabla = gex::tabla;
 constexpr short F = VelLstVelFil::kFinLista;
 
 struct ArchivosTipo {
@@ -15,13 +19,16 @@ struct ArchivosTipo {
 
 // clang-format off
 constexpr ArchivosTipo kArchivos[] = {
-  {21200, {22, 0, 14, 30, 8, 43, F}},
-  {21201, {23, 1, 15, 44, F}},
-  {21203, {24, 2, 16, 20, 22, 0, 27, 5, 30, 8, F}},
-  {21205, {28, 6, 27, 5, 31, 9, 19, 49, 36, 22, 0, 23, 1, F}},
-  {21207, {29, 7, 17, 21, 23, 1, 27, 5, F}},
-  {21209, {27, 5, 19, 31, 9, 37, 23, 1, 48, F}},
-  {21215, {31, 9, 10, 27, 5, F}},
+  {tabla::kClie, {arch::kClie, ind::kClie, ind::kClim, arch::kVend, ind::kVend, arch::kOcli, F}},
+  {tabla::kProv, {arch::kProv, ind::kProv, ind::kProm, arch::kOprv, F}},
+  {tabla::kFact, {arch::kFact, ind::kFact, ind::kFcli, ind::kFacf, arch::kClie, ind::kClie, arch::kInve, ind::kInve,
+                  arch::kVend, ind::kVend, F}},
+  {tabla::kMinv, {arch::kMinv, ind::kMinv, arch::kInve, ind::kInve, arch::kMult, ind::kMult, ind::kInvm, arch::kOmin,
+                  arch::kConm, arch::kClie, ind::kClie, arch::kProv, ind::kProv, F}},
+  {tabla::kComp, {arch::kComp, ind::kComp, ind::kCpro, ind::kCmpf, arch::kProv, ind::kProv, arch::kInve, ind::kInve, F}},
+  {tabla::kInve, {arch::kInve, ind::kInve, ind::kInvm, arch::kMult, ind::kMult, arch::kClin, arch::kProv, ind::kProv,
+                  arch::kOinv, F}},
+  {tabla::kMult, {arch::kMult, ind::kMult, ind::kMuli, arch::kInve, ind::kInve, F}},
 };
 // clang-format on
 

@@ -30,16 +30,17 @@
 #include <cstdint>
 
 #include "base/fech.h"
+#include "company/numeros_gex.h"
 #include "query/var_estad.h"
 
 // Table description numbers of the query types that have a filter.
-inline constexpr short kTablaClientes = 21200;
-inline constexpr short kTablaProveedores = 21201;
-inline constexpr short kTablaFacturas = 21203;
-inline constexpr short kTablaMovimientos = 21205;
-inline constexpr short kTablaCompras = 21207;
-inline constexpr short kTablaInventario = 21209;
-inline constexpr short kTablaMultialmacen = 21215;
+inline constexpr short kTablaClientes = gex::tabla::kClie;
+inline constexpr short kTablaProveedores = gex::tabla::kProv;
+inline constexpr short kTablaFacturas = gex::tabla::kFact;
+inline constexpr short kTablaMovimientos = gex::tabla::kMinv;
+inline constexpr short kTablaCompras = gex::tabla::kComp;
+inline constexpr short kTablaInventario = gex::tabla::kInve;
+inline constexpr short kTablaMultialmacen = gex::tabla::kMult;
 
 // Limits of the concept selection: the text keeps 199 characters, the list
 // 99 numbers and its end mark 0.

@@ -422,10 +422,10 @@ TEST_F(PdbWriterTest, FailedLineFileWriteLeavesNoDatabase) {
 
 namespace {
 
-// What palm/testdata/read_pdb.pl prints for a database.
+// What testing/read_pdb.pl prints for a database.
 std::string ReadWithPalmPdb(const std::string& file) {
   const char* src = std::getenv("GEX_SOURCE_DIR");
-  std::string cmd = std::string("perl ") + (src ? src : "..") + "/palm/testdata/read_pdb.pl '" + file + "'";
+  std::string cmd = std::string("perl ") + (src ? src : "..") + "/testing/read_pdb.pl '" + file + "'";
   std::FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return "<no perl>";
   std::string out;

@@ -6,6 +6,7 @@
 #include "base/vel_dat.h"
 #include "base/vel_fil.h"
 #include "base/vel_lst_vel_fil.h"
+#include "company/numeros_gex.h"
 #include "palm/rango_recorrido.h"
 #include "company/llaves.h"
 #include "palm/my_var_estad.h"
@@ -16,27 +17,14 @@
 namespace {
 
 // Data files and indexes of the dictionary that the test reads.
-constexpr short kDatClientes = 22;
-constexpr short kDatProveedores = 23;
-constexpr short kDatFacturas = 24;
-constexpr short kDatInventario = 27;
-constexpr short kDatMovimientos = 28;
-constexpr short kDatCompras = 29;
-constexpr short kDatMultialmacen = 31;
-constexpr short kDatConceptosMinv = 36;
-constexpr short kIdxClientes = 0;
-constexpr short kIdxProveedores = 1;
-constexpr short kIdxFacturas = 2;
-constexpr short kIdxInventario = 5;
-constexpr short kIdxCompras = 7;
+namespace arch = gex::arch;
+namespace ind = gex::ind;
 
 fech Fecha(const char* r, int off) {
   fech f;
   std::memcpy(&f, r + off, sizeof f);
   return f;
 }
-
-bool Completa(const fech& f) { return f.dia != 0 && f.mes != 0 && f.anio != 0; }
 
 // a - b in calendar order (year, month, day).
 int ComparaFecha(const fech& a, const fech& b) {
@@ -70,19 +58,19 @@ bool EnRango(const char* campo, bool conLo, const char* lo, int lonLo, bool conH
 short ArchivoDeConsulta(short tabla) {
   switch (tabla) {
     case kTablaClientes:
-      return kDatClientes;
+      return arch::kClie;
     case kTablaProveedores:
-      return kDatProveedores;
+      return arch::kProv;
     case kTablaFacturas:
-      return kDatFacturas;
+      return arch::kFact;
     case kTablaMovimientos:
-      return kDatMovimientos;
+      return arch::kMinv;
     case kTablaCompras:
-      return kDatCompras;
+      return arch::kComp;
     case kTablaInventario:
-      return kDatInventario;
+      return arch::kInve;
     case kTablaMultialmacen:
-      return kDatMultialmacen;
+      return arch::kMult;
     default:
       return tabla;
   }
@@ -119,10 +107,10 @@ void PruebaFiltro::PonContexto(const MyVarEstad* vars, VelLstVelFil* archivos) {
   a.fechaH = FechaPuesta(v.fechaH);
   a.fecha2D = FechaPuesta(v.fecha2D);
   a.fecha2H = FechaPuesta(v.fecha2H);
-  a.completaD = Completa(v.fechaD);
-  a.completaH = Completa(v.fechaH);
-  a.completa2D = Completa(v.fecha2D);
-  a.completa2H = Completa(v.fecha2H);
+  a.completaD = FechaCompleta(v.fechaD);
+  a.completaH = FechaCompleta(v.fechaH);
+  a.completa2D = FechaCompleta(v.fecha2D);
+  a.completa2H = FechaCompleta(v.fecha2H);
 }
 
 bool PruebaFiltro::ProductoEnRango(const char* producto) const {
@@ -132,17 +120,17 @@ bool PruebaFiltro::ProductoEnRango(const char* producto) const {
 bool PruebaFiltro::Ejecuta(const char* registro) {
   if (vars_ == nullptr || registro == nullptr) return true;
   switch (archivo_) {
-    case kDatClientes:
-    case kDatProveedores:
+    case arch::kClie:
+    case arch::kProv:
       return ClientesProveedores(registro);
-    case kDatFacturas:
-    case kDatCompras:
+    case arch::kFact:
+    case arch::kComp:
       return Documentos(registro);
-    case kDatInventario:
+    case arch::kInve:
       return Inventario(registro);
-    case kDatMovimientos:
+    case arch::kMinv:
       return Movimientos(registro);
-    case kDatMultialmacen:
+    case arch::kMult:
       return Multialmacen(registro);
     default:
       return true;
@@ -164,8 +152,8 @@ bool PruebaFiltro::ClasificacionPasa(bool clientes, const char* clave, const cha
   g_justifica(cv, reg::kLonClave);
   char llave[kLonLlaveClPv + 1];
   LlaveClPv(llave, cv);
-  if (!LeeLigado(clientes ? kIdxClientes : kIdxProveedores,
-                 clientes ? kDatClientes : kDatProveedores, llave, ligado_))
+  if (!LeeLigado(clientes ? ind::kClie : ind::kProv,
+                 clientes ? arch::kClie : arch::kProv, llave, ligado_))
     return false;
   return g_mascarilla(masc, ligado_ + reg::kClPvClasific, reg::kLonClave);
 }
@@ -174,7 +162,7 @@ bool PruebaFiltro::LineaDelProducto(const char* producto, bool faltantePasa) {
   char llave[kLonLlaveInve + 1];
   std::memcpy(llave, producto, reg::kLonProd);
   llave[kLonLlaveInve] = '\0';
-  if (!LeeLigado(kIdxInventario, kDatInventario, llave, ligado_)) return faltantePasa;
+  if (!LeeLigado(ind::kInve, arch::kInve, llave, ligado_)) return faltantePasa;
   return g_mascarilla(vars_->linea, ligado_ + reg::kInvLinProd, reg::kLonClave);
 }
 
@@ -183,7 +171,7 @@ bool PruebaFiltro::ClientesProveedores(const char* r) {
   const Aplica& a = aplica_;
   if (!EnRango(r + reg::kClPvClave, a.clavD, clavD_, lonClavD_, a.clavH, clavH_, lonClavH_))
     return false;
-  if (archivo_ == kDatClientes && a.vendD && !Iguales(r + reg::kClieVend, v.vendD, reg::kLonClave))
+  if (archivo_ == arch::kClie && a.vendD && !Iguales(r + reg::kClieVend, v.vendD, reg::kLonClave))
     return false;
   if (a.clasif && !g_mascarilla(v.clasif, r + reg::kClPvClasific, reg::kLonClave)) return false;
   const fech ult = Fecha(r, reg::kClPvFchUlt);
@@ -198,7 +186,7 @@ bool PruebaFiltro::ClientesProveedores(const char* r) {
 bool PruebaFiltro::Documentos(const char* r) {
   const MyVarEstad& v = *vars_;
   const Aplica& a = aplica_;
-  const bool compras = archivo_ == kDatCompras;
+  const bool compras = archivo_ == arch::kComp;
   const int offTipo = compras ? reg::kCompTipDoc : reg::kFactTipDoc;
   const int offDoc = compras ? reg::kCompCveDoc : reg::kFactCveDoc;
   const int offClpv = compras ? reg::kCompCveClpv : reg::kFactCveClpv;
@@ -228,8 +216,8 @@ bool PruebaFiltro::Documentos(const char* r) {
 }
 
 bool PruebaFiltro::PartidasPasan(const char* r, bool compras) {
-  VelFil* idx = archivos_ ? archivos_->SacaLst(compras ? kIdxCompras : kIdxFacturas) : nullptr;
-  VelFil* dat = archivos_ ? archivos_->SacaLst(compras ? kDatCompras : kDatFacturas) : nullptr;
+  VelFil* idx = archivos_ ? archivos_->SacaLst(compras ? ind::kComp : ind::kFact) : nullptr;
+  VelFil* dat = archivos_ ? archivos_->SacaLst(compras ? arch::kComp : arch::kFact) : nullptr;
   if (idx == nullptr || dat == nullptr || dat->LongReg() > kLonRegistro) return false;
   char llave[kLonLlaveDoc + 1];
   if (compras)
@@ -313,7 +301,7 @@ bool PruebaFiltro::Movimientos(const char* r) {
   if (!EnConceptos(concepto, v.conceptos, v.listaConceptos)) return false;
   // Concepts are records 1-127 of their file; a larger number has none.
   if (concepto >= 128) return true;
-  VelFil* conm = archivos_ ? archivos_->SacaLst(kDatConceptosMinv) : nullptr;
+  VelFil* conm = archivos_ ? archivos_->SacaLst(arch::kConm) : nullptr;
   if (conm == nullptr || conm->LongReg() > kLonRegistro || conm->Lee(concepto, ligado_) != 0)
     return true;
   const char cpn = ligado_[reg::kConmCpn];

@@ -282,7 +282,8 @@ bool FileClose(int handle, FileCause* cause) {
   int fd = e->fd;
   e->fd = -1;
   e->locks.clear();
-  e->map.Drop();
+  // The next file given this handle is mapped for itself.
+  e->map.Reset();
   --g_open;
   // The descriptor is gone whatever close answers; its locks and marks with it.
   if (Sys().close(fd) != 0 && errno != EINTR) return FailErrno(cause);

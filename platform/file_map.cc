@@ -145,6 +145,12 @@ void ReadMap::Reached(int fd, std::int64_t end) {
   if (end - mapped >= margin) Map(fd);
 }
 
+void ReadMap::Reset() {
+  Drop();
+  tried_ = false;
+  unmappable_ = false;
+}
+
 void ReadMap::Drop() {
   if (base_ != nullptr) Sys().unmap(const_cast<unsigned char*>(base_), len_);
   base_ = nullptr;

@@ -36,8 +36,11 @@ class ReadMap {
   // A read with pread found the file reaching end: maps it again when it has
   // grown well past the mapping.
   void Reached(int fd, std::int64_t end);
-  // Unmaps (the handle closes).
+  // Unmaps.
   void Drop();
+  // Unmaps and forgets this file altogether (its handle closes): the next
+  // file read through this map is mapped at its first copy.
+  void Reset();
 
   std::size_t Length() const { return len_; }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/file_handle.h"
+#include "platform/file_sys.h"
 #include "testing/test_dir.h"
 
 using namespace plat;
@@ -147,6 +148,52 @@ TEST_F(FileMapTest, AFileEmptyAtItsFirstReadIsMappedOnceItHasGrown) {
   EXPECT_EQ(c, 'z');
   EXPECT_FALSE(map.Copy(fd, 299999, &c, 2));
   ::close(fd);
+}
+
+TEST_F(FileMapTest, AMapResetForTheNextFileMapsThatFile) {
+  const std::string other = dir / "clie.x01";
+  WriteFile(file, std::string(5000, 'd'));
+  WriteFile(other, std::string(3000, 'x'));
+  ReadMap map;
+  const int a = ::open(file.c_str(), O_RDONLY);
+  const int b = ::open(other.c_str(), O_RDONLY);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  char c;
+  ASSERT_TRUE(map.Copy(a, 4999, &c, 1));
+  map.Reset();
+  ASSERT_TRUE(map.Copy(b, 2999, &c, 1));
+  EXPECT_EQ(c, 'x');
+  EXPECT_EQ(map.Length(), 3000u);
+  ::close(a);
+  ::close(b);
+}
+
+// A handle closed and its number given to another file: that file is read
+// through a mapping of its own, not with one pread a read for the rest of its
+// life.
+int g_mapped = 0;
+void* CountingMap(int fd, size_t len) {
+  ++g_mapped;
+  return RealSys().map_read(fd, len);
+}
+
+TEST_F(FileMapTest, AHandleNumberGivenAgainReadsTheNewFileThroughItsMapping) {
+  const std::string other = dir / "clie.x01";
+  WriteFile(file, std::string(5000, 'd'));
+  WriteFile(other, std::string(3000, 'x'));
+  g_mapped = 0;
+  Sys().map_read = CountingMap;
+  const int h = FileOpen(file, kShared, nullptr);
+  EXPECT_EQ(ReadAt(h, 0, 4), "dddd");
+  FileClose(h, nullptr);
+  const int g = FileOpen(other, kShared, nullptr);
+  EXPECT_EQ(g, h);
+  EXPECT_EQ(ReadAt(g, 2996, 4), "xxxx");
+  EXPECT_EQ(ReadAt(g, 0, 4), "xxxx");
+  FileClose(g, nullptr);
+  Sys().map_read = RealSys().map_read;
+  EXPECT_EQ(g_mapped, 2);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "query/tabla.h"
+#include "resources/resource_ids.h"
 
 class VelApp;
 
@@ -22,7 +23,7 @@ class LeeCampos {
  public:
   static constexpr int kMaxCampos = 100;
   static constexpr int kLongNombre = 30;  // 29 characters and the NUL
-  static constexpr std::uint16_t kListaTipos = 32444;
+  static constexpr std::uint16_t kListaTipos = gexres::kQueryTablesId;
 
   explicit LeeCampos(VelApp* app) : app_(app) {}
   LeeCampos(const LeeCampos&) = delete;

@@ -2,11 +2,12 @@
 #include "query/posicion.h"
 
 #include "base/base_lib.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 // Resource id of the data-file to main-index map.
-constexpr short kMapaPosiciones = 32234;
+constexpr short kMapaPosiciones = gexres::kDataFileMapId;
 
 }  // namespace
 

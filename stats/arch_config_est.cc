@@ -10,6 +10,7 @@
 #include "base/base_lib.h"
 #include "base/texts.h"
 #include "base/vel_app.h"
+#include "company/numeros_gex.h"
 #include "platform/message.h"
 #include "query/var_cns.h"
 #include "query/vel_tok.h"
@@ -64,7 +65,7 @@ std::uint8_t OffLiga(std::int16_t buscada, std::int16_t archivo) {
     case kTablaComp: return archivo == kTablaProv ? 17 : 0;
     case kIdFactPar:
     case kIdCompPar:
-    case 21209: return archivo == kTablaInve ? 9 : 0;
+    case gex::tabla::kInve: return archivo == kTablaInve ? 9 : 0;
     default: return 0;
   }
 }

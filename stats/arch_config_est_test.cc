@@ -268,7 +268,7 @@ TEST_F(ArchConfigEstTest, ALongDimensionFormulaBecomes5Plus5) {
 
 TEST_F(ArchConfigEstTest, ADefinitionFileIsWrittenBackByteForByte) {
   const char* src = std::getenv("GEX_SOURCE_DIR");
-  const std::string origen = std::string(src != nullptr ? src : "..") + "/stats/testdata/GEX01011.E01";
+  const std::string origen = std::string(src != nullptr ? src : "..") + "/testing/datos/GEX01011.E01";
   std::ifstream f(origen, std::ios::binary);
   ASSERT_TRUE(f.good()) << origen;
   const std::string bytes((std::istreambuf_iterator<char>(f)), {});
@@ -289,7 +289,7 @@ TEST_F(ArchConfigEstTest, WritingFailsWhenTheListsAreShorterThanTheirCounts) {
 
 TEST_F(ArchConfigEstTest, TheFilterIsWrittenAndReadWithTheDefinition) {
   const char* src = std::getenv("GEX_SOURCE_DIR");
-  std::ifstream f(std::string(src != nullptr ? src : "..") + "/stats/testdata/GEX01011.E01",
+  std::ifstream f(std::string(src != nullptr ? src : "..") + "/testing/datos/GEX01011.E01",
                   std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(f)), {});
   InfGener_Est* inf = Lee(bytes, "GEX01011.E01");

@@ -20,7 +20,6 @@ constexpr short kNoRegenera = 7;
 constexpr short kRegenera = 6;
 constexpr unsigned char kModoSinRegenerar = 5;
 constexpr int kPrimeraClaveUsuario = 9;
-constexpr int kNumPredefinidas = 8;  // counted by Regenera, for queries too
 constexpr int kRachaRegenera = 9;     // Regenera stops when a run of missing files exceeds it
 constexpr int kMaxAusentes = 100;     // Lee gives up when more keys than this are absent
 constexpr int kHuecoUltClave = 100;   // Borra's scan for the new UltClave
@@ -175,7 +174,10 @@ void EstArchGralIni::Regenera(const char* nombre, unsigned char modo) {
       break;
     }
   }
-  EscribeNumero(nombre, kSecInformacion, Prefijo(), encontrados + kNumPredefinidas);
+  // The entries written: the predefined ones (eight statistics or seven
+  // queries) and the definition files found.
+  const int predefinidas = static_cast<int>(isCons_ ? std::size(kConsultas) : std::size(kEstadisticas));
+  EscribeNumero(nombre, kSecInformacion, Prefijo(), encontrados + predefinidas);
 }
 
 // ---- Reading ----------------------------------------------------------------------

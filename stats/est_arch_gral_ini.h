@@ -9,8 +9,8 @@
 // company places take the current numbers). Regeneration then adds, from key
 // 9 on, every definition file present ("Estadistica Regenerada" or "Consulta
 // Regenerada", origin "Usuario") until more than 9 keys in a row have none,
-// writes UltClave as the key before that run, and the count as the files
-// found + 8 (so the eight predefined keys always count).
+// writes UltClave as the key before that run, and the count as the entries
+// written: the predefined ones (8 or 7) and the files found.
 //
 // Entries whose Archivo is not a plain file name (it names a folder) are
 // skipped by Lee, and Borra never deletes such a file.

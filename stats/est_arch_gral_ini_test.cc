@@ -65,13 +65,13 @@ TEST_F(EstArchGralIniTest, ANewStatisticsCatalogueHoldsTheEightPredefinedEntries
   }
 }
 
-TEST_F(EstArchGralIniTest, ANewQueriesCatalogueHoldsSevenAndCountsEight) {
+TEST_F(EstArchGralIniTest, ANewQueriesCatalogueHoldsSevenAndCountsTheSevenItWrites) {
   EstArchGralIni cat(kCns, 0);
   EXPECT_EQ(Valor(kCns, "Cons4", "Descripcion"), "Consulta de Compras");
   EXPECT_EQ(Valor(kCns, "Cons4", "Archivo"), "GEX01005.C01") << "keys 4-7 point to 5-8";
   EXPECT_EQ(Valor(kCns, "Cons7", "Origen"), "Multialmac\xE9n");
   EXPECT_EQ(Valor(kCns, "Cons8", "Archivo"), "(none)");
-  EXPECT_EQ(Valor(kCns, "Informacion", "Cons"), "8");
+  EXPECT_EQ(Valor(kCns, "Informacion", "Cons"), "7");
 }
 
 TEST_F(EstArchGralIniTest, RegenerationAddsTheDefinitionFilesFromKey9On) {

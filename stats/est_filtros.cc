@@ -9,6 +9,7 @@
 #include "base/vel_dat.h"
 #include "base/vel_fil.h"
 #include "base/vel_lst_vel_fil.h"
+#include "company/numeros_gex.h"
 #include "platform/byte_order.h"
 #include "query/masks.h"
 #include "query/obten_reg.h"
@@ -22,12 +23,7 @@
 
 namespace {
 
-constexpr short kIdxClie = 0;
-constexpr short kIdxProv = 1;
-constexpr short kIdxFact = 2;
-constexpr short kIdxInve = 5;
-constexpr short kIdxComp = 7;
-constexpr short kIdxVend = 8;
+namespace ind = gex::ind;
 constexpr double kCasiCero = 1e-5;
 constexpr double kFactConvMin = 1e-8;
 
@@ -36,8 +32,6 @@ bool TextoPuesto(const char* t, int n) {
 }
 
 bool MascPuesta(const char* m) { return m[0] != '\0' && std::memcmp(m, "?????", 5) != 0; }
-
-bool FechaPuesta(const fech& f) { return f.dia != 0 && f.mes != 0 && f.anio != 0; }
 
 fech Fecha(const char* r, int off) {
   fech f;
@@ -145,8 +139,8 @@ bool EstFiltros::Coincide(const char* campo, const char* m, Campo c) const {
 }
 
 bool EstFiltros::EnFechas(const fech& f) const {
-  if (FechaPuesta(vars_->fechD) && u_comfe(f, vars_->fechD) < 0) return false;
-  if (FechaPuesta(vars_->fechH) && u_comfe(f, vars_->fechH) > 0) return false;
+  if (FechaCompleta(vars_->fechD) && u_comfe(f, vars_->fechD) < 0) return false;
+  if (FechaCompleta(vars_->fechH) && u_comfe(f, vars_->fechH) > 0) return false;
   return true;
 }
 
@@ -233,7 +227,7 @@ bool EstFiltros::FilMovin() {
       std::memcpy(clave, clpv, reg::kLonClave);
       clave[reg::kLonClave] = '\0';
       LlaveClPv(llave, clave);
-      if (LeeLigado(cliente ? kIdxClie : kIdxProv, cliente ? kTablaClie : kTablaProv, llave) &&
+      if (LeeLigado(cliente ? ind::kClie : ind::kProv, cliente ? kTablaClie : kTablaProv, llave) &&
           !Coincide(ligado_ + reg::kClPvClasific, masc, cliente ? kClasif : kClasifProv))
         return false;
     }
@@ -269,13 +263,13 @@ bool EstFiltros::LineaDelProducto(const char* producto) {
   char llave[kLonLlaveInve + 1];
   std::memcpy(llave, producto, reg::kLonProd);
   llave[kLonLlaveInve] = '\0';
-  return LeeLigado(kIdxInve, kTablaInve, llave) &&
+  return LeeLigado(ind::kInve, kTablaInve, llave) &&
          Coincide(ligado_ + reg::kInvLinProd, vars_->linea, kLinea);
 }
 
 bool EstFiltros::PartidasPasan(const char* cabecera, bool compras) {
   VelLstVelFil* lst = param_->lstArch;
-  VelFil* idx = lst != nullptr ? lst->SacaLst(compras ? kIdxComp : kIdxFact) : nullptr;
+  VelFil* idx = lst != nullptr ? lst->SacaLst(compras ? ind::kComp : ind::kFact) : nullptr;
   VelFil* dat = lst != nullptr ? lst->SacaLst(compras ? kTablaComp : kTablaFact) : nullptr;
   const unsigned char* np = reinterpret_cast<const unsigned char*>(
       cabecera + (compras ? reg::kCompNumPart : reg::kFactNumPart));
@@ -330,7 +324,7 @@ bool EstFiltros::FilFacCom() {
     g_justifica(clave, reg::kLonClave);
     char llave[kLonLlaveClPv + 1];
     LlaveClPv(llave, clave);
-    if (!LeeLigado(compras ? kIdxProv : kIdxClie, compras ? kTablaProv : kTablaClie, llave) ||
+    if (!LeeLigado(compras ? ind::kProv : ind::kClie, compras ? kTablaProv : kTablaClie, llave) ||
         !Coincide(ligado_ + reg::kClPvClasific, v.clasif, kClasif))
       return false;
   }
@@ -343,7 +337,7 @@ bool EstFiltros::FilFacCom() {
       clave[reg::kLonClave] = '\0';
       char llave[kLonLlaveClPv + 1];
       LlaveVend(llave, clave);
-      if (!LeeLigado(kIdxVend, kTablaVend, llave) ||
+      if (!LeeLigado(ind::kVend, kTablaVend, llave) ||
           !Coincide(ligado_ + reg::kVendZona, v.zona, kZona))
         return false;
     }

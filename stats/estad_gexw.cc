@@ -421,25 +421,52 @@ bool EstadGEXw::RangoAcumulados() {
     hasta.anio = BaseLib::fchoy.anio;
     return true;
   }
-  const fech inicio = FechaEn(registro_.get(), kAcumFecha);
-  const int anio1 = static_cast<std::uint8_t>(registro_[kAcumAnio]);
-  if (u_comfe(hasta, desde) < 0) {
-    status_ = 3;
-    return false;
-  }
-  if (u_comfe(desde, inicio) < 0) desde = inicio;
-  const int ultimoAnio = anio1 + static_cast<int>(numRegistros_ / 12) - 1;
-  if (hasta.anio > ultimoAnio) hasta.anio = static_cast<std::uint8_t>(std::max(ultimoAnio, 0));
-  if (desde.anio < anio1 || hasta.anio > ultimoAnio || u_comfe(desde, hasta) >= 0) {
+  // Record k (from 1) is the k-th month from the file's first one, which
+  // need not be a January; the file holds numRegistros_ months, twelve or
+  // not.
+  fech inicio = FechaEn(registro_.get(), kAcumFecha);
+  inicio.dia = 1;
+  if (inicio.mes < 1 || inicio.mes > 12 || numRegistros_ == 0) {
     status_ = 4;
     return false;
+  }
+  const int mesesHasta = inicio.mes - 1 + static_cast<int>(numRegistros_) - 1;
+  const int anioFin = inicio.anio + mesesHasta / 12;
+  if (anioFin > 255) {
+    status_ = 4;
+    return false;
+  }
+  fech fin{0, static_cast<std::int8_t>(mesesHasta % 12 + 1), static_cast<std::uint8_t>(anioFin)};
+  fin.dia = static_cast<std::int8_t>(PERIODOS::Dias_Meses(1, static_cast<std::uint8_t>(fin.mes - 1), fin.anio, 1));
+  const auto puesta = [](const fech& f) { return f.dia != 0 && f.mes != 0 && f.anio != 0; };
+  if (!puesta(desde) && !puesta(hasta)) {
+    // Without dates the months the file holds.
+    desde = inicio;
+    hasta = fin;
+  } else {
+    if (!puesta(desde)) desde = inicio;
+    if (!puesta(hasta)) hasta = fin;
+    if (u_comfe(hasta, desde) < 0) {
+      status_ = 3;
+      return false;
+    }
+    if (u_comfe(desde, inicio) < 0) desde = inicio;
+    if (u_comfe(hasta, fin) > 0) hasta = fin;
+    if (u_comfe(desde, hasta) >= 0) {
+      status_ = 4;
+      return false;
+    }
   }
   if (inf_->unidadAcum == 'A') {
     desde.mes = 1;
     hasta.mes = 12;
   }
-  primero_ = static_cast<std::uint32_t>((desde.anio - anio1) * 12 + desde.mes);
-  ultimo_ = static_cast<std::uint32_t>((hasta.anio - anio1) * 12 + hasta.mes);
+  const auto posicion = [&](const fech& f) {
+    const long p = (static_cast<long>(f.anio) - inicio.anio) * 12 + f.mes - inicio.mes + 1;
+    return static_cast<std::uint32_t>(std::clamp<long>(p, 1, static_cast<long>(numRegistros_)));
+  };
+  primero_ = posicion(desde);
+  ultimo_ = posicion(hasta);
   periodos_->inicio = desde;
   periodos_->fin = hasta;
   return true;
@@ -646,9 +673,15 @@ char EstadGEXw::TipoConcepto() const {
 
 void EstadGEXw::ClaveFecha(const NodoDimension& d, const char* registro, int off, char* out) {
   fech f = FechaEn(registro, off);
+  // Month-based periods stay on calendar months when the range start moves
+  // back to the date's year. Periods of days (weeks, n days) do not move:
+  // a whole year back is no whole number of weeks, and the keys already
+  // made would no longer be those of the grid; the extensible range widens
+  // by whole periods by itself.
+  const bool meses = d.tipoPeriodo >= 2 && d.tipoPeriodo <= 7;
   fech inicio = periodos_->inicio;
   inicio.anio = f.anio;
-  if (u_comfe(inicio, periodos_->inicio) < 0) periodos_->inicio = inicio;
+  if (meses && u_comfe(inicio, periodos_->inicio) < 0) periodos_->inicio = inicio;
   tipoPeriodo_ = static_cast<std::uint8_t>(d.tipoPeriodo);
   std::memcpy(out, &f, sizeof f);
   ClaveFech(f, out);

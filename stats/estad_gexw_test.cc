@@ -14,6 +14,8 @@
 #include "stats/acum_default.h"
 #include "stats/dim_default.h"
 #include "stats/funciones_acum.h"
+#include "stats/gex_lib.h"
+#include "stats/obten_reg_est.h"
 #include "company/registros_gex.h"
 
 namespace {
@@ -792,6 +794,179 @@ TEST_F(EstadGEXwTest, DocumentLinesEndAtTheirCountAtAnotherDocumentAndAnUnreadab
       EXPECT_EQ(r, 0) << "the missing line is a failure, not the end";
       EXPECT_NE(err.find("No se pudo leer el registro 8 de "), std::string::npos) << err;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Descriptions of customer keys come from the customers file; the counter
+// customer ("MOSTR...") is shown as "No registrado" although it is there,
+// and so is every key once the host's limit of look-ups is reached.
+TEST_F(ClientesTest, DescriptionsComeFromTheLinkedTableAndTheCounterCustomerIsNotRegistered) {
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaClie)->longitud);
+  std::vector<std::string> regs;
+  for (auto [clave, nombre] : {std::pair{"    1", "Ana Torres"}, {"MOSTR", "Mostrador"}, {"    3", "Luis Pliego"}}) {
+    std::string r = Registro(lon);
+    Pon(r, reg::kClPvClave, clave);
+    Pon(r, 6, nombre);
+    PonDoble(r, 260, 10);
+    regs.push_back(r);
+  }
+  EscribeDatos(kTablaClie, regs, {{0, [](const std::string& r, unsigned) { return r.substr(0, 5); }}});
+  Vacios({30, 8, 23, 1, 27, 5});
+  InfGener_Est inf(kTablaClie, 1, 1);
+  ASSERT_TRUE(DefaultClpvDimens(*inf.AddNodoDim(), 0, true));
+  ASSERT_TRUE(DefaultClpvAcumul(*inf.AddNodoAcu(), 0, true));
+  EstVarEstad vars(kTablaClie);
+  EstadGEXw est(app_.get(), &vars, kTablaClie, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  ObtenNodoFormat* o = ObtenObjIntercambio(&est);
+  ASSERT_NE(o, nullptr);
+  ASSERT_EQ(est.ConfCnsEst(), 1);
+  VarCns* cns = est.GetCnsEst();
+  ASSERT_EQ(cns->columnas[1].tipoDato, 24);
+  const auto lst = EstadGEXw::AbreDescripciones();
+  ASSERT_NE(lst, nullptr);
+  const auto descripciones = [&] {
+    ObtenRegEst filas(est.Definicion(), 1, 3, 3, lst.get(), cns, nullptr, 0);
+    std::vector<std::string> v;
+    for (unsigned n = 1; n <= 3; ++n) {
+      char renglon[kLonRenglon] = {};
+      EXPECT_TRUE(filas.Ejecuta(renglon, n, o, nullptr));
+      v.emplace_back(renglon + 6, strnlen(renglon + 6, 60));
+    }
+    return v;
+  };
+  // Tree order: "    1", "    3", "MOSTR".
+  const std::string blancos50(50, ' ');
+  EXPECT_EQ(descripciones(),
+            (std::vector<std::string>{"Ana Torres" + blancos50, "Luis Pliego" + std::string(49, ' '), "No registrado"}));
+  const std::uint32_t antes = GexLib::TotNodosWeb, antesNodos = GexLib::TotNodos;
+  GexLib::TotNodosWeb = 2;
+  GexLib::TotNodos = 2;
+  EXPECT_EQ(descripciones(), (std::vector<std::string>(3, "No registrado")));
+  GexLib::TotNodosWeb = antes;
+  GexLib::TotNodos = antesNodos;
+  est.EliminaEst(o);
+  delete o;
+}
+
+// The key of a movement's customer or supplier is 6 bytes once the module
+// set it: an output query made during the initialisation has 5, one made
+// after the run 6.
+TEST_F(MovimientosTest, TheOutputQueryAfterTheRunHasTheSixByteCustomerOrSupplierKey) {
+  EscribeMovimientos();
+  InfGener_Est inf(kTablaMinv, 1, 1);
+  ASSERT_TRUE(DefaultMinvDimens(*inf.AddNodoDim(), 'A'));
+  ASSERT_TRUE(inf.AddNodoAcu()->Set_Ecuacion("39"));
+  EstVarEstad vars(kTablaMinv);
+  EstadGEXw est(app_.get(), &vars, kTablaMinv, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  ASSERT_NE(est.GetCnsEst(), nullptr);
+  EXPECT_EQ(est.GetCnsEst()->columnas[0].lonCampo, 5);
+  ASSERT_EQ(est.ConfCnsEst(), 1);
+  EXPECT_EQ(est.GetCnsEst()->columnas[0].lonCampo, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// Weekly keys of the customers' last sale. The range starts on 1 January
+// 2023 (the year before today); a date of 2022 read between two dates of the
+// first week of 2023 must not shift the grid: one week is one key.
+TEST_F(ClientesTest, AWeekBeforeTheRangeKeepsTheWeeklyGridSoOneWeekIsOneKey) {
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaClie)->longitud);
+  std::vector<std::string> regs;
+  const struct {
+    const char* clave;
+    fech fecha;
+  } clientes[] = {{"    1", {4, 1, 123}}, {"    2", {10, 3, 122}}, {"    3", {5, 1, 123}}, {"    4", {11, 1, 123}}};
+  for (const auto& c : clientes) {
+    std::string r = Registro(lon);
+    Pon(r, reg::kClPvClave, c.clave);
+    PonFecha(r, reg::kClPvFchUlt, c.fecha);
+    PonDoble(r, 260, 1);
+    regs.push_back(r);
+  }
+  EscribeDatos(kTablaClie, regs, {{0, [](const std::string& r, unsigned) { return r.substr(0, 5); }}});
+  Vacios({30, 8});
+  {
+    const std::int16_t periodo = 1;
+    InfGener_Est inf(kTablaClie, 1, 1);
+    NodoDimension* d = inf.AddNodoDim();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->SetTitulo("Semana"));
+    d->clave.tipoDato = 3;
+    d->clave.lonCampo = 3;
+    d->clave.off = reg::kClPvFchUlt;
+    d->clave.posDat = kTablaClie;
+    d->tipoPeriodo = periodo;
+    ASSERT_TRUE(DefaultClpvAcumul(*inf.AddNodoAcu(), 0, true));
+    inf.defAcum.reset();
+    inf.ArmaAcumEst();
+    EstVarEstad vars(kTablaClie);
+    EstadGEXw est(app_.get(), &vars, kTablaClie, &inf, "", 0);
+    ASSERT_EQ(est.Run(), 6);
+    // 4 and 5 January one key; 11 January the next period; 10 March 2022 its own.
+    std::map<std::string, double> claves;
+    for (std::uint32_t n = 1; const char* k = est.Arbol().Clave_Dimension(0, 0, n, nullptr); ++n) {
+      double v[1] = {};
+      const char* p[] = {k, nullptr};
+      est.Arbol().Obten_Nodo(1, v, p);
+      claves[std::string(k, 3)] = v[0];
+    }
+    const std::string semana1 = Fecha3(7, 1, 2023);
+    ASSERT_EQ(claves.count(semana1), 1u) << "the first week of 2023 keeps its key";
+    EXPECT_DOUBLE_EQ(claves[semana1], 2) << "4 and 5 January together";
+    EXPECT_EQ(claves.count(Fecha3(14, 1, 2023)), 1u);
+    EXPECT_EQ(claves.size(), 3u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Eight months from July 2023: no January start, fewer than twelve. Without
+// dates the run covers the months the file holds; with dates the months
+// asked for, found from the file's own first month.
+TEST_F(AcumuladosTest, AFileOfEightMonthsFromJulyIsWalkedByItsOwnMonths) {
+  const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(EstadGEXw::kAcumVentas)->longitud);
+  std::vector<std::string> regs;
+  for (int k = 0; k < 8; ++k) {
+    std::string r(lon, '\0');
+    const int mes = 7 + k;
+    PonFecha(r, 200, fech{1, static_cast<std::int8_t>((mes - 1) % 12 + 1), static_cast<std::uint8_t>(123 + (mes - 1) / 12)});
+    PonDoble(r, 0, 10.0 * (k + 1));
+    regs.push_back(r);
+  }
+  EscribeDatos(EstadGEXw::kAcumVentas, regs, {});
+  struct Caso {
+    fech desde, hasta;
+    int primero, ultimo;  // months of the file, from 1
+  };
+  for (const Caso& c : {Caso{{}, {}, 1, 8}, Caso{{1, 9, 123}, {31, 1, 124}, 3, 7}, Caso{{1, 1, 123}, {31, 12, 125}, 1, 8}}) {
+    SCOPED_TRACE(testing::Message() << int(c.desde.mes) << "/" << int(c.desde.anio));
+    InfGener_Est inf(EstadGEXw::kAcumVentas, 1, 1);
+    ASSERT_TRUE(DefaultFactDimens(*inf.AddNodoDim(), 'F', true));
+    ASSERT_TRUE(DefaultFactAcumul(*inf.AddNodoAcu(), 0));
+    inf.bloqueAcum = 0;
+    EstVarEstad vars(EstadGEXw::kAcumVentas);
+    vars.fechD = c.desde;
+    vars.fechH = c.hasta;
+    EstadGEXw est(app_.get(), &vars, EstadGEXw::kAcumVentas, &inf, "", 0);
+    ASSERT_EQ(est.Run(), 6);
+    EXPECT_EQ(est.Acumulados(), static_cast<std::uint32_t>(c.ultimo - c.primero + 1));
+    double total = 0;
+    for (int m = c.primero; m <= c.ultimo; ++m) {
+      const int mes = (7 + m - 2) % 12 + 1, anio = 2023 + (7 + m - 2) / 12;
+      EXPECT_DOUBLE_EQ(Suma(est, {Fecha3(UltimoDia(mes, anio), mes, anio)}), 10.0 * m) << m;
+      total += 10.0 * m;
+    }
+    EXPECT_DOUBLE_EQ(est.GetTotales(0), total);
   }
 }
 

@@ -7,11 +7,12 @@
 
 #include "base/base_lib.h"
 #include "base/vel_app.h"
+#include "company/numeros_gex.h"
 #include "stats/tablas_fuente.h"
 
 namespace {
-constexpr std::int16_t kIdFact = 21203;
-constexpr std::int16_t kIdComp = 21207;
+constexpr std::int16_t kIdFact = gex::tabla::kFact;
+constexpr std::int16_t kIdComp = gex::tabla::kComp;
 constexpr std::int16_t kPrimerId = 21200;
 constexpr std::int16_t kUltimoId = 21224;
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/fech.h"
 #include "base/vel_fil.h"
+#include "company/numeros_gex.h"
 #include "stats/gex_lib.h"
 #include "stats/inf_gener_est.h"
 #include "company/llaves.h"
@@ -19,7 +20,7 @@ constexpr unsigned short kIdxClie = 0;
 constexpr unsigned short kIdxProv = 1;
 constexpr unsigned short kIdxInve = 5;
 constexpr unsigned short kIdxVend = 8;
-constexpr std::int16_t kIdMinv = 21205;
+constexpr std::int16_t kIdMinv = gex::tabla::kMinv;
 constexpr int kPosTipoClpv = 5;         // the kind byte of a movement's customer/supplier key
 constexpr char kMostrador[] = "MOSTR";  // the counter customer
 constexpr int kLonFech = sizeof(fech);

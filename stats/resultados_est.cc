@@ -47,18 +47,18 @@ short EstadGEXw::ConfCnsEst() {
   const bool fecha = dim->clave.tipoDato == kTipoFecha;
 
   // 1. The count: the key (two columns for a date), the descriptions, the
-  // visible accumulators; then the percentage columns while they fit.
+  // visible accumulators; then the percentage columns while they fit. The
+  // percentages are dropped first: when the other columns alone fill the
+  // ten, every percentage is dropped (and the columns past the tenth).
   int cuenta = (fecha ? 2 : 1) + dim->numDescrip;
   for (const NodoAcumulado* a = inf_->acums; a != nullptr; a = a->sig)
     if (a->col.posIdx != 0) ++cuenta;
-  if (cuenta < kMaxColumnas + 1) {
-    for (NodoAcumulado* a = inf_->acums; a != nullptr; a = a->sig) {
-      if (a->col.posIdx == 0 || a->conPorcent == 0) continue;
-      if (cuenta < kMaxColumnas)
-        ++cuenta;
-      else
-        a->conPorcent = 0;
-    }
+  for (NodoAcumulado* a = inf_->acums; a != nullptr; a = a->sig) {
+    if (a->col.posIdx == 0 || a->conPorcent == 0) continue;
+    if (cuenta < kMaxColumnas)
+      ++cuenta;
+    else
+      a->conPorcent = 0;
   }
 
   // 2. The query.

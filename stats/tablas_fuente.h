@@ -9,25 +9,27 @@
 #pragma once
 #include <cstdint>
 
-inline constexpr std::int16_t kTablaClie = 22;
-inline constexpr std::int16_t kTablaProv = 23;
-inline constexpr std::int16_t kTablaFact = 24;
-inline constexpr std::int16_t kTablaCxc = 25;  // receivables
-inline constexpr std::int16_t kTablaCxp = 26;  // payables
-inline constexpr std::int16_t kTablaInve = 27;
-inline constexpr std::int16_t kTablaMinv = 28;
-inline constexpr std::int16_t kTablaComp = 29;
-inline constexpr std::int16_t kTablaVend = 30;
-inline constexpr std::int16_t kTablaMult = 31;
+#include "company/numeros_gex.h"
+
+inline constexpr std::int16_t kTablaClie = gex::arch::kClie;
+inline constexpr std::int16_t kTablaProv = gex::arch::kProv;
+inline constexpr std::int16_t kTablaFact = gex::arch::kFact;
+inline constexpr std::int16_t kTablaCxc = gex::arch::kCxc;  // receivables
+inline constexpr std::int16_t kTablaCxp = gex::arch::kCxp;  // payables
+inline constexpr std::int16_t kTablaInve = gex::arch::kInve;
+inline constexpr std::int16_t kTablaMinv = gex::arch::kMinv;
+inline constexpr std::int16_t kTablaComp = gex::arch::kComp;
+inline constexpr std::int16_t kTablaVend = gex::arch::kVend;
+inline constexpr std::int16_t kTablaMult = gex::arch::kMult;
 // What a table list is asked for to reach receivables and payables.
 inline constexpr std::int16_t kListaCxc = 60;
 inline constexpr std::int16_t kListaCxp = 61;
 
 // Resource identifiers of the tables without a source-table entry.
-inline constexpr std::int16_t kIdFactPar = 21204;  // lines of sales documents
-inline constexpr std::int16_t kIdCompPar = 21208;  // lines of purchases
-inline constexpr std::int16_t kIdCxc = 21213;
-inline constexpr std::int16_t kIdCxp = 21214;
+inline constexpr std::int16_t kIdFactPar = gex::tabla::kFactPar;  // lines of sales documents
+inline constexpr std::int16_t kIdCompPar = gex::tabla::kCompPar;  // lines of purchases
+inline constexpr std::int16_t kIdCxc = gex::tabla::kCxc;
+inline constexpr std::int16_t kIdCxp = gex::tabla::kCxp;
 
 struct TablaFuente {
   const char* nombre;     // four letters, as the definition file names it
@@ -38,10 +40,10 @@ struct TablaFuente {
 
 // In the order in which the definition file's Archivo is searched.
 inline constexpr TablaFuente kTablasFuente[] = {
-    {"CLIE", kTablaClie, 21200, 0}, {"PROV", kTablaProv, 21201, 1},
-    {"FACT", kTablaFact, 21203, 2}, {"COMP", kTablaComp, 21207, 7},
-    {"VEND", kTablaVend, 21210, -1}, {"INVE", kTablaInve, 21209, 5},
-    {"MINV", kTablaMinv, 21205, 6}, {"MULT", kTablaMult, 21215, -1},
+    {"CLIE", kTablaClie, gex::tabla::kClie, 0}, {"PROV", kTablaProv, gex::tabla::kProv, 1},
+    {"FACT", kTablaFact, gex::tabla::kFact, 2}, {"COMP", kTablaComp, gex::tabla::kComp, 7},
+    {"VEND", kTablaVend, gex::tabla::kVend, -1}, {"INVE", kTablaInve, gex::tabla::kInve, 5},
+    {"MINV", kTablaMinv, gex::tabla::kMinv, 6}, {"MULT", kTablaMult, gex::tabla::kMult, -1},
 };
 
 // The entry of a file number, or null when it is no source table.

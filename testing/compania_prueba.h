@@ -3,12 +3,11 @@
 // loaded, and its files opened as gexpalm opens them (CreaLstArch).
 //
 // Records are built blank-filled with Registro(length) and their fields laid
-// at the offsets of palm/registros_gex.h; dates, numbers and flags are bytes
+// at the offsets of company/registros_gex.h; dates, numbers and flags are bytes
 // the test sets. Each data file is written with its indexes, whose keys the
 // test computes from each record and its number.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -22,8 +21,10 @@
 #include "base/vel_app.h"
 #include "base/vel_dat.h"
 #include "base/vel_idx.h"
-#include "resources/program_resources.h"
 #include "company/lst_vel_fil.h"
+#include "resources/program_resources.h"
+#include "testing/datos_corrida.h"
+#include "testing/test_dir.h"
 
 class CompaniaPrueba : public testing::Test {
  protected:
@@ -38,11 +39,11 @@ class CompaniaPrueba : public testing::Test {
   void SetUp() override {
     gexres::InstallProgramResources();
     app_ = std::make_unique<VelApp>("GEXPALM", nullptr, nullptr, "", 0);
-    char plantilla[] = "/tmp/gexfiltXXXXXX";
-    ASSERT_NE(mkdtemp(plantilla), nullptr);
-    raiz_ = std::string(plantilla) + "/";
+    dir_ = std::make_unique<TestDir>();
+    ASSERT_FALSE(dir_->path().empty());
+    raiz_ = dir_->path() + "/";
     std::snprintf(subdir_, sizeof subdir_, "%s", raiz_.c_str());
-    subdirPrevio_ = BaseLib::subdir;
+    guardados_ = std::make_unique<DatosCorridaGuardados>();
     BaseLib::subdir = subdir_;
     std::snprintf(BaseLib::SubdirExe, sizeof BaseLib::SubdirExe, "%s", raiz_.c_str());
     std::snprintf(BaseLib::ArchIni, sizeof BaseLib::ArchIni, "GEXWIN.INI");
@@ -54,8 +55,8 @@ class CompaniaPrueba : public testing::Test {
   void TearDown() override {
     Cierra();
     BaseLib::UnLoadFileDescription();
-    BaseLib::subdir = subdirPrevio_;
-    std::filesystem::remove_all(raiz_);
+    guardados_.reset();
+    dir_.reset();
   }
 
  public:
@@ -147,6 +148,7 @@ class CompaniaPrueba : public testing::Test {
   std::unique_ptr<VelApp> app_;
   std::string raiz_;
   char subdir_[kLongSubdir] = {};
-  char* subdirPrevio_ = nullptr;
+  std::unique_ptr<TestDir> dir_;
+  std::unique_ptr<DatosCorridaGuardados> guardados_;
   VelLstVelFil* lista_ = nullptr;
 };

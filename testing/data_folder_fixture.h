@@ -4,24 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
 #include "base/base_lib.h"
+#include "testing/datos_corrida.h"
+#include "testing/test_dir.h"
 
 class DataFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char plantilla[] = "/tmp/gex_defs_XXXXXX";
-    ASSERT_NE(mkdtemp(plantilla), nullptr);
-    folder_ = std::string(plantilla) + "/";
-    viejoSubdir_ = BaseLib::subdir;
-    std::memcpy(viejoPreSist_, BaseLib::PreSist, sizeof viejoPreSist_);
-    viejoUsr_ = BaseLib::num_usr;
-    viejoEmp_ = BaseLib::num_emp;
+    dir_ = std::make_unique<TestDir>();
+    ASSERT_FALSE(dir_->path().empty());
+    folder_ = dir_->path() + "/";
+    guardados_ = std::make_unique<DatosCorridaGuardados>();
     BaseLib::subdir = folder_.data();
     std::snprintf(BaseLib::PreSist, sizeof BaseLib::PreSist, "GEX");
     BaseLib::num_usr = 1;
@@ -29,33 +26,22 @@ class DataFolderTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    BaseLib::subdir = viejoSubdir_;
-    std::memcpy(BaseLib::PreSist, viejoPreSist_, sizeof viejoPreSist_);
-    BaseLib::num_usr = viejoUsr_;
-    BaseLib::num_emp = viejoEmp_;
-    std::filesystem::remove_all(folder_);
+    guardados_.reset();
+    dir_.reset();
   }
 
   std::string Path(const std::string& name) const { return folder_ + name; }
 
   // Writes a file of the data folder byte for byte.
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream f(Path(name), std::ios::binary);
-    f << bytes;
-  }
+  void Write(const std::string& name, const std::string& bytes) const { WriteBytes(Path(name), bytes); }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream f(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
+  std::string Read(const std::string& name) const { return ReadBytes(Path(name)); }
 
   bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
 
   std::string folder_;
 
  private:
-  char* viejoSubdir_ = nullptr;
-  char viejoPreSist_[10] = {};
-  short viejoUsr_ = 0;
-  short viejoEmp_ = 0;
+  std::unique_ptr<TestDir> dir_;
+  std::unique_ptr<DatosCorridaGuardados> guardados_;
 };

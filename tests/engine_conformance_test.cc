@@ -33,6 +33,7 @@
 #include "base/vel_dat.h"
 #include "company/lst_vel_fil.h"
 #include "resources/program_resources.h"
+#include "testing/servidor_pg.h"
 
 namespace fs = std::filesystem;
 
@@ -40,8 +41,9 @@ namespace {
 
 struct Motor {
   const char* nombre;
-  const char* opciones;  // gexgen's options for this backend
-  bool sqlite;           // a folder database on SQLite (its faults are tested)
+  const char* opciones;    // gexgen's options for this backend
+  bool sqlite;             // a folder database on SQLite (its faults are tested)
+  bool servidor = false;   // a server alias on the program's PostgreSQL server
 };
 
 void PrintTo(const Motor& m, std::ostream* os) { *os << m.nombre; }
@@ -51,6 +53,7 @@ const Motor kMotores[] = {
     kNativo,
     {"SqliteParadox", "--tipo paradox", true},
     {"SqliteDbase", "--tipo dbase", true},
+    {"PostgreSQL", "", false, true},
 };
 
 constexpr int kSemilla = 7;
@@ -68,10 +71,9 @@ std::string Lee(const fs::path& p) {
   return s.str();
 }
 
-// The companies of the run, one per backend, written once.
-const std::string& Carpeta(const Motor& m) {
-  static std::map<std::string, std::string> carpetas;
-  // Removed with what it holds when the program ends.
+// The folder of the run's companies, removed with what it holds when the
+// program ends.
+const std::string& Raiz() {
   static const struct Raiz {
     std::string dir;
     Raiz() {
@@ -86,19 +88,48 @@ const std::string& Carpeta(const Motor& m) {
       if (!dir.empty()) fs::remove_all(dir, ec);
     }
   } raiz;
-  if (raiz.dir.empty()) return raiz.dir;
+  return raiz.dir;
+}
+
+// gexgen's options for a company of m: a server backend gets an alias of its
+// own in the engine configuration, a schema of its own on the server.
+std::string Opciones(const Motor& m) {
+  if (!m.servidor) return m.opciones;
+  static int n = 0;
+  const std::string alias = "GEXCONF" + std::to_string(++n);
+  const std::string cfg = Raiz() + "/motor.ini";
+  std::ofstream(cfg, std::ios::app) << "[" << alias << "]\nTipo=POSTGRESQL\nConexion="
+                                    << ServidorPg::DelProceso().Conexion() << "\nEsquema=conf" << n << "\n";
+  ::setenv("GEX_ENGINE_CFG", cfg.c_str(), 1);
+  return "--tipo " + alias;
+}
+
+int Genera(const Motor& m, const std::string& dir) {
+  return Corre("bin/gexgen --out " + dir + " --scale 1 --seed " + std::to_string(kSemilla) + " " + Opciones(m));
+}
+
+// The companies of the run, one per backend, written once.
+const std::string& Carpeta(const Motor& m) {
+  static std::map<std::string, std::string> carpetas;
+  if (Raiz().empty()) return Raiz();
   auto it = carpetas.find(m.nombre);
   if (it != carpetas.end()) return it->second;
-  const std::string dir = raiz.dir + "/" + m.nombre;
-  EXPECT_EQ(Corre("bin/gexgen --out " + dir + " --scale 1 --seed " + std::to_string(kSemilla) + " " + m.opciones), 0);
+  const std::string dir = Raiz() + "/" + m.nombre;
+  EXPECT_EQ(Genera(m, dir), 0);
   return carpetas[m.nombre] = dir;
 }
 
 // A copy of a backend's company that a test may change.
 // (The database's shared index and lock file belong to the processes that
 // have it open: the copy starts without them.)
+// A server backend's copy is the same company written again, into a schema
+// of its own.
 std::string Copia(const Motor& m, const std::string& dir) {
   fs::remove_all(dir);
+  if (m.servidor) {
+    EXPECT_EQ(Genera(m, dir), 0);
+    return dir;
+  }
   fs::copy(Carpeta(m), dir, fs::copy_options::recursive);
   for (const char* propio : {"/datos/gexdb.sqlite-shm", "/datos/gexdb.sqlite.lck"}) fs::remove(dir + propio);
   return dir;
@@ -181,6 +212,9 @@ class Conformidad : public testing::TestWithParam<Motor> {
     app_ = nullptr;
   }
   void SetUp() override {
+    if (GetParam().servidor) {
+      GEX_SERVIDOR_PG(srv);
+    }
     VelFil::Red = 1;
     ASSERT_FALSE(Carpeta(kNativo).empty());
     ASSERT_FALSE(Carpeta(GetParam()).empty());

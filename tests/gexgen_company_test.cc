@@ -27,6 +27,7 @@
 #include "base/vel_idx.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "testing/datos_corrida.h"
 #include "testing/test_dir.h"
 #include "query/arch_config_cns.h"
 #include "query/var_cns.h"
@@ -140,7 +141,7 @@ class GexgenCompany : public testing::Test {
     gexres::InstallProgramResources();
     app_ = std::make_unique<VelApp>("GEXWEB 2.0", nullptr, nullptr, "", 0);
     std::snprintf(subdir_, sizeof subdir_, "%s/datos/", dir_->path().c_str());
-    previo_ = BaseLib::subdir;
+    guardados_ = std::make_unique<DatosCorridaGuardados>();
     BaseLib::subdir = subdir_;
     std::snprintf(BaseLib::SubdirExe, sizeof BaseLib::SubdirExe, "%s/", dir_->path().c_str());
     std::snprintf(BaseLib::ArchIni, sizeof BaseLib::ArchIni, "GEXWIN.INI");
@@ -149,7 +150,7 @@ class GexgenCompany : public testing::Test {
   }
   void TearDown() override {
     BaseLib::UnLoadFileDescription();
-    BaseLib::subdir = previo_;
+    guardados_.reset();
   }
   static std::string Ruta(short n) {
     char out[kLongRuta];
@@ -160,7 +161,7 @@ class GexgenCompany : public testing::Test {
   static TestDir* dir_;
   std::unique_ptr<VelApp> app_;
   char subdir_[kLongSubdir] = {};
-  char* previo_ = nullptr;
+  std::unique_ptr<DatosCorridaGuardados> guardados_;
 };
 TestDir* GexgenCompany::dir_ = nullptr;
 

@@ -179,7 +179,7 @@ TEST_F(GexPalmProcess, SalirDuringAnExportKeepsItsDatabaseAndStartsNoFurtherQuer
   const char* src = std::getenv("GEX_SOURCE_DIR");
   for (const fs::path& pdb : written) {
     EXPECT_TRUE(fs::exists(install / pdb.filename())) << pdb;
-    std::string out = Capture("perl '" + std::string(src ? src : "..") + "/palm/testdata/read_pdb.pl' '" +
+    std::string out = Capture("perl '" + std::string(src ? src : "..") + "/testing/read_pdb.pl' '" +
                               pdb.string() + "'",
                           &ok);
     EXPECT_TRUE(ok) << pdb << "\n" << out;

@@ -207,7 +207,7 @@ TEST_F(QueryRunE2E, EveryQueryGivesADatabaseThatAnIndependentReaderReads) {
   EXPECT_EQ(bases.size(), 9u);
   const char* src = std::getenv("GEX_SOURCE_DIR");
   for (const fs::path& p : bases) {
-    std::string cmd = std::string("perl ") + (src ? src : "..") + "/palm/testdata/read_pdb.pl '" +
+    std::string cmd = std::string("perl ") + (src ? src : "..") + "/testing/read_pdb.pl '" +
                       p.string() + "' > /dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << p;
     EXPECT_TRUE(fs::exists(dir_ / "Palm" / "Ventas" / "install" / p.filename())) << p;

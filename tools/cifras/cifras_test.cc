@@ -248,6 +248,20 @@ TEST(CifrasCatalogo, ListShowsEveryStatisticWithItsSourceAndFile) {
   EXPECT_EQ(filas[7][3], "GEX01008.E01");
 }
 
+TEST(CifrasCatalogo, AMissingCatalogueIsSaidAndNotMade) {
+  ASSERT_TRUE(CompaniaGenerada::Una().Lista());
+  CopiaCompania c;
+  const fs::path catalogo = fs::path(c.Datos()) / "ESTADI01.C01";
+  ASSERT_TRUE(fs::remove(catalogo));
+  const Resultado r = c.Cifras({"lista"});
+  EXPECT_EQ(r.codigo, 2);
+  EXPECT_NE(r.errores.find("no se encuentra el cat\xC3\xA1logo de estad\xC3\xADsticas"), std::string::npos) << r.errores;
+  EXPECT_FALSE(fs::exists(catalogo)) << "cifras writes nothing into the data folder";
+  // A definition is still found by its file.
+  const Resultado v = c.Cifras({"ver", "GEX01002.E01", "--limite", "1"});
+  EXPECT_EQ(v.codigo, 0) << v.errores;
+}
+
 TEST(CifrasExporta, HtmlGoesWithoutTheHeadingLineAndDeclaresItsCharset) {
   ASSERT_TRUE(CompaniaGenerada::Una().Lista());
   const Resultado r = CompaniaGenerada::Una().Cifras({"exporta", "2", "--html"});
@@ -294,6 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoUso{{"exporta", "2"}, 2, "exporta lleva --texto o --html"},
                       CasoUso{{"ver", "Productos"}, 2, "hay varias estad\xC3\xADsticas que empiezan con"},
                       CasoUso{{"ver", "2", "--nivel", "3"}, 1, "no hay nivel 3"},
+                      CasoUso{{"ver", "2", "--orden", "-5"}, 1, "no se puede ordenar por el acumulado 5"},
                       CasoUso{{"ver", "2", "--nivel", "2"}, 1, "lleva 1 clave --bajo"},
                       CasoUso{{"ver", "2", "--nivel", "2", "--bajo", "ZZZ"}, 1, "no hay la clave \xC2\xABZZZ\xC2\xBB"},
                       CasoUso{{"--datos", "/nonexistent/datos", "lista"}, 2, "no existe la carpeta de datos"}));

@@ -28,10 +28,11 @@ constexpr const char* kChartJs = "chart.min.js";
 constexpr const char* kChartJsSistema = "/usr/share/javascript/chart.js/chart.min.js";
 constexpr std::uint32_t kLimiteInforme = 500;
 
-// Writes the bytes aside and renames them into place, so that a reader never
-// sees half a page.
+// Writes the bytes aside (a name of this process's own) and renames them
+// into place, so that a reader never sees half a page, nor two runs mix
+// theirs.
 bool EscribeArchivo(const fs::path& ruta, const std::string& bytes, std::string* error) {
-  const fs::path aparte = ruta.string() + ".tmp";
+  const fs::path aparte = ruta.string() + "." + std::to_string(::getpid()) + ".tmp";
   {
     std::ofstream f(aparte, std::ios::binary | std::ios::trunc);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -95,10 +96,8 @@ int Informes(const Compania& c, const std::vector<Entrada>& estadisticas, const 
       Lector lector(corrida.Run(), corrida.Variables());
       DatosPagina d{corrida.Titulo(), est.archivo, corrida.Run()->Descripcion(), corrida.Run()->Acumulados(),
                     c.Empresa(), limite};
-      Nivel primero;
-      bien = lector.Lee(1, {}, 0, 1, &primero, &error) && PaginaEstadistica(lector, d, &pagina, &error) &&
+      bien = PaginaEstadistica(lector, d, &pagina, &r.nodos, &error) &&
              EscribeArchivo(carpeta / NombreInforme(est), plat::ToUtf8(pagina), &error);
-      r.nodos = primero.nodos;
       r.nombre = corrida.Titulo();
     }
     if (bien) {

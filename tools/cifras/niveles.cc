@@ -2,6 +2,7 @@
 #include "tools/cifras/niveles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -104,7 +105,6 @@ Lector::Plan* Lector::PlanDe(int nivel) {
     const ColCns& c = plan->cns->columnas[i];
     Columna col;
     col.titulo = std::string(c.titulo, strnlen(c.titulo, sizeof c.titulo));
-    col.tipoDato = c.tipoDato;
     col.mascara = Mascara(c);
     col.acumulado = c.tipoDato == kTipoAcumulado || c.tipoDato == kTipoAcumulado2;
     col.numero = col.acumulado || c.tipoDato == kTipoPorcentaje || c.tipoDato == kTipoRazon;
@@ -155,6 +155,11 @@ bool Lector::Lee(int nivel, const std::vector<std::string>& claves, int orden, s
   const InfGener_Est* inf = run_->Definicion();
   const NodoDimension* dim = inf->Dimension(nivel - 1);
   if (orden == 0) orden = static_cast<std::int8_t>(dim->orden);
+  if (std::abs(orden) > o->NumAcum() + 1) {
+    *error = "la estad\xEDstica tiene " + std::to_string(o->NumAcum()) + " acumulado" + (o->NumAcum() == 1 ? "" : "s") +
+             "; no se puede ordenar por el acumulado " + std::to_string(std::abs(orden) - 1);
+    return false;
+  }
   o->Ordena(static_cast<std::int8_t>(orden));
 
   *out = Nivel{};
@@ -176,7 +181,6 @@ bool Lector::Lee(int nivel, const std::vector<std::string>& claves, int orden, s
     if (!plan->reg->Ejecuta(renglon, pos, o.get(), nullptr)) break;
     Fila f;
     f.clave.assign(o->ClaveRuta(static_cast<std::uint8_t>(nivel)), static_cast<std::size_t>(lonClave));
-    for (int i = 0; i < o->NumAcum(); ++i) f.valores.push_back(o->Valor(i));
     for (int i = 0; i < cns->numCols; ++i) {
       plan->formato.Ejecuta(renglon, celda, static_cast<short>(i), 1, cns);
       celda[sizeof celda - 1] = '\0';
@@ -188,7 +192,6 @@ bool Lector::Lee(int nivel, const std::vector<std::string>& claves, int orden, s
 
   // The totals: of the level (its parent's) and of the whole run; the share
   // of the level's in the whole.
-  for (int i = 0; i < o->NumAcum(); ++i) out->valoresNivel.push_back(o->TotalPadre(i));
   for (int i = 0; i < cns->numCols; ++i) {
     const ColCns& c = cns->columnas[i];
     std::string nivelT, general;

@@ -25,7 +25,6 @@ namespace cifras {
 
 struct Columna {
   std::string titulo;      // Windows-1252
-  std::int16_t tipoDato = 0;
   bool numero = false;     // right-aligned
   bool acumulado = false;  // the total of an accumulator (a chart's series)
   int acum = -1;           // its accumulator, or the accumulator of a percentage
@@ -35,7 +34,6 @@ struct Columna {
 struct Fila {
   std::string clave;                // the path key bytes of the node
   std::vector<std::string> celdas;  // formatted, Windows-1252, trimmed
-  std::vector<double> valores;      // the node's totals, by accumulator
 };
 
 struct Nivel {
@@ -48,7 +46,6 @@ struct Nivel {
   std::uint32_t nodos = 0;          // under the prefix (rows may be fewer)
   std::vector<std::string> totalNivel;    // per column; empty for keys and descriptions
   std::vector<std::string> totalGeneral;
-  std::vector<double> valoresNivel;       // the prefix's totals, by accumulator
 };
 
 class Lector {

@@ -11,22 +11,15 @@
 #include <vector>
 
 #include "base/fech.h"
+#include "company/numeros_gex.h"
 #include "tools/gexgen/company_files.h"
 #include "tools/gexgen/random.h"
 
 namespace gexgen {
 
 // Dictionary numbers of the files written here.
-namespace arch {
-inline constexpr short kClie = 22, kProv = 23, kFact = 24, kInve = 27, kMinv = 28, kComp = 29,
-                       kVend = 30, kMult = 31, kConm = 36, kClin = 37, kOcli = 43, kOprv = 44,
-                       kOfac = 45, kOinv = 48, kOmin = 49, kOcom = 51;
-}  // namespace arch
-namespace ind {
-inline constexpr short kClie = 0, kProv = 1, kFact = 2, kInve = 5, kMinv = 6, kComp = 7, kVend = 8,
-                       kMult = 9, kMuli = 10, kClim = 14, kProm = 15, kFcli = 16, kCpro = 17,
-                       kInvm = 19, kFacf = 20, kCmpf = 21;
-}  // namespace ind
+namespace arch = gex::arch;
+namespace ind = gex::ind;
 
 // The field description of data file n, from its dictionary entry.
 std::uint16_t DescripcionDe(short n);

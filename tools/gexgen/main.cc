@@ -2,7 +2,7 @@
 // gexpalm needs beside it.
 //
 //   gexgen --out DIR [--scale N] [--seed S] [--company N] [--user NAME]
-//          [--tipo paradox|dbase [--archivos 22,24,...]]
+//          [--tipo paradox|dbase|ALIAS [--archivos 22,24,...]]
 //
 // DIR/datos/ receives the company's data files and indexes (written through
 // g_actualiza and the index code of the library), its query definitions and
@@ -13,7 +13,8 @@
 // --company numbers the files (CLIE.D01 for 1); --user names the Palm user.
 // --tipo keeps the chosen files (every data file of the company when
 // --archivos is absent) as engine tables of that kind in the data folder's
-// database: the company is written natively and then moved as gexmigra
+// database, or in the server database of an alias of the engine
+// configuration (GEX_ENGINE_CFG): the company is written natively and then moved as gexmigra
 // a-motor moves it, so one seed gives the same records either way; the
 // native files moved are removed and the company configuration (DIR/GEXWIN.NN)
 // names the tables' kind.
@@ -47,6 +48,7 @@ struct Opciones {
   long empresa = 1;
   std::string usuario = "Ventas";
   short tipo = 0;                 // 0: native files only
+  std::string alias;              // tipo 13: the server alias
   std::vector<short> archivos;    // with tipo: the data files moved; empty: all
 };
 
@@ -60,7 +62,7 @@ constexpr const char* kUso =
     "  --seed S        semilla de los datos (la misma semilla, los mismos bytes); 1\n"
     "  --company N     n\xC3\xBAmero de empresa, 1 a 99 (CLIE.D01 para 1); 1\n"
     "  --user NOMBRE   usuario Palm, 1 a 19 caracteres; Ventas\n"
-    "  --tipo paradox|dbase  los archivos como tablas de base de datos de ese tipo\n"
+    "  --tipo paradox|dbase|ALIAS  los archivos como tablas de base de datos de ese tipo o de ese alias\n"
     "  --archivos 22,24,...  con --tipo: solo esos archivos (todos por omisi\xC3\xB3n)\n"
     "  --help          muestra esta ayuda\n";
 
@@ -81,13 +83,13 @@ long Numero(const std::string& opcion, const char* s, long lo, long hi) {
 
 // The engine kind named: paradox or dbase (another name is a server alias,
 // which this program does not write).
-short Tipo(const std::string& opcion, const char* v) {
-  char buf[kLongValorIni];
-  if (std::strlen(v) >= sizeof buf) Uso(opcion + ": valor demasiado largo");
-  std::snprintf(buf, sizeof buf, "%s", v);
-  const short t = BaseLib::DameTipoArchInt(buf);
-  if (t != kTipoParadox && t != kTipoDbase) Uso(opcion + " " + v + ": no est\xE1 disponible (paradox o dbase)");
-  return t;
+// The kind (and alias) of --tipo.
+void Tipo(const std::string& opcion, const char* v, Opciones& o) {
+  gexmigra::Opciones m;
+  if (!gexmigra::LeeTipo(v, m))
+    Uso(opcion + " " + v + ": no est\xE1 disponible (paradox, dbase o un alias de GEX_ENGINE_CFG)");
+  o.tipo = m.tipo;
+  o.alias = m.alias;
 }
 
 std::vector<short> Numeros(const std::string& opcion, const char* v) {
@@ -120,7 +122,7 @@ Opciones LeeOpciones(int argc, char** argv) {
     else if (a == "--scale") o.escala = Numero(a, v, 1, gexgen::kMaxEscala);
     else if (a == "--seed") o.semilla = static_cast<unsigned long long>(Numero(a, v, 0, 0x7FFFFFFFFFFFFFFFL));
     else if (a == "--company") o.empresa = Numero(a, v, 1, 99);
-    else if (a == "--tipo") o.tipo = Tipo(a, v);
+    else if (a == "--tipo") Tipo(a, v, o);
     else if (a == "--archivos") o.archivos = Numeros(a, v);
     else o.usuario = v;
   }
@@ -152,6 +154,7 @@ void MueveAMotor(const Opciones& o, const std::string& datos) {
   BaseLib::LoadConfig();
   gexmigra::Opciones m;
   m.tipo = o.tipo;
+  m.alias = o.alias;
   m.archivos = o.archivos;
   // The files, their indexes and mask indexes, named natively before the move.
   const std::vector<short> archivos = gexmigra::ArchivosDeEmpresa(m, false);

@@ -11,6 +11,7 @@
 
 #include "base/base_lib.h"
 #include "base/vel_app.h"
+#include "testing/datos_corrida.h"
 #include "testing/test_dir.h"
 #include "resources/program_resources.h"
 #include "tools/gexgen/company.h"
@@ -26,7 +27,7 @@ class MaskIndex : public testing::Test {
     gexres::InstallProgramResources();
     app_ = std::make_unique<VelApp>("gexgen", nullptr, nullptr, "", 0);
     std::snprintf(subdir_, sizeof subdir_, "%s/", dir_.path().c_str());
-    previo_ = BaseLib::subdir;
+    guardados_ = std::make_unique<DatosCorridaGuardados>();
     BaseLib::subdir = subdir_;
     BaseLib::num_emp = 1;
     ASSERT_TRUE(BaseLib::LoadFileDescription(32235));
@@ -36,12 +37,12 @@ class MaskIndex : public testing::Test {
   void TearDown() override {
     company_.reset();
     BaseLib::UnLoadFileDescription();
-    BaseLib::subdir = previo_;
+    guardados_.reset();
   }
 
   TestDir dir_;
   char subdir_[kLongSubdir] = {};
-  char* previo_ = nullptr;
+  std::unique_ptr<DatosCorridaGuardados> guardados_;
   std::unique_ptr<VelApp> app_;
   std::unique_ptr<Company> company_;
 };

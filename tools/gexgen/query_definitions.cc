@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/base_lib.h"
+#include "company/numeros_gex.h"
 #include "query/definition_names.h"
 #include "query/escape_formula.h"
 #include "tools/gexgen/ini_text.h"
@@ -14,6 +15,10 @@
 
 namespace gexgen {
 namespace {
+
+namespace arch = gex::arch;
+namespace ind = gex::ind;
+namespace tabla = gex::tabla;
 
 struct Columna {
   const char* titulo;
@@ -170,15 +175,15 @@ constexpr Columna kColsMultialmacen[] = {
 constexpr Filtro kFilMultialmacen[] = {{"Almacen", "2"}, {"Existencias", "N"}};
 
 constexpr Definicion kDefiniciones[] = {
-    {21200, 22, 0, "Clientes con cr\xE9\x64ito", "Cartera", kColsClientes, kFilClientes},
-    {21201, 23, 1, "Proveedores Casa Plaza", "", kColsProveedores, kFilProveedores},
-    {21203, 24, 2, "Facturas 2025", "Ventas", kColsFacturas, kFilFacturas},
-    {21203, 24, 16, "Pedidos del cliente 12", "", kColsPedidos, kFilPedidos},
-    {21203, 24, 20, "Cotizaciones desde junio de 2025", "", kColsCotizaciones, kFilCotizaciones},
-    {21205, 28, 6, "Entradas y ventas del almac\xE9n 1", "Kardex", kColsMovimientos, kFilMovimientos},
-    {21207, 29, 7, "\xD3rdenes de compra", "", kColsCompras, kFilCompras},
-    {21209, 27, 5, "Existencias de ferreter\xED" "a", "Inventario", kColsInventario, kFilInventario},
-    {21215, 31, 9, "Almac\xE9n 2: sin existencia negativa", "", kColsMultialmacen, kFilMultialmacen},
+    {tabla::kClie, arch::kClie, ind::kClie, "Clientes con cr\xE9\x64ito", "Cartera", kColsClientes, kFilClientes},
+    {tabla::kProv, arch::kProv, ind::kProv, "Proveedores Casa Plaza", "", kColsProveedores, kFilProveedores},
+    {tabla::kFact, arch::kFact, ind::kFact, "Facturas 2025", "Ventas", kColsFacturas, kFilFacturas},
+    {tabla::kFact, arch::kFact, ind::kFcli, "Pedidos del cliente 12", "", kColsPedidos, kFilPedidos},
+    {tabla::kFact, arch::kFact, ind::kFacf, "Cotizaciones desde junio de 2025", "", kColsCotizaciones, kFilCotizaciones},
+    {tabla::kMinv, arch::kMinv, ind::kMinv, "Entradas y ventas del almac\xE9n 1", "Kardex", kColsMovimientos, kFilMovimientos},
+    {tabla::kComp, arch::kComp, ind::kComp, "\xD3rdenes de compra", "", kColsCompras, kFilCompras},
+    {tabla::kInve, arch::kInve, ind::kInve, "Existencias de ferreter\xED" "a", "Inventario", kColsInventario, kFilInventario},
+    {tabla::kMult, arch::kMult, ind::kMult, "Almac\xE9n 2: sin existencia negativa", "", kColsMultialmacen, kFilMultialmacen},
 };
 
 std::string TextoDefinicion(const Definicion& d) {

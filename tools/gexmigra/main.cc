@@ -2,7 +2,7 @@
 // engine tables (tools/gexmigra/migra.h).
 //
 //   gexmigra revisa|a-motor|a-nativo --gex RUTA_GEXWIN --empresa N
-//            [--tipo paradox|dbase] [--destino CARPETA] [--archivos 22,24,...]
+//            [--tipo paradox|dbase|ALIAS] [--destino CARPETA] [--archivos 22,24,...]
 //            [--simula]
 //
 // RUTA_GEXWIN is the program's folder: it holds the company configuration
@@ -30,7 +30,7 @@ namespace {
 
 [[noreturn]] void Uso() {
   std::fprintf(stderr,
-               "uso: gexmigra revisa|a-motor|a-nativo --gex RUTA_GEXWIN --empresa N [--tipo paradox|dbase]\n"
+               "uso: gexmigra revisa|a-motor|a-nativo --gex RUTA_GEXWIN --empresa N [--tipo paradox|dbase|ALIAS]\n"
                "                [--destino CARPETA] [--archivos 22,24,...] [--simula]\n");
   std::exit(2);
 }
@@ -67,13 +67,8 @@ int main(int argc, char** argv) {
       empresa = std::strtol(v.c_str(), &fin, 10);
       if (*fin || empresa < 1 || empresa > 99) Uso();
     } else if (a == "--tipo") {
-      std::string t = v;
-      char buf[kLongValorIni];
-      if (t.size() >= sizeof buf) Uso();
-      std::snprintf(buf, sizeof buf, "%s", t.c_str());
-      o.tipo = BaseLib::DameTipoArchInt(buf);
-      if (o.tipo != kTipoParadox && o.tipo != kTipoDbase) {
-        Di("gexmigra: el tipo " + v + " no est\xE1 disponible (paradox o dbase)");
+      if (!gexmigra::LeeTipo(v, o)) {
+        Di("gexmigra: el tipo " + v + " no est\xE1 disponible (paradox, dbase o un alias de GEX_ENGINE_CFG)");
         return 2;
       }
     } else if (a == "--destino") {

@@ -309,6 +309,24 @@ std::string Carpeta(std::string c) {
 
 }  // namespace
 
+bool LeeTipo(const std::string& texto, Opciones& o) {
+  char buf[kLongValorIni];
+  if (texto.empty() || texto.size() >= sizeof buf) return false;
+  std::snprintf(buf, sizeof buf, "%s", texto.c_str());
+  const short t = BaseLib::DameTipoArchInt(buf);
+  if (t == kTipoParadox || t == kTipoDbase) {
+    o.tipo = t;
+    o.alias.clear();
+    return true;
+  }
+  char driver[64];
+  if (!motor::NombreValido(texto) || !BaseLib::MotorBDE().TipoAlias(texto.c_str(), driver, sizeof driver))
+    return false;
+  o.tipo = kTipoOtroMotor;
+  o.alias = texto;
+  return true;
+}
+
 std::vector<short> ArchivosDeEmpresa(const Opciones& o, bool deMotor) {
   if (!o.archivos.empty()) return o.archivos;
   std::vector<short> out;
@@ -341,7 +359,7 @@ bool Revisa(const Opciones& o, Informe& inf) {
 }
 
 bool AMotor(const Opciones& o, Informe& inf) {
-  if (o.tipo != kTipoParadox && o.tipo != kTipoDbase) {
+  if (o.tipo != kTipoParadox && o.tipo != kTipoDbase && (o.tipo != kTipoOtroMotor || o.alias.empty())) {
     inf.problemas.push_back("tipo de base de datos no disponible");
     return false;
   }
@@ -354,7 +372,10 @@ bool AMotor(const Opciones& o, Informe& inf) {
   std::vector<Estado> antes(static_cast<std::size_t>(BaseLib::TotArchs));
   for (short n = 0; n < BaseLib::TotArchs; ++n)
     antes[static_cast<std::size_t>(n)] = {BaseLib::Entrada(n)->tipo, BaseLib::Entrada(n)->dirPropio};
-  const std::string destino = o.destino.empty() ? std::string() : Carpeta(o.destino);
+  // A server alias is the tables' "folder": the alias and a separator.
+  const std::string destino = o.tipo == kTipoOtroMotor ? o.alias + "/"
+                              : o.destino.empty()      ? std::string()
+                                                       : Carpeta(o.destino);
   for (short n : archivos) PonTipo(n, o.tipo, destino);
   auto deshaz = [&] {
     // The dictionary as it was: the company keeps its native files.

@@ -29,7 +29,8 @@
 namespace gexmigra {
 
 struct Opciones {
-  short tipo = 3;                // engine kind: 3 PARADOX, 4 DBASE
+  short tipo = 3;                // engine kind: 3 PARADOX, 4 DBASE, 13 a server alias
+  std::string alias;             // kind 13: the alias of the engine configuration
   std::string destino;           // AMotor: the database folder (empty: each file's folder);
                                  // ANativo: the new folder for the native files (required)
   std::vector<short> archivos;   // data file numbers; empty: every file of the company
@@ -44,6 +45,10 @@ struct Informe {
   long registros = 0;                  // live records copied
   bool ok() const { return problemas.empty(); }
 };
+
+// The kind a --tipo text names: paradox, dbase, or an alias of the engine
+// configuration (GEX_ENGINE_CFG; kind 13); false when it names none.
+bool LeeTipo(const std::string& texto, Opciones& o);
 
 // The data files a move takes: the given numbers, or every data file of the
 // dictionary with a field description and a file on disk (native files for

@@ -379,9 +379,7 @@ short BasePg::CreaIndice(std::string_view tabla, const DefIndice& indice) {
     // Names are the table's and a number; never looked up by callers.
     std::string nombre;
     for (std::size_t n = hay.size() + 1; n < hay.size() + 1000; ++n) {
-      char num[8];
-      std::snprintf(num, sizeof num, "%03zu", n);
-      nombre = def.nombre + "_i" + num;
+      nombre = def.nombre + "_i" + std::to_string(n);
       ResultadoPq r;
       if (const short e = Sql("SELECT to_regclass(quote_ident(convert_from($1, 'SQL_ASCII'))) IS NULL",
                               {{kColTexto, Texto(nombre)}}, r);

@@ -86,8 +86,7 @@ int Escritor(const std::string& conexion, int quien, int out, int pausaUs) {
       bien = r == kOk || r == kFin || r == kInicio;  // an empty table
       n = r == kOk ? ultima.numReg + 1 : 1;
     }
-    char clave[16];
-    std::snprintf(clave, sizeof clave, "E%d-%04d", quien, i);
+    const std::string clave = "E" + std::to_string(quien) + "-" + std::to_string(1000 + i);
     if (bien) bien = t->Inserta(FilaDe(n, clave)) == kOk;
     if (bien) {
       bien = b->Confirma() == kOk;

@@ -1,5 +1,5 @@
 // The record test of a gexpalm query as the exporter calls it.
-#include "palm/filtro_exportador.h"
+#include "palm/my_filtros.h"
 
 #include "palm/my_var_estad.h"
 

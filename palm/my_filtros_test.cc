@@ -1,5 +1,5 @@
 // The filter hook of the exporter over the record its FiltroParam points at.
-#include "palm/filtro_exportador.h"
+#include "palm/my_filtros.h"
 
 #include <gtest/gtest.h>
 
