@@ -183,7 +183,7 @@ short ExportadorGex<Base>::SigRegistro() {
   // row: ExpFiltro reads it again, notes the damage and skips it, and the
   // walk goes on with the next entry. Any other read that fails ends the
   // walk, noted.
-  if (registros_ != 0 && this->act_ > registros_) {
+  if (PasaDelFin(this->datos_->GetNombre(), this->datos_->LongReg(), this->act_, registros_)) {
     this->posBuf_ = 0;
     r = 1;
   } else if (r == 0 && this->posBuf_ == 0) {
@@ -210,7 +210,7 @@ short ExportadorGex<Base>::ExpFiltro(unsigned pos) {
     if (this->datos_ == nullptr) return 0;
     // An index that names a record past the end of its data file is damaged;
     // the read would give what lies past the end.
-    if (registros_ != 0 && pos > registros_) {
+    if (PasaDelFin(this->datos_->GetNombre(), this->datos_->LongReg(), pos, registros_)) {
       NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: el \xED" "ndice nombra el registro " +
                std::to_string(pos) + " y el archivo tiene " + std::to_string(registros_));
       return 0;

@@ -71,7 +71,7 @@ void MyObtenReg::LeeLigado(short idx, short dat, const char* llave, int limpia) 
       reg != 0) {
     std::uint32_t& registros = registrosLigados_[static_cast<std::size_t>(dat) % registrosLigados_.size()];
     if (registros == kSinMedir) registros = RegistrosEnArchivo(datos->GetNombre(), datos->LongReg());
-    if (registros != 0 && reg > registros) {
+    if (PasaDelFin(datos->GetNombre(), datos->LongReg(), reg, registros)) {
       if (camino_ != nullptr)
         camino_->NotaDano(plat::SysPath(datos->GetNombre()) + ": da\xF1" "ado: el \xED" "ndice " +
                           plat::SysPath(indice->GetNombre()) + " nombra el registro " + std::to_string(reg) +
