@@ -1,8 +1,6 @@
 // The engine's aliases and drivers.
 #include "base/motor/alias_bde.h"
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "base/base_lib.h"
@@ -33,10 +31,7 @@ bool IsValidPath(const char* path, const char* tipoDriver) {
     return driver == "PARADOX" || driver == "DBASE" || driver == "STANDARD";
   }
   if (driver != "PARADOX" && driver != "DBASE" && driver != "VELKO") return false;
-  bool hay = false;
-  const std::string real = plat::ResolvePath(ruta.empty() ? std::string_view(".") : std::string_view(ruta), &hay);
-  struct stat st{};
-  return hay && ::stat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return plat::IsFolder(ruta);
 }
 
 char* DameDrvsBDE() {
