@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/message.h"
+#include "platform/path.h"
 #include "tools/cifras/comandos.h"
 #include "tools/cifras/corrida.h"
 #include "tools/cifras/niveles.h"
@@ -96,10 +97,8 @@ int Informes(const Compania& c, const std::vector<Entrada>& estadisticas, const 
       Lector lector(corrida.Run(), corrida.Variables());
       DatosPagina d{corrida.Titulo(), est.archivo, corrida.Run()->Descripcion(), corrida.Run()->Acumulados(),
                     c.Empresa(), limite};
-      Nivel primero;
-      bien = lector.Lee(1, {}, 0, 1, &primero, &error) && PaginaEstadistica(lector, d, &pagina, &error) &&
+      bien = PaginaEstadistica(lector, d, &pagina, &r.nodos, &error) &&
              EscribeArchivo(carpeta / NombreInforme(est), plat::ToUtf8(pagina), &error);
-      r.nodos = primero.nodos;
       r.nombre = corrida.Titulo();
     }
     if (bien) {
@@ -112,7 +111,8 @@ int Informes(const Compania& c, const std::vector<Entrada>& estadisticas, const 
     indice.push_back(r);
   }
   const fs::path pagIndice = carpeta / "index.html";
-  if (!EscribeArchivo(pagIndice, plat::ToUtf8(PaginaIndice(indice, c.Empresa(), c.CarpetaDatos())), &error)) {
+  const std::string datos = fs::absolute(plat::SysPath(c.CarpetaDatos())).lexically_normal().string();
+  if (!EscribeArchivo(pagIndice, plat::ToUtf8(PaginaIndice(indice, c.Empresa(), datos)), &error)) {
     plat::Diag("cifras: " + error);
     return 1;
   }
