@@ -31,6 +31,9 @@ short VelDat::Crea(ModoOpen mode) {
 
 short VelDat::Abre(ModoOpen mode) {
   if (VelFil::Abre(mode) != 0 || handle == 0) return status;
+  // A write-only handle cannot read the records of the check, which checks
+  // nothing a writer needs: the file is open.
+  if ((mode & 3) == 1) return status;
   auto buf = RecordBuffer(longReg_);
   if (!buf) return Cierra(1);
   const bool locked = Reserva(0, 1) == 1;

@@ -33,6 +33,7 @@ class VelDat : public VelFil {
   // check closes the object again with its status. A control record naming
   // a record past the end of the file is accepted when Error gives up at once
   // (the base Error), and fails with an Error that asks for further attempts.
+  // A write-only open (ModoSoloEsc) cannot read and checks nothing.
   short Abre(ModoOpen mode) override;
 
  private:

@@ -93,6 +93,23 @@ TEST(VelDatTest, AbreReleasesTheLockOfRecordZero) {
   a.Cierra(0);
 }
 
+TEST(VelDatTest, WriteOnlyOpenWorksAndItsWritesAreRead) {
+  TestDir dir;
+  const std::string name = dir / "clie.d01";
+  WriteFile(name, Control(2, 0, 10) + "primero   " + "segundo   ");
+  VelDat w(name.c_str(), 10);
+  ASSERT_EQ(w.Abre(VelFil::ModoSoloEsc), 0);
+  char rec[11] = "SEGUNDO   ";
+  EXPECT_EQ(w.Esc(2, rec), 0);
+  EXPECT_NE(w.Lee(1, rec), 0) << "a write-only handle does not read";
+  w.Cierra(0);
+  VelDat r(name.c_str(), 10);
+  ASSERT_EQ(r.Abre(VelFil::ModoSoloLeer), 0);
+  ASSERT_EQ(r.Lee(2, rec), 0);
+  EXPECT_EQ(std::string(rec, 10), "SEGUNDO   ");
+  r.Cierra(0);
+}
+
 class VelDatTxtTest : public ::testing::Test {
  protected:
   TestDir dir;

@@ -11,8 +11,13 @@
 #include "base/vel_idx.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <iterator>
+#include <thread>
+
+#include "platform/file_handle.h"
 
 using idx::Node;
 
@@ -31,6 +36,10 @@ void ForgetBuff() { g_buffOwner = nullptr; }
 // Node writes of every index object of the process: a change of it makes
 // every object drop the inner nodes it keeps.
 uint64_t g_writes = 0;
+
+// An odd write sequence that a writer left behind when it stopped halfway (a
+// failed write of this process, or a wait that ran out): not waited for again.
+uint64_t g_seqParada = 1;
 
 constexpr ModoOpen kBitCrear = 0x100;
 
@@ -102,19 +111,75 @@ bool VelIdx::ReadHeader() {
   }
   raiz = h.root;
   ultimo = h.last;
+  if (!escribiendo_) seq_ = h.seq;
+  vistoWrites_ = g_writes;
   return true;
 }
 
 inline bool VelIdx::NodeInTree(uint32_t n) {
-  if (n > ultimo && Red && !ReadHeader()) return false;  // another workstation grew the tree
+  if (n > ultimo && Stale() && !ReadHeader()) return false;  // someone else grew the tree
   return n != 0 && n <= ultimo;
+}
+
+bool VelIdx::ReadWhole(uint32_t n, unsigned char* buf) {
+  if (!Red) return Lee(n, buf) == 0;
+  if (!Restaura()) return false;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point since{};
+  for (int t = 0;; ++t) {
+    uint64_t before = 0, after = 0;
+    if (!ReadSeq(&before) || Lee(n, buf) != 0 || !ReadSeq(&after)) return false;
+    if (before == after && (before % 2 == 0 || before == g_seqParada || escribiendo_)) return true;
+    if (before != after || t < 8) continue;
+    // Odd and unchanged: a write in progress, or a writer stopped halfway.
+    if (since == Clock::time_point{}) since = Clock::now();
+    if (Clock::now() - since > kEsperaMaxima) {
+      g_seqParada = before;
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+}
+
+bool VelIdx::ReadSeq(uint64_t* seq) {
+  unsigned char b[8];
+  plat::FileCause cause = plat::FileCause::kNone;
+  if (plat::FileReadAt(handle, idx::kSeqOffset, b, sizeof b, &cause) != 8) return false;
+  std::atomic_thread_fence(std::memory_order_acquire);
+  *seq = GetU64le(b);
+  return true;
+}
+
+bool VelIdx::WriteSeq(uint64_t seq) {
+  unsigned char b[8];
+  PutU64le(b, seq);
+  plat::FileCause cause = plat::FileCause::kNone;
+  std::atomic_thread_fence(std::memory_order_release);
+  return plat::FileWriteAt(handle, idx::kSeqOffset, b, sizeof b, &cause) == 8;
+}
+
+void VelIdx::BeginWrites() {
+  if (!Red || escribiendo_) return;
+  seq_ += seq_ % 2 == 0 ? 1 : 2;
+  escribiendo_ = true;
+  WriteSeq(seq_);
+}
+
+void VelIdx::EndWrites() {
+  if (!escribiendo_) return;
+  escribiendo_ = false;
+  if (!WriteSeq(seq_ + 1)) {
+    g_seqParada = seq_;
+    return;
+  }
+  ++seq_;
 }
 
 bool VelIdx::ReadNode(uint32_t n) {
   if (!NodeInTree(n)) return false;
   if (Red || g_buffOwner != this || g_buffNode != n) {
     ForgetBuff();
-    if (Lee(n, X_buff) != 0) return false;
+    if (!ReadWhole(n, X_buff)) return false;
     g_buffOwner = this;
     g_buffNode = n;
   }
@@ -125,8 +190,11 @@ bool VelIdx::ReadNode(uint32_t n) {
   return true;
 }
 
+inline bool VelIdx::Stale() const { return Red || vistoWrites_ != g_writes; }
+
 void VelIdx::StartLevels() {
   nivelesLeidos_ = 0;
+  puedeCambiar_ = Stale();
   if (nivelesWrites_ != g_writes) {
     std::fill(std::begin(nivelesNodo_), std::end(nivelesNodo_), 0u);
     nivelesWrites_ = g_writes;
@@ -143,7 +211,7 @@ bool VelIdx::LoadLevel(int L, uint32_t n) {
   if (!NodeInTree(n)) return false;
   if (!Red && g_buffOwner == this && g_buffNode == n)
     std::memcpy(niveles_[L], X_buff, idx::kNodeSize);  // the node a search has just read
-  else if (Lee(n, niveles_[L]) != 0)
+  else if (!ReadWhole(n, niveles_[L]))
     return false;
   if (!Level(L).CountValid()) return false;
   nivelesNodo_[L] = n;
@@ -185,6 +253,8 @@ bool VelIdx::ReadSearchNode(uint32_t n, int level, bool* kept) {
 }
 
 bool VelIdx::WriteNode(uint32_t n, unsigned char* buf) {
+  // This object's own writes leave its header current.
+  if (vistoWrites_ == g_writes) ++vistoWrites_;
   ++g_writes;
   if (buf == X_buff || g_buffNode == n) ForgetBuff();
   if (Esc(n, buf) != 0) return false;
@@ -273,6 +343,10 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
     reg = b.Reg(i);
     std::memcpy(X_aixx, b.Entry(i), static_cast<size_t>(idx::EntrySize(k)));
   }
+  if (found >= 0)
+    SetRef(U(X_aixx));
+  else
+    hayRef_ = false;
   if (matchLevel >= 0) {
     nivel = static_cast<short>(matchLevel);
     return 1;
@@ -287,11 +361,11 @@ short VelIdx::Busca(const char* key, unsigned& reg) {
   const int k = longCve;
   unsigned char cve[idx::kMaxKeyLen];
   std::memcpy(cve, key, static_cast<size_t>(k));
-  if (Red && !ReadHeader()) {
+  StartLevels();
+  if (puedeCambiar_ && !ReadHeader()) {
     nivel = -1;
     return 0;
   }
-  StartLevels();
   pasos_ = 0;
   const int r = Search(cve, reg);
   if (r < 0) return 0;
@@ -317,17 +391,11 @@ short VelIdx::Mueve(unsigned& reg, short dir) {
   const short d = next ? 1 : 0;
   StartLevels();
   if (reg == 0 || nivel < 0) {
-    nivel = -1;
-    if ((Red && !ReadHeader()) || raiz == 0 || !ReadLevel(0, raiz)) {
+    if ((puedeCambiar_ && !ReadHeader()) || !StartOver(next)) {
+      nivel = -1;
       reg = 0;
       return 0;
     }
-    const int n = Level(0).Count();
-    nodos[0] = raiz;
-    cuentas_[0] = n;
-    posiciones[0] = next ? 0 : static_cast<uint32_t>(n + 1);
-    nivel = 0;
-    pasos_ = 0;
     dirPasos_ = d;
   } else if (dirPasos_ != d) {
     pasos_ = 0;
@@ -345,26 +413,63 @@ short VelIdx::Mueve(unsigned& reg, short dir) {
 }
 
 // Steps from the current position to the next (or previous) entry in key
-// order, again and again until one with a record number is reached. At the
-// end of the tree, or when it cannot be read, the position is dropped
-// (nivel -1) and the answer is false. Each node of the path is read into the
-// buffer of its level, at most once in an operation (Mueve and Busca start one
-// with StartLevels).
+// order until one with a record number is reached. At the end of the tree,
+// or when it cannot be read, the position is dropped (nivel -1) and the
+// answer is false. When another writer may have changed the tree, a step that
+// finds its path no longer leading where it did searches its place again; a
+// tree changing under every attempt ends the walk after kMaxVueltas of them.
 bool VelIdx::Step(unsigned& reg, bool next) {
+  constexpr int kMaxVueltas = 64;
+  Paso p = StepPath(reg, next, true);
+  for (int vueltas = 0; p == Paso::kMovido && vueltas < kMaxVueltas; ++vueltas) {
+    // The steps of a search again do not count towards the walk's length.
+    const uint64_t pasos = pasos_;
+    pasos_ = 0;
+    p = Rejoin(reg, next);
+    pasos_ = pasos;
+  }
+  if (p == Paso::kEntrada) {
+    SetRef(U(X_aixx));
+    return true;
+  }
+  nivel = -1;
+  hayRef_ = false;
+  return false;
+}
+
+// One step over the path. Each node of the path is read into the buffer of
+// its level, at most once in an operation (Mueve and Busca start one with
+// StartLevels). When the tree may have changed (puedeCambiar_), the step
+// checks, with the nodes as they are now, that the position still stands on
+// its entry, that every node it climbs to still has the node it comes from
+// as the child it took, that the root is still the one the path started from
+// and, with check, that every entry it reaches follows the one it stood on
+// in the walk's direction; otherwise the answer is kMovido.
+VelIdx::Paso VelIdx::StepPath(unsigned& reg, bool next, bool check) {
   const int k = longCve;
-  const uint64_t nodes = std::min<uint64_t>(ultimo, nodosArchivo_ ? nodosArchivo_ - 1 : 0);
-  const uint64_t limit = nodes * uint64_t(maxEntradas_);
-  int L = nivel;
-  auto stop = [this]() {
-    nivel = -1;
-    return false;
+  // How many steps the tree can hold: more is a loop in a damaged tree.
+  auto longest = [this]() {
+    return std::min<uint64_t>(ultimo, nodosArchivo_ ? nodosArchivo_ - 1 : 0) * uint64_t(maxEntradas_);
   };
-  if (L < 0 || L >= idx::kMaxLevels) return stop();
+  uint64_t limit = longest();
+  const bool vigila = puedeCambiar_;
+  // The node of level L still has the node below it as the child taken.
+  auto leads = [this](const Node& u, int L) {
+    const uint32_t p = posiciones[L];
+    return p >= 1 && p - 1 <= uint32_t(u.Count()) && u.Child(int(p - 1)) == nodos[L + 1];
+  };
+  int L = nivel;
+  if (L < 0 || L >= idx::kMaxLevels) return Paso::kFallo;
+  bool first = true;
   for (;;) {
-    if (!ReadLevel(L, nodos[L])) return stop();
+    if (!ReadLevel(L, nodos[L])) return Paso::kFallo;
     Node b = Level(L);
     int n = b.Count();
     cuentas_[L] = n;
+    if (first) {
+      first = false;
+      if (vigila && check && hayRef_ && enRef_ && !IsRef(b, int(posiciones[L]))) return Paso::kMovido;
+    }
     int e = static_cast<int>(std::min<uint32_t>(posiciones[L], uint32_t(n + 1)));
     if (next) {
       if (e <= n && b.Child(e) != 0) {
@@ -372,7 +477,7 @@ bool VelIdx::Step(unsigned& reg, bool next) {
         posiciones[L] = static_cast<uint32_t>(e + 1);
         uint32_t c = b.Child(e);
         do {
-          if (++L >= idx::kMaxLevels || !ReadLevel(L, c)) return stop();
+          if (++L >= idx::kMaxLevels || !ReadLevel(L, c)) return Paso::kFallo;
           const Node d = Level(L);
           nodos[L] = c;
           cuentas_[L] = d.Count();
@@ -385,10 +490,11 @@ bool VelIdx::Step(unsigned& reg, bool next) {
       } else {
         // Node used up: up to the first level whose subtree was left of an entry.
         for (;;) {
-          if (--L < 0) return stop();
-          if (posiciones[L] > uint32_t(cuentas_[L])) continue;
-          if (!ReadLevel(L, nodos[L])) return stop();
-          cuentas_[L] = Level(L).Count();
+          if (--L < 0) return End();
+          if (!ReadLevel(L, nodos[L])) return Paso::kFallo;
+          const Node u = Level(L);
+          cuentas_[L] = u.Count();
+          if (vigila && !leads(u, L)) return Paso::kMovido;
           if (posiciones[L] <= uint32_t(cuentas_[L])) break;
         }
         e = static_cast<int>(posiciones[L]);
@@ -399,7 +505,7 @@ bool VelIdx::Step(unsigned& reg, bool next) {
         posiciones[L] = static_cast<uint32_t>(e);
         uint32_t c = b.Child(e - 1);
         for (;;) {
-          if (++L >= idx::kMaxLevels || !ReadLevel(L, c)) return stop();
+          if (++L >= idx::kMaxLevels || !ReadLevel(L, c)) return Paso::kFallo;
           const Node d = Level(L);
           nodos[L] = c;
           n = d.Count();
@@ -415,10 +521,12 @@ bool VelIdx::Step(unsigned& reg, bool next) {
       } else {
         // Node used up: up to the first level whose subtree was right of an entry.
         for (;;) {
-          if (--L < 0) return stop();
-          if (posiciones[L] <= 1) continue;
-          if (!ReadLevel(L, nodos[L])) return stop();
-          cuentas_[L] = Level(L).Count();
+          if (--L < 0) return End();
+          if (!vigila && posiciones[L] <= 1) continue;
+          if (!ReadLevel(L, nodos[L])) return Paso::kFallo;
+          const Node u = Level(L);
+          cuentas_[L] = u.Count();
+          if (vigila && !leads(u, L)) return Paso::kMovido;
           const uint32_t p = std::min<uint32_t>(posiciones[L], uint32_t(cuentas_[L] + 1));
           if (p > 1) {
             posiciones[L] = p - 1;
@@ -429,12 +537,122 @@ bool VelIdx::Step(unsigned& reg, bool next) {
       }
     }
     nivel = static_cast<short>(L);
-    if (++pasos_ > limit) return stop();  // longer than the tree can hold: a loop
+    if (++pasos_ > limit) {
+      // Unless the tree has grown since the walk began.
+      if (!vigila || !ReadHeader() || pasos_ > longest()) return Paso::kFallo;
+      limit = longest();
+    }
     const Node f = Level(L);
+    if (vigila && check && hayRef_ && !FollowsRef(f, e, next)) return Paso::kMovido;
     if (f.Reg(e) != 0) {
       reg = f.Reg(e);
       std::memcpy(X_aixx, f.Entry(e), static_cast<size_t>(idx::EntrySize(k)));
-      return true;
+      return Paso::kEntrada;
+    }
+  }
+}
+
+VelIdx::Paso VelIdx::End() {
+  if (!puedeCambiar_) return Paso::kFin;
+  if (!ReadHeader()) return Paso::kFallo;
+  return raiz == nodos[0] ? Paso::kFin : Paso::kMovido;
+}
+
+// Entries with one key may be several even in a VelIdx (a live one beside
+// deleted ones): the record tells them apart.
+bool VelIdx::IsRef(const Node& b, int e) const {
+  if (e < 1 || e > b.Count() || std::memcmp(b.Key(e), refCve_, size_t(longCve)) != 0) return false;
+  // A record cleared since (Baja) leaves the entry where it was.
+  return b.Reg(e) == refReg_ || b.Reg(e) == 0;
+}
+
+bool VelIdx::FollowsRef(const Node& b, int e, bool next) const {
+  const int c = std::memcmp(b.Key(e), refCve_, size_t(longCve));
+  if (c == 0) return refReg_ == 0 || b.Reg(e) != refReg_;
+  return next ? c > 0 : c < 0;
+}
+
+void VelIdx::SetRef(const unsigned char* entry) {
+  std::memcpy(refCve_, entry, size_t(longCve));
+  refReg_ = GetU32le(entry + longCve);
+  hayRef_ = enRef_ = true;
+}
+
+bool VelIdx::StartOver(bool next) {
+  nivel = -1;
+  hayRef_ = false;
+  pasos_ = 0;
+  if (raiz == 0 || !ReadLevel(0, raiz)) return false;
+  const int n = Level(0).Count();
+  nodos[0] = raiz;
+  cuentas_[0] = n;
+  posiciones[0] = next ? 0 : static_cast<uint32_t>(n + 1);
+  nivel = 0;
+  return true;
+}
+
+// The entry the position stood on (refCve_, refReg_) is searched again from
+// the root as the file is now. A VelIdx steps on from the entry with its key;
+// a VelIdxDup looks for its record among the entries with its key. When the
+// entry is gone, a walk forward goes on with the first entry after its key,
+// a walk back with the last one before it.
+VelIdx::Paso VelIdx::Rejoin(unsigned& reg, bool next) {
+  // Every node is read from the file again: the levels, and the inner nodes
+  // kept for searches, which a split half written may have left out of date
+  // with a header that already counts its new nodes.
+  std::fill(std::begin(nivelesNodo_), std::end(nivelesNodo_), 0u);
+  nivelesLeidos_ = 0;
+  ++keptGen_;
+  puedeCambiar_ = true;
+  if (!ReadHeader()) return Paso::kFallo;
+  if (!hayRef_) {
+    // No entry reached yet: the walk starts again from its end.
+    if (raiz == 0) return Paso::kFin;
+    return StartOver(next) ? StepPath(reg, next, true) : Paso::kFallo;
+  }
+  const int k = longCve;
+  unsigned char cve[idx::kMaxKeyLen];
+  std::memcpy(cve, refCve_, size_t(k));
+  const uint32_t want = refReg_;
+  const bool dup = TipoFile() == kTipoIdxDup;
+  // The path to the first entry not below the key: a step forward from
+  // before it reaches it, a step back from it the last entry below the key.
+  auto seek = [&](bool forward) {
+    unsigned r = 0;
+    const bool ok = Search(cve, r) >= 0 && profundidad_ > 0;
+    std::memcpy(refCve_, cve, size_t(k));
+    refReg_ = want;
+    hayRef_ = true;
+    enRef_ = false;
+    if (!ok) return false;
+    nivel = static_cast<short>(profundidad_ - 1);
+    if (forward) --posiciones[nivel];
+    return true;
+  };
+  auto back = [&]() { return seek(false) ? StepPath(reg, false, true) : Paso::kFallo; };
+  if (!dup && !next) return back();
+  if (!seek(true)) return Paso::kFallo;
+  for (;;) {
+    const Paso p = StepPath(reg, true, false);
+    if (p == Paso::kMovido) {
+      seek(true);  // keeps the entry to search for the next attempt
+      return p;
+    }
+    if (p != Paso::kEntrada) return next || p != Paso::kFin ? p : back();
+    const int c = std::memcmp(X_aixx, cve, size_t(k));
+    if (c < 0) {
+      // Below the key: the tree changed again while it was searched.
+      seek(true);
+      return Paso::kMovido;
+    }
+    if (c > 0) return next ? p : back();  // the entry is gone
+    if (want == 0) {
+      if (next) return p;  // a live entry where a deleted one was found
+      continue;
+    }
+    if (!dup || reg == want) {
+      SetRef(U(X_aixx));
+      return StepPath(reg, next, true);
     }
   }
 }
@@ -445,7 +663,7 @@ short VelIdx::Alta(const char* key, unsigned reg) {
   const int m = idx::MaxEntries(k);
   unsigned char cve[idx::kMaxKeyLen];
   std::memcpy(cve, key, static_cast<size_t>(k));
-  if (Red && !ReadHeader()) return 0;
+  if (Stale() && !ReadHeader()) return 0;
   // The search of an insertion stops where the key goes, deleted entry or not.
   unsigned found = 0;
   const int r = Search(cve, found);
@@ -464,10 +682,12 @@ short VelIdx::Alta(const char* key, unsigned reg) {
   if (ultimo >= nodosArchivo_) return 0;
 
   auto fail = [this]() {
+    EndWrites();
     nivel = -1;
     ReadHeader();
     return short{0};
   };
+  BeginWrites();
   std::memcpy(X_aixx, cve, static_cast<size_t>(k));
   PutU32le(U(X_aixx) + k, reg);
   PutU32le(U(X_aixx) + k + 4, 0);
@@ -530,7 +750,7 @@ short VelIdx::Alta(const char* key, unsigned reg) {
   }
   if (grown) {
     std::memset(other, 0, idx::kNodeSize);
-    idx::EncodeHeader(other, idx::Header{ultimo, raiz});
+    idx::EncodeHeader(other, HeaderNow(raiz));
     if (!WriteNode(0, other)) return fail();
   }
   // Puts back the nodes of the levels first ... last - 1 (from the bottom up,
@@ -540,7 +760,7 @@ short VelIdx::Alta(const char* key, unsigned reg) {
     for (int l = last - 1; l >= first; --l) WriteNode(nodos[l], antes[l]);
     if (raiz != raizAntes) {
       std::memset(other, 0, idx::kNodeSize);
-      idx::EncodeHeader(other, idx::Header{ultimo, raizAntes});
+      idx::EncodeHeader(other, HeaderNow(raizAntes));
       WriteNode(0, other);
     }
     std::memset(other, 0, idx::kNodeSize);
@@ -570,6 +790,9 @@ short VelIdx::Alta(const char* key, unsigned reg) {
   std::memcpy(X_aixx, cve, static_cast<size_t>(k));
   PutU32le(U(X_aixx) + k, reg);
   PutU32le(U(X_aixx) + k + 4, 0);
+  SetRef(U(X_aixx));
+  hayRef_ = nivel >= 0;
+  EndWrites();
   Notifica(3);
   GrabaStatus();
   return 1;
@@ -590,7 +813,10 @@ short VelIdx::Baja(const char* key, unsigned reg) {
   const int e = static_cast<int>(posiciones[nivel]);
   if (!ReadNode(n) || e < 1 || e > b.Count() || b.Reg(e) != reg) return 0;
   b.SetReg(e, 0);
-  if (!WriteNode(n, X_buff)) return 0;
+  BeginWrites();
+  const bool written = WriteNode(n, X_buff);
+  EndWrites();
+  if (!written) return 0;
   SetCurrentKey(cve, k);
   GrabaStatus();
   return 1;
@@ -627,6 +853,7 @@ short VelIdx::RestoreSaved(bool* onEntry) {
 
 bool VelIdx::PastTheLast() {
   nivel = -1;
+  hayRef_ = false;
   if (raiz == 0) return true;
   if (!ReadNode(raiz)) return false;
   const int n = Buff().Count();

@@ -47,10 +47,18 @@
 // (Prof) are library-wide: index operations must not interleave (the library
 // is single-threaded). When Red is set, every Busca and every walk that starts
 // over rereads the header, since another workstation may have grown the tree,
-// and every step of a walk rereads the nodes it takes entries from. With Red
-// clear (nobody else writes the file) a walk keeps the nodes of its path and
-// reads each node once.
+// and every step of a walk rereads the nodes it takes entries from and counts
+// and children from them as they are now. A walk never loses an entry that was
+// in the index from its start to its end, nor meets one twice, while other
+// workstations (or other objects of the process, under any spelling of the
+// path) split nodes under it: a step that finds its path no longer leading to
+// the entry it stood on, or the root no longer the one it started from,
+// searches that entry again and goes on from it. Nodes are read whole between
+// two readings of the header's write sequence (vel_idx_node.h). With Red clear
+// (nobody else writes the file) a walk keeps the nodes of its path and reads
+// each node once.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -108,7 +116,11 @@ class VelIdx : public VelFil {
   // read; reg receives the record of the entry found.
   int Search(const unsigned char* key, unsigned& reg);
   // One step of the walk from the current position, over deleted entries;
-  // true when a live entry was reached (its record in reg).
+  // true when a live entry was reached (its record in reg). When the tree
+  // may have changed since the path was read (Red set, or another object of
+  // the process wrote an index), the path is checked as it goes against the
+  // nodes as they are now; when another writer moved the entries under it,
+  // the position is found again from the entry it stood on.
   bool Step(unsigned& reg, bool next);
   // Reads node n (checked as ReadNode does) into the buffer of level L of the
   // path. With Red clear a node the level already holds is not read again;
@@ -119,6 +131,10 @@ class VelIdx : public VelFil {
   // Starts an operation that walks: no level read in it yet, and none kept
   // when an index of the process has been written since they were read.
   void StartLevels();
+  // True when someone else may have changed the file since this object last
+  // read its header: another workstation (Red) or another object of the
+  // process.
+  bool Stale() const;
   idx::Node Level(int L) { return idx::Node(niveles_[L], longCve); }
   bool ReadHeader();
   // True when n is one of the nodes 1 ... last; with Red set the header is
@@ -128,6 +144,20 @@ class VelIdx : public VelFil {
   // count; with Red clear, a node already there is not read again.
   bool ReadNode(uint32_t n);
   bool WriteNode(uint32_t n, unsigned char* buf);
+  // Reads node n into buf. With Red, between two even and equal readings of
+  // the header's write sequence (vel_idx_node.h): a node read while another
+  // process writes it may hold some of its old bytes and some of its new ones
+  // (entries lost or twice). A sequence that stays odd for kEsperaMaxima is
+  // a writer stopped halfway: the node is then taken as it is.
+  bool ReadWhole(uint32_t n, unsigned char* buf);
+  bool ReadSeq(uint64_t* seq);
+  static constexpr std::chrono::milliseconds kEsperaMaxima{200};
+  // With Red, the writes of one Alta or Baja go between an odd sequence and
+  // the even one after it.
+  void BeginWrites();
+  void EndWrites();
+  bool WriteSeq(uint64_t seq);
+  idx::Header HeaderNow(uint32_t root) const { return idx::Header{ultimo, root, seq_}; }
   void SetCurrentKey(const unsigned char* key, int len);
   // RestPos of the saved key; *onEntry tells whether the position is on a live
   // entry rather than past the last one.
@@ -153,6 +183,25 @@ class VelIdx : public VelFil {
   short nivel = -1;                           // current level; -1 = no position
 
  private:
+  // How one step over the path ended: on an entry, past the last one, on a
+  // node that cannot be read, or on a path that no longer matches the tree.
+  enum class Paso { kEntrada, kFin, kFallo, kMovido };
+  Paso StepPath(unsigned& reg, bool next, bool check);
+  // The step after the tree changed under the path: searches the entry the
+  // position stood on again and steps from it (from the first or last entry
+  // when the walk had reached none yet).
+  Paso Rejoin(unsigned& reg, bool next);
+  // Puts the position before the first entry (next) or after the last one.
+  bool StartOver(bool next);
+  // The end of a walk: past the last entry, unless the root is no longer the
+  // one the path started from (the tree grew a level above it).
+  Paso End();
+  // Whether entry e of a node is the entry the position stands on, and
+  // whether a step may reach it after that one.
+  bool IsRef(const idx::Node& b, int e) const;
+  bool FollowsRef(const idx::Node& b, int e, bool next) const;
+  void SetRef(const unsigned char* entry);
+
   int profundidad_ = 0;                       // levels on the path after Search
   int cuentas_[idx::kMaxLevels] = {};         // entry counts of the path's nodes
   uint64_t nodosArchivo_ = 0;                 // whole nodes in the file, header included
@@ -165,6 +214,16 @@ class VelIdx : public VelFil {
   uint32_t nivelesNodo_[idx::kMaxLevels] = {};  // the node each level holds; 0 none
   uint64_t nivelesWrites_ = 0;                // index writes of the process when they were read
   unsigned nivelesLeidos_ = 0;                // levels read in this operation (one bit a level)
+  uint64_t vistoWrites_ = 0;                  // index writes of the process when the header was current
+  uint64_t seq_ = 0;                          // the header's write sequence, as read or written
+  bool escribiendo_ = false;                  // between BeginWrites and EndWrites (seq_ odd)
+  bool puedeCambiar_ = false;                 // the path may be out of date in this operation
+  // The last entry the position reached (key and record), and whether the
+  // position stands on it still (enRef_) or before or after it.
+  unsigned char refCve_[idx::kMaxKeyLen] = {};
+  uint32_t refReg_ = 0;
+  bool hayRef_ = false;
+  bool enRef_ = false;
   // Inner nodes kept for searches, node n in slot n % kKeptNodes. Their keys
   // and children change only when a node is split, which always adds a node
   // (the header's last node grows); record numbers may be cleared in place,

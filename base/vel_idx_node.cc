@@ -8,12 +8,14 @@ void EncodeHeader(unsigned char* buf, const Header& h) {
   PutU32le(buf + 4, h.root);
   buf[8] = static_cast<unsigned char>(kMarker & 0xFF);
   buf[9] = static_cast<unsigned char>(kMarker >> 8);
+  PutU64le(buf + kSeqOffset, h.seq);
 }
 
 bool DecodeHeader(const unsigned char* buf, Header* h) {
   if ((buf[8] | buf[9] << 8) != kMarker) return false;
   h->last = GetU32le(buf);
   h->root = GetU32le(buf + 4);
+  h->seq = GetU64le(buf + kSeqOffset);
   return true;
 }
 

@@ -12,6 +12,13 @@
 //        8     2  marker 0x0300 (the bytes 00 03)
 //       10  1014  no meaning (whatever the writer's node buffer held)
 //
+// Our writers keep a write sequence in bytes 16 ... 23 of the header (64
+// bits): odd while one of them is writing nodes, even otherwise. A reader on
+// a shared drive takes a node only when the sequence was even and the same
+// before and after reading it, since a node read while another process
+// writes it may hold some of its old bytes and some of its new ones. Other
+// programs may leave anything in those bytes; readers then only read again.
+//
 // Nodes 1 ... last, the tree:
 //
 //   OFFSET                  SIZE  MEANING
@@ -41,6 +48,7 @@ inline constexpr int kMaxLevels = 15;    // deepest search path
 inline constexpr uint16_t kMarker = 0x0300;
 inline constexpr int kEntryBase = 5;     // offset of entry 1
 inline constexpr int kWorkSize = kNodeSize + kMaxKeyLen + 8;
+inline constexpr int kSeqOffset = 16;    // the write sequence in the header
 
 constexpr int EntrySize(int k) { return k + 8; }
 constexpr int MaxEntries(int k) { return (kNodeSize - kEntryBase) / EntrySize(k); }
@@ -55,9 +63,10 @@ static_assert(kEntryBase + (MaxEntries(1) + 1) * EntrySize(1) <= kWorkSize);
 struct Header {
   uint32_t last = 0;
   uint32_t root = 0;
+  uint64_t seq = 0;
 };
 
-// Writes last, root and the marker into the first 10 bytes of buf; the other
+// Writes last, root, the marker and the write sequence into buf; the other
 // bytes are left as they are.
 void EncodeHeader(unsigned char* buf, const Header& h);
 

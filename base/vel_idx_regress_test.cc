@@ -58,7 +58,9 @@ TEST(VelIdxRegressTest, SplitStoppedByAFailedReadOrWriteLosesNoEntry) {
     const long reads = plat::FaultCalls(plat::FaultOp::kRead);
     const long writes = plat::FaultCalls(plat::FaultOp::kWrite);
     plat::ClearFaults();
-    if (writes < 3) continue;  // no split: one node written in place
+    // No split: one node written in place (on a shared drive, between the two
+    // writes of the write sequence).
+    if (writes < (VelFil::Red ? 5 : 3)) continue;
     ++splits;
     for (plat::FaultOp op : {plat::FaultOp::kRead, plat::FaultOp::kWrite}) {
       const long calls = op == plat::FaultOp::kRead ? reads : writes;

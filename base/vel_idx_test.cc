@@ -2,6 +2,7 @@
 #include "testing/test_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <memory>
 #include <random>
 #include <algorithm>
+#include <atomic>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -630,6 +633,178 @@ TEST_F(IdxTest, ProcessesOnOneFileSeeEachOthersAdditions) {
   ASSERT_TRUE(p.Tell());
   EXPECT_TRUE(p.ChildSucceeded());
 }
+
+// A walk stands on one entry while another writer adds keys that split the
+// nodes under it (the leaf it stands in, the nodes above, the root); then it
+// goes on. It meets every entry that follows its own in the index as it is
+// then, once each and in order: none is lost because a node was split, none
+// comes twice because entries moved right. The writer is another process on
+// a shared drive, or another object of this process, under the same name
+// (which tells the walker to restore its place) or under another spelling of
+// the path (which tells it nothing).
+enum class Writer { kProcess, kObject, kObjectOtherName };
+
+struct SplitCase {
+  const char* name;
+  bool dup;
+  std::vector<int> before;  // keys in the index when the walk starts
+  int stop;                 // the walk stands on this key
+  bool next;                // and walks in this direction
+  std::vector<int> added;   // keys the writer adds meanwhile
+};
+
+std::vector<int> Range(int from, int to, int step = 1) {
+  std::vector<int> v;
+  for (int i = from; i <= to; i += step) v.push_back(i);
+  return v;
+}
+
+const SplitCase kSplitCases[] = {
+    {"LeafItStandsInSplits", false, Range(1, 120), 110, true, Range(121, 200)},
+    {"RootSplits", false, Range(1, 70), 65, true, Range(71, 400)},
+    {"KeysBeforeItMoveItsEntryRight", false, Range(2, 600, 2), 560, true, Range(1, 599, 2)},
+    {"BackwardWalkAsKeysAreAddedBothSides", false, Range(2, 600, 2), 40, false, Range(1, 999, 2)},
+    {"DuplicatesOfEveryKey", true, Range(1, 150), 140, true, Range(1, 300)},
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class IdxSplitUnderWalkTest : public IdxTest,
+                              public ::testing::WithParamInterface<std::tuple<SplitCase, std::tuple<Writer, int>>> {};
+
+TEST_P(IdxSplitUnderWalkTest, WalkMeetsEveryFollowingEntryOnceWhenNodesSplitUnderIt) {
+  const SplitCase& c = std::get<0>(GetParam());
+  const auto [writer, red] = std::get<1>(GetParam());
+  RedGuard g(static_cast<unsigned char>(writer == Writer::kProcess ? 1 : red));
+  constexpr int k = 6;
+  auto make = [&](const std::string& path) {
+    return c.dup ? IdxPtr<>(new VelIdxDup(path.c_str(), k)) : IdxPtr<>(new VelIdx(path.c_str(), k));
+  };
+  // Records: the key times ten, plus one for the writer's entries.
+  {
+    auto w = make(Path());
+    ASSERT_EQ(w->Crea(VelFil::ModoCompartido), 0);
+    for (int v : c.before) ASSERT_TRUE(w->Alta(NumKey(v, k).c_str(), unsigned(v * 10)));
+  }
+  auto add = [&](VelIdx& w) {
+    for (int v : c.added)
+      if (!w.Alta(NumKey(v, k).c_str(), unsigned(v * 10 + 1))) return false;
+    return true;
+  };
+  std::unique_ptr<ChildProcess> child;
+  if (writer == Writer::kProcess) {
+    child = std::make_unique<ChildProcess>();
+    ASSERT_TRUE(child->Ok());
+    if (child->IsChild()) {
+      auto w = make(Path());
+      const bool ok = child->Wait() && w->Abre(VelFil::ModoCompartido) == 0 && add(*w) && child->Tell();
+      w->Cierra(0);
+      ::_exit(ok ? 0 : 1);
+    }
+  }
+  auto x = make(Path());
+  ASSERT_EQ(x->Abre(VelFil::ModoCompartido), 0);
+  const short way = c.next ? 1 : 0;
+  unsigned r = 0;
+  do ASSERT_TRUE(x->Mueve(r, way));
+  while (r != unsigned(c.stop * 10));
+
+  if (writer == Writer::kProcess) {
+    ASSERT_TRUE(child->Tell());
+    ASSERT_TRUE(child->Wait()) << "the other process's additions";
+    ASSERT_TRUE(child->ChildSucceeded());
+  } else {
+    auto w = make(writer == Writer::kObject ? Path() : dir / "./idx.i01");
+    ASSERT_EQ(w->Abre(VelFil::ModoCompartido), 0);
+    ASSERT_TRUE(add(*w));
+  }
+  std::vector<std::pair<std::string, unsigned>> rest;
+  while (x->Mueve(r, way)) rest.emplace_back(std::string(x->RetCve()), r);
+
+  auto fresh = make(Path());
+  ASSERT_EQ(fresh->Abre(VelFil::ModoCompartido), 0);
+  auto all = Walk(*fresh, c.next);
+  auto at = std::find(all.begin(), all.end(), std::make_pair(NumKey(c.stop, k), unsigned(c.stop * 10)));
+  ASSERT_NE(at, all.end());
+  const std::vector<std::pair<std::string, unsigned>> want(at + 1, all.end());
+  ASSERT_EQ(rest.size(), want.size());
+  EXPECT_EQ(rest, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, IdxSplitUnderWalkTest,
+    ::testing::Combine(::testing::ValuesIn(kSplitCases),
+                       ::testing::Values(std::make_tuple(Writer::kProcess, 1), std::make_tuple(Writer::kObject, 0),
+                                         std::make_tuple(Writer::kObject, 1),
+                                         std::make_tuple(Writer::kObjectOtherName, 0),
+                                         std::make_tuple(Writer::kObjectOtherName, 1))),
+    [](const auto& info) {
+      const Writer w = std::get<0>(std::get<1>(info.param));
+      const int red = std::get<1>(std::get<1>(info.param));
+      return std::string(std::get<0>(info.param).name) +
+             (w == Writer::kProcess ? "AnotherProcess" : w == Writer::kObject ? "AnotherObject"
+                                                                              : "AnotherObjectOtherPath") +
+             (red && w != Writer::kProcess ? "Shared" : "");
+    });
+
+// One process adds 10,000 keys (ascending, or in random order) while this one
+// walks the index again and again. The writer publishes how many additions it
+// has finished; every walk meets, in strictly ascending order, every key whose
+// addition was finished when the walk began.
+class IdxWalkWhileAddingTest : public IdxTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(IdxWalkWhileAddingTest, EveryWalkMeetsEveryEntryCommittedBeforeItBegan) {
+  const bool random = GetParam();
+  RedGuard g(1);
+  constexpr int k = 8;
+  constexpr int kAdds = 10000;
+  std::vector<int> keys = Range(1, kAdds);
+  if (random) std::shuffle(keys.begin(), keys.end(), std::mt19937(20270103));
+  Create(k)->Cierra(0);
+  void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto* done = new (shared) std::atomic<int>(0);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    VelIdx w(Path().c_str(), k);
+    bool ok = w.Abre(VelFil::ModoCompartido) == 0;
+    for (int i = 0; ok && i < kAdds; ++i) {
+      ok = w.Alta(NumKey(keys[size_t(i)], k).c_str(), unsigned(keys[size_t(i)]));
+      done->store(i + 1, std::memory_order_release);
+    }
+    w.Cierra(0);
+    ::_exit(ok ? 0 : 1);
+  }
+  int walks = 0, missed = 0, disorder = 0;
+  std::vector<char> seen(kAdds + 1);
+  for (bool last = false; !last;) {
+    const int committed = done->load(std::memory_order_acquire);
+    last = committed == kAdds;
+    VelIdx x(Path().c_str(), k);
+    ASSERT_EQ(x.Abre(VelFil::ModoSoloLeer), 0);
+    std::fill(seen.begin(), seen.end(), 0);
+    unsigned r = 0, before = 0;
+    while (x.Mueve(r, 1)) {
+      disorder += r <= before;
+      before = r;
+      if (r <= unsigned(kAdds)) seen[r] = 1;
+    }
+    for (int i = 0; i < committed; ++i) missed += !seen[size_t(keys[size_t(i)])];
+    ++walks;
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::munmap(shared, sizeof(std::atomic<int>));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer's additions";
+  EXPECT_GE(walks, 2);
+  EXPECT_EQ(missed, 0) << "committed entries missed over " << walks << " walks";
+  EXPECT_EQ(disorder, 0) << "steps not to a greater key over " << walks << " walks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, IdxWalkWhileAddingTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Random" : "Ascending"); });
 
 // Random additions and deletions, checked against a multimap in which a new
 // entry goes before the entries with its key, as in the index.

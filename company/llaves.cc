@@ -2,6 +2,7 @@
 #include "company/llaves.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include "company/registros_gex.h"
@@ -36,12 +37,31 @@ void LlaveInve(char* out, const char* producto) {
   out[kLonLlaveInve] = '\0';
 }
 
-void LlaveMovin(char* out, const char* producto, unsigned char almacen, long numero, char tipoMov) {
+namespace {
+
+// The number and movement kind of a movement key, at byte 17.
+void NumeroYTipo(char* out, long numero, char tipoMov, bool motor) {
+  if (!motor) {
+    Numero7(out + 17, numero);
+    out[24] = tipoMov;
+  } else {
+    const auto n = static_cast<std::uint32_t>(numero < 0 ? 0 : numero);
+    out[17] = static_cast<char>(n >> 24);
+    out[18] = static_cast<char>(n >> 16);
+    out[19] = static_cast<char>(n >> 8);
+    out[20] = static_cast<char>(n);
+    out[21] = tipoMov;
+    std::memset(out + 22, 0, kLonLlaveMovin - 22);
+  }
+  out[kLonLlaveMovin] = '\0';
+}
+
+}  // namespace
+
+void LlaveMovin(char* out, const char* producto, unsigned char almacen, long numero, char tipoMov, bool motor) {
   Texto(out, producto, reg::kLonProd);
   out[16] = static_cast<char>(almacen);
-  Numero7(out + 17, numero);
-  out[24] = tipoMov;
-  out[kLonLlaveMovin] = '\0';
+  NumeroYTipo(out, numero, tipoMov, motor);
 }
 
 void LlaveMult(char* out, const char* producto, unsigned char almacen) {
@@ -67,10 +87,8 @@ void llave_16(char* out, const char* movimiento) {
   out[reg::kLonProd] = '\0';
 }
 
-void llave_minv(char* out, const char* movimiento, long numero) {
+void llave_minv(char* out, const char* movimiento, long numero, bool motor) {
   std::memcpy(out, movimiento + reg::kMinvClvArt, reg::kLonProd);
   out[16] = movimiento[reg::kMinvAlmacen];
-  Numero7(out + 17, numero);
-  out[24] = movimiento[reg::kMinvTipoMov];
-  out[kLonLlaveMovin] = '\0';
+  NumeroYTipo(out, numero, movimiento[reg::kMinvTipoMov], motor);
 }

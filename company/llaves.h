@@ -19,6 +19,11 @@
 //                                          7 characters, movement kind
 // A text source ends at its NUL or its length, whichever comes first. The
 // buffers hold the bytes and the NUL (kLon... + 1).
+//
+// The movement keys know the index kind: for an engine index (motor) the
+// number is the record number as 4 bytes, most significant first, and the
+// movement kind follows it at byte 21 (22 bytes: the key of the engine's
+// index over Clv_art+Almacen+num_reg+Tipo_mov); the bytes after it are zero.
 #pragma once
 
 inline constexpr int kLonLlaveClPv = 5;
@@ -30,9 +35,10 @@ inline constexpr int kLonLlaveDoc = 8;
 void LlaveClPv(char* out, const char* clave);
 void LlaveVend(char* out, const char* clave);
 void LlaveInve(char* out, const char* producto);
-void LlaveMovin(char* out, const char* producto, unsigned char almacen, long numero, char tipoMov);
+void LlaveMovin(char* out, const char* producto, unsigned char almacen, long numero, char tipoMov,
+                bool motor = false);
 void LlaveMult(char* out, const char* producto, unsigned char almacen);
 void llave_fact(char* out, const char* registro);
 void llave_comp(char* out, const char* registro);
 void llave_16(char* out, const char* movimiento);
-void llave_minv(char* out, const char* movimiento, long numero);
+void llave_minv(char* out, const char* movimiento, long numero, bool motor = false);

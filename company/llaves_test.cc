@@ -29,6 +29,22 @@ TEST(Llaves, WarehouseZeroIsAByteInsideTheKey) {
   EXPECT_EQ(std::string(k, kLonLlaveMovin), std::string("TORNILLO        \x03" "0000042\x33", 25));
 }
 
+// An engine index over Clv_art+Almacen+num_reg+Tipo_mov keeps the record
+// number as 4 bytes, most significant first, so that a walk's bound finds
+// its rows.
+TEST(Llaves, MovementKeysOfAnEngineIndexHoldTheRecordNumberAsFourBytes) {
+  char k[kLonLlaveMovin + 1];
+  LlaveMovin(k, "TORNILLO", 3, 0x01020304, 51, true);
+  EXPECT_EQ(std::string(k, kLonLlaveMovin),
+            std::string("TORNILLO        \x03\x01\x02\x03\x04\x33\0\0\0", 25));
+  std::string minv(96, ' ');
+  minv.replace(0, 16, "PROD-1          ");
+  minv[reg::kMinvAlmacen] = 2;
+  minv[reg::kMinvTipoMov] = 7;
+  llave_minv(k, minv.data(), 258, true);
+  EXPECT_EQ(std::string(k, 22), std::string("PROD-1          \x02\0\0\x01\x02\x07", 22));
+}
+
 TEST(Llaves, KeysFromRecords) {
   std::string fact(189, ' '), comp(145, ' '), minv(96, ' ');
   fact.replace(reg::kFactTipDoc, 8, "F    123");

@@ -24,14 +24,14 @@ int Compara(const char* a, const char* b, int n) {
 // warehouse (and movement number), so the key of an upper bound is followed
 // by bytes 255 (after the warehouse, when one is given): it reaches past
 // every entry of the bound's product instead of stopping at its first one.
-void LlaveDe(short tabla, char* out, const char* cota, const MyVarEstad& v, bool superior) {
+void LlaveDe(short tabla, char* out, const char* cota, const MyVarEstad& v, bool superior, bool motor) {
   const unsigned char almacen = v.almacen != 0 || !superior ? v.almacen : 0xFF;
   switch (tabla) {
     case kTablaInventario:
       LlaveInve(out, cota);
       break;
     case kTablaMovimientos:
-      LlaveMovin(out, cota, almacen, 0, v.tipoMov);
+      LlaveMovin(out, cota, almacen, 0, v.tipoMov, motor);
       if (superior) std::memset(out + 17, 0xFF, kLonLlaveMovin - 17);
       break;
     case kTablaMultialmacen:
@@ -47,6 +47,9 @@ void RangoLlaves(short tabla, const MyVarEstad& v, uint32_t& primero, uint32_t& 
                  VelFil* indice) {
   const bool clpv = tabla == kTablaClientes || tabla == kTablaProveedores;
   const int n = clpv ? 5 : 16;
+  // An engine index keeps the record number in its own form.
+  const short tipo = indice->TipoFile();
+  const bool motor = tipo == VelFil::kTipoIdxBDE || tipo == VelFil::kTipoIdxBDEDup;
   char lo[17], hi[17];
   const int lonLo = CotaRango(lo, clpv ? v.clavD : v.prodD, n, false);
   int lonHi = CotaRango(hi, clpv ? v.clavH : v.prodH, n, true);
@@ -69,7 +72,7 @@ void RangoLlaves(short tabla, const MyVarEstad& v, uint32_t& primero, uint32_t& 
   ultimo = regUltimo;
   primero = regPrimero;
   if (Compara(hi, fk, lonHi) < 0 || Compara(lo, lk, lonLo) > 0) return;  // outside the index
-  LlaveDe(tabla, llave, hi, v, true);
+  LlaveDe(tabla, llave, hi, v, true, motor);
   reg = 0;
   if (indice->Busca(llave, reg)) {
     ultimo = reg;
@@ -80,16 +83,16 @@ void RangoLlaves(short tabla, const MyVarEstad& v, uint32_t& primero, uint32_t& 
     } else {
       for (int i = lonHi - 1; i >= 0 && hi[i] == ' '; --i) hi[i] = kFF;
     }
-    LlaveDe(tabla, llave, hi, v, true);
+    LlaveDe(tabla, llave, hi, v, true, motor);
     reg = 0;
     indice->Busca(llave, reg);
     if (indice->Mueve(reg, 0)) ultimo = reg;
   }
-  LlaveDe(tabla, llave, lo, v, false);
+  LlaveDe(tabla, llave, lo, v, false, motor);
   reg = 0;
   if (!indice->Busca(llave, reg) && tabla != kTablaInventario) {
     u_00s(lo, n);
-    LlaveDe(tabla, llave, lo, v, false);
+    LlaveDe(tabla, llave, lo, v, false, motor);
     reg = 0;
     indice->Busca(llave, reg);
   }

@@ -33,6 +33,10 @@ inline constexpr void PutU32le(unsigned char* p, std::uint32_t v) {
   p[2] = static_cast<unsigned char>(v >> 16);
   p[3] = static_cast<unsigned char>(v >> 24);
 }
+inline constexpr void PutU64le(unsigned char* p, std::uint64_t v) {
+  PutU32le(p, static_cast<std::uint32_t>(v));
+  PutU32le(p + 4, static_cast<std::uint32_t>(v >> 32));
+}
 inline constexpr void PutU16be(unsigned char* p, std::uint16_t v) {
   p[0] = static_cast<unsigned char>(v >> 8);
   p[1] = static_cast<unsigned char>(v);

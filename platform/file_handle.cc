@@ -290,21 +290,18 @@ bool FileClose(int handle, FileCause* cause) {
   return true;
 }
 
-long FileRead(int handle, void* buf, std::size_t n, FileCause* cause) {
-  SetCause(cause, FileCause::kNone);
-  Entry* e = Find(handle);
-  if (!e) return Fail(cause, FileCause::kInvalidHandle), -1;
+namespace {
+
+// Reads up to n bytes at offset: the count, or -1.
+long ReadAt(Entry* e, std::int64_t offset, void* buf, std::size_t n, FileCause* cause) {
   if (!e->canRead) return Fail(cause, FileCause::kAccessDenied), -1;
   // Through the mapping while the real read is in use; a test that replaces
   // the read sees every one.
-  if (n > 0 && Sys().pread == RealSys().pread && e->map.Copy(e->fd, e->pos, buf, n)) {
-    e->pos += static_cast<std::int64_t>(n);
-    return static_cast<long>(n);
-  }
+  if (n > 0 && Sys().pread == RealSys().pread && e->map.Copy(e->fd, offset, buf, n)) return static_cast<long>(n);
   std::size_t done = 0;
   auto* p = static_cast<unsigned char*>(buf);
   while (done < n) {
-    ssize_t r = Sys().pread(e->fd, p + done, n - done, static_cast<off_t>(e->pos + done));
+    ssize_t r = Sys().pread(e->fd, p + done, n - done, static_cast<off_t>(offset + done));
     if (r < 0) {
       if (errno == EINTR) continue;
       if (done == 0) return FailErrno(cause), -1;
@@ -313,20 +310,17 @@ long FileRead(int handle, void* buf, std::size_t n, FileCause* cause) {
     if (r == 0) break;
     done += static_cast<std::size_t>(r);
   }
-  if (done > 0) e->map.Reached(e->fd, e->pos + static_cast<std::int64_t>(done));
-  e->pos += static_cast<std::int64_t>(done);
+  if (done > 0) e->map.Reached(e->fd, offset + static_cast<std::int64_t>(done));
   return static_cast<long>(done);
 }
 
-long FileWrite(int handle, const void* buf, std::size_t n, FileCause* cause) {
-  SetCause(cause, FileCause::kNone);
-  Entry* e = Find(handle);
-  if (!e) return Fail(cause, FileCause::kInvalidHandle), -1;
+// Writes up to n bytes at offset: the count, or -1.
+long WriteAt(Entry* e, std::int64_t offset, const void* buf, std::size_t n, FileCause* cause) {
   if (!e->canWrite) return Fail(cause, FileCause::kAccessDenied), -1;
   std::size_t done = 0;
   const auto* p = static_cast<const unsigned char*>(buf);
   while (done < n) {
-    ssize_t w = Sys().pwrite(e->fd, p + done, n - done, static_cast<off_t>(e->pos + done));
+    ssize_t w = Sys().pwrite(e->fd, p + done, n - done, static_cast<off_t>(offset + done));
     if (w < 0) {
       if (errno == EINTR) continue;
       if (done == 0) return FailErrno(cause), -1;
@@ -335,8 +329,43 @@ long FileWrite(int handle, const void* buf, std::size_t n, FileCause* cause) {
     if (w == 0) break;
     done += static_cast<std::size_t>(w);
   }
-  e->pos += static_cast<std::int64_t>(done);
   return static_cast<long>(done);
+}
+
+}  // namespace
+
+long FileRead(int handle, void* buf, std::size_t n, FileCause* cause) {
+  SetCause(cause, FileCause::kNone);
+  Entry* e = Find(handle);
+  if (!e) return Fail(cause, FileCause::kInvalidHandle), -1;
+  const long r = ReadAt(e, e->pos, buf, n, cause);
+  if (r > 0) e->pos += r;
+  return r;
+}
+
+long FileWrite(int handle, const void* buf, std::size_t n, FileCause* cause) {
+  SetCause(cause, FileCause::kNone);
+  Entry* e = Find(handle);
+  if (!e) return Fail(cause, FileCause::kInvalidHandle), -1;
+  const long w = WriteAt(e, e->pos, buf, n, cause);
+  if (w > 0) e->pos += w;
+  return w;
+}
+
+long FileReadAt(int handle, std::int64_t offset, void* buf, std::size_t n, FileCause* cause) {
+  SetCause(cause, FileCause::kNone);
+  Entry* e = Find(handle);
+  if (!e) return Fail(cause, FileCause::kInvalidHandle), -1;
+  if (offset < 0) return Fail(cause, FileCause::kInvalidMode), -1;
+  return ReadAt(e, offset, buf, n, cause);
+}
+
+long FileWriteAt(int handle, std::int64_t offset, const void* buf, std::size_t n, FileCause* cause) {
+  SetCause(cause, FileCause::kNone);
+  Entry* e = Find(handle);
+  if (!e) return Fail(cause, FileCause::kInvalidHandle), -1;
+  if (offset < 0) return Fail(cause, FileCause::kInvalidMode), -1;
+  return WriteAt(e, offset, buf, n, cause);
 }
 
 std::int64_t FileSeek(int handle, std::int64_t offset, int origin, FileCause* cause) {

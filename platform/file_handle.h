@@ -74,6 +74,9 @@ bool FileClose(int handle, FileCause* cause);
 // cannot grow), or -1.
 long FileRead(int handle, void* buf, std::size_t n, FileCause* cause);
 long FileWrite(int handle, const void* buf, std::size_t n, FileCause* cause);
+// The same at offset, without using or moving the position.
+long FileReadAt(int handle, std::int64_t offset, void* buf, std::size_t n, FileCause* cause);
+long FileWriteAt(int handle, std::int64_t offset, const void* buf, std::size_t n, FileCause* cause);
 
 // Sets the position to offset from the start (origin 0), the current position
 // (1) or the end (2): the new position, or -1 (a negative or overflowing

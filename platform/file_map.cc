@@ -87,6 +87,21 @@ bool GuardedCopy(void* dst, const unsigned char* src, std::size_t n) {
   return g_guard.faulted == 0;
 }
 
+// Reads one byte with the guard up (a read the compiler cannot leave out):
+// false when its page was gone.
+bool GuardedTouch(const unsigned char* p) {
+  g_guard.faulted = 0;
+  g_guard.lo = p;
+  g_guard.hi = p + 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  const unsigned char c = *static_cast<const volatile unsigned char*>(p);
+  (void)c;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_guard.lo = nullptr;
+  g_guard.hi = nullptr;
+  return g_guard.faulted == 0;
+}
+
 }  // namespace
 
 ReadMap::ReadMap(ReadMap&& other) noexcept
@@ -132,10 +147,25 @@ bool ReadMap::Copy(int fd, std::int64_t offset, void* dst, std::size_t n) {
   if (base_ == nullptr && (tried_ || !Map(fd))) return false;
   if (offset < 0 || static_cast<std::uint64_t>(offset) > len_ || n > len_ - static_cast<std::size_t>(offset))
     return false;
-  if (GuardedCopy(dst, base_ + offset, n)) return true;
+  const std::size_t end = static_cast<std::size_t>(offset) + n;
+  if (GuardedCopy(dst, base_ + offset, n) && (n == 0 || static_cast<unsigned char*>(dst)[n - 1] != 0 ||
+                                              StillHolds(fd, end)))
+    return true;
   Drop();  // the file was cut short: mapped again at its new size by the next copy
   tried_ = false;
   return false;
+}
+
+// A copy that did not fault may still have read past a new end: the page that
+// holds it stays mapped, its bytes past the end zeros. Then the last byte
+// copied is 0 and the page after the copy's last one is gone from the file
+// (or is the mapping's last page), which is what is checked.
+bool ReadMap::StillHolds(int fd, std::size_t end) {
+  static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t next = ((end - 1) / page + 1) * page;
+  if (next < len_) return GuardedTouch(base_ + next);
+  struct stat st {};
+  return Sys().fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(end);
 }
 
 void ReadMap::Reached(int fd, std::int64_t end) {

@@ -9,8 +9,10 @@
 // size. A file cut short by another process does not end the program: a copy
 // that touches a page no longer in the file answers false, the mapping is
 // dropped and made again at the next copy (the caller reads with pread
-// meanwhile); only the bytes between the new end and the end of its last page
-// read as zeros until then.
+// meanwhile). The page that holds the new end does not fault: its bytes past
+// the end read as zeros, so a copy whose last byte is 0 checks that the file
+// still reaches it (the next page is still there, or the file's size), and
+// answers false when it does not.
 //
 // The mapping is made at the first copy (a file empty then is mapped once it
 // has grown). A file that cannot be mapped is read with pread for the life of
@@ -46,6 +48,8 @@ class ReadMap {
 
  private:
   bool Map(int fd);
+  // Whether the file still reaches end (see Copy).
+  bool StillHolds(int fd, std::size_t end);
 
   const unsigned char* base_ = nullptr;
   std::size_t len_ = 0;

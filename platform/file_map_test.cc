@@ -115,6 +115,38 @@ TEST_F(FileMapTest, AFileCutShortByAnotherProgramGivesShortReadsNotACrash) {
   EXPECT_TRUE(FileClose(h, nullptr));
 }
 
+// The page that holds a file's new end stays mapped: its bytes past the end
+// read as zeros, without a bus error. A read that reaches them answers the
+// short count a read past the end answers, never zeros as the file's bytes.
+TEST_F(FileMapTest, AReadPastTheNewEndInsideTheLastPageAnswersAShortCount) {
+  struct Case {
+    long cutTo;           // the file's new length (it was 10000 bytes: three pages)
+    std::int64_t offset;  // the read
+    std::size_t n;
+    std::size_t got;      // bytes it answers, all of them 'a'
+  };
+  const Case cases[] = {
+      {9000, 9500, 100, 0},    // inside the last mapped page
+      {9000, 8950, 100, 50},   // across the new end
+      {5000, 5500, 100, 0},    // inside a page whose next page is gone
+      {5000, 4000, 1000, 1000},
+      {5000, 4096, 1024, 904},
+      {4096, 4000, 200, 96},   // the new end on a page boundary
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cut to " << c.cutTo << ", " << c.n << " bytes at " << c.offset);
+    WriteFile(file, std::string(10000, 'a'));
+    const int h = FileOpen(file, kShared, nullptr);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(ReadAt(h, 0, 2), "aa");  // maps the file
+    ASSERT_EQ(::truncate(file.c_str(), c.cutTo), 0);
+    long got = -2;
+    EXPECT_EQ(ReadAt(h, c.offset, c.n, &got), std::string(c.got, 'a'));
+    EXPECT_EQ(got, static_cast<long>(c.got));
+    EXPECT_TRUE(FileClose(h, nullptr));
+  }
+}
+
 TEST_F(FileMapTest, ABusErrorOutsideTheMappingsStillEndsTheProgram) {
   WriteFile(file, std::string(65536, 'a'));
   const int h = FileOpen(file, kShared, nullptr);

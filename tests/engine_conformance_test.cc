@@ -31,6 +31,7 @@
 #include "base/motor/vel_idx_bde.h"
 #include "base/vel_app.h"
 #include "base/vel_dat.h"
+#include "company/llaves.h"
 #include "company/lst_vel_fil.h"
 #include "resources/program_resources.h"
 #include "testing/servidor_pg.h"
@@ -339,6 +340,40 @@ TEST_P(Conformidad, SearchesFindTheSameRecords) {
   });
   ASSERT_EQ(nativo.size(), motor.size());
   for (std::size_t i = 0; i < nativo.size(); ++i) ASSERT_EQ(nativo[i], motor[i]) << i;
+}
+
+// 3 (movements). A walk bound built by the movement key builder for the
+// index's kind finds the first movement of each product and warehouse.
+TEST_P(Conformidad, MovementBoundsFindTheFirstMovementOfTheirProduct) {
+  auto [nativo, motor] = Ambos([](Empresa& e) {
+    std::vector<std::string> out;
+    VelFil* idx = e.Archivo(6);
+    VelDat* d = e.Datos(28);
+    if (!idx || !d) return out;
+    const short t = idx->TipoFile();
+    const bool esMotor = t == VelFil::kTipoIdxBDE || t == VelFil::kTipoIdxBDEDup;
+    std::vector<char> rec(static_cast<std::size_t>(d->LongReg()));
+    unsigned r = 0;
+    std::string anterior;
+    while (idx->Mueve(r, 1)) {
+      const std::string aqui = Clave(6);
+      if (d->Lee(r, rec.data()) != 0) break;
+      const std::string grupo(rec.data(), 17);
+      if (grupo == anterior) continue;
+      anterior = grupo;
+      char llave[kLonLlaveMovin + 1];
+      LlaveMovin(llave, rec.data(), static_cast<unsigned char>(rec[16]), 0, 0, esMotor);
+      unsigned reg = 0;
+      idx->Busca(llave, reg);
+      out.push_back(std::to_string(reg));
+      // Back to the walk's own position.
+      idx->Busca(aqui.c_str(), reg);
+      if (reg != r) break;
+    }
+    return out;
+  });
+  EXPECT_FALSE(nativo.empty());
+  EXPECT_EQ(nativo, motor);
 }
 
 // 4. Full walks both ways, off each end and back: the same (record, key).

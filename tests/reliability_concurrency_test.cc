@@ -1,10 +1,9 @@
 // Several processes adding to the same data file and index with g_actualiza
 // while other processes walk the index and read every record it names: no
 // addition is lost, and a reader sees every record whole or not yet there,
-// never a record cut by a write in progress nor one that holds another key.
-// (A walk made while others split nodes may step over an entry or meet one
-// twice: its path is the tree as it was. The readers count such steps, and
-// the walk made once the writers are done sees every record.)
+// never a record cut by a write in progress nor one that holds another key,
+// and every walk meets the keys in ascending order, each once, although
+// others split the nodes under it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,7 +74,7 @@ struct Seen {
   }
   std::ofstream(report) << s.walks << " " << s.records << " " << s.torn << " " << s.disorder << " "
                         << s.lastWalk << "\n";
-  _exit(s.torn ? 1 : 0);
+  _exit(s.torn || s.disorder ? 1 : 0);
 }
 
 TEST(ReliabilityConcurrencyTest, WritersLoseNoAdditionAndReadersSeeOnlyWholeRecords) {

@@ -4,14 +4,16 @@
 // it never leaves a database queued cut short, the registry and instala.ini
 // stay sound, and the next run queues every database whole; run again and
 // again while other processes add customers, every row it exports is a whole
-// record, and no addition is lost.
+// record, and every export holds each customer added before it started.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -241,8 +243,10 @@ std::string CustomerKey(unsigned n) {
 }
 
 // Adds count customers from number first on, each a copy of the record of
-// template customer; the exit status counts the failed additions.
-[[noreturn]] void AddCustomers(const fs::path& datos, unsigned modelo, unsigned first, unsigned count) {
+// template customer, and tells in done how many are in the files; the exit
+// status counts the failed additions.
+[[noreturn]] void AddCustomers(const fs::path& datos, unsigned modelo, unsigned first, unsigned count,
+                               std::atomic<unsigned>* done) {
   VelDat dat((datos / "CLIE.D01").c_str(), kClieLen);
   VelIdx idx((datos / "CLIE.X01").c_str(), kClieCve);
   if (dat.Abre(VelFil::ModoCompartido) != 0 || idx.Abre(VelFil::ModoCompartido) != 0) _exit(100);
@@ -253,7 +257,10 @@ std::string CustomerKey(unsigned n) {
   for (unsigned i = 0; i < count; ++i) {
     std::string key = CustomerKey(first + i);
     std::memcpy(rec, key.data(), kClieCve);
-    failed += g_actualiza(&dat, &idx, 0, rec, rec, kClieCve, 1, 0, nullptr) == 0;
+    if (g_actualiza(&dat, &idx, 0, rec, rec, kClieCve, 1, 0, nullptr) == 0)
+      ++failed;
+    else
+      done->store(i + 1, std::memory_order_release);
   }
   _exit(failed > 99 ? 99 : failed);
 }
@@ -277,11 +284,19 @@ TEST_F(ReliabilityGexpalmTest, ExportsWhileCustomersAreAddedShowWholeRecordsAndL
   constexpr int kWriters = 2;
   constexpr unsigned kEach = 3000, kFirst = 50000;
 
+  // How many customers each writer has added, shared with them.
+  void* shared = ::mmap(nullptr, sizeof(std::atomic<unsigned>) * kWriters, PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto* done = static_cast<std::atomic<unsigned>*>(shared);
+  for (int w = 0; w < kWriters; ++w) new (&done[w]) std::atomic<unsigned>(0);
   std::vector<pid_t> writers;
   for (int w = 0; w < kWriters; ++w) {
+    std::fflush(nullptr);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) AddCustomers(dir_ / "datos", unsigned(std::stoul(modelo[0])), kFirst + unsigned(w) * kEach, kEach);
+    if (pid == 0)
+      AddCustomers(dir_ / "datos", unsigned(std::stoul(modelo[0])), kFirst + unsigned(w) * kEach, kEach, &done[w]);
     writers.push_back(pid);
   }
   // Exports while the writers work, then one more once they are done.
@@ -295,7 +310,11 @@ TEST_F(ReliabilityGexpalmTest, ExportsWhileCustomersAreAddedShowWholeRecordsAndL
       last = last && status[w] != -1;
     }
     EmptyInstallFolders();
+    // Every customer added before the export starts is in it.
+    unsigned before[kWriters];
+    for (int w = 0; w < kWriters; ++w) before[w] = done[w].load(std::memory_order_acquire);
     ASSERT_EQ(Run(-1), 0) << Slurp(dir_ / "err.txt");
+    std::set<unsigned> exported;
     for (const std::vector<std::string>& row : DataRows(database())) {
       if (old.count(row)) continue;
       std::vector<std::string> like = row;
@@ -303,12 +322,19 @@ TEST_F(ReliabilityGexpalmTest, ExportsWhileCustomersAreAddedShowWholeRecordsAndL
       ASSERT_TRUE(like == modelo) << "customer " << row[0] << " exported unlike the record written";
       const unsigned n = unsigned(std::stoul(row[0]));
       ASSERT_TRUE(n >= kFirst && n < kFirst + kWriters * kEach) << "customer " << row[0];
+      exported.insert(n);
       if (last) added.insert(row[0]);
     }
+    for (int w = 0; w < kWriters; ++w)
+      for (unsigned i = 0; i < before[w]; ++i)
+        ASSERT_TRUE(exported.count(kFirst + unsigned(w) * kEach + i))
+            << "export " << exports << " lost customer " << kFirst + unsigned(w) * kEach + i
+            << ", added before it started";
   }
   for (int st : status) EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "writer status " << st;
   EXPECT_EQ(added.size(), std::size_t(kWriters) * kEach) << "the last export holds every addition";
   EXPECT_GE(exports, 2);
+  ::munmap(shared, sizeof(std::atomic<unsigned>) * kWriters);
 }
 
 }  // namespace

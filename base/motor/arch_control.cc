@@ -14,9 +14,9 @@ constexpr int kEsperaBloqueoMs = 5;
 
 }  // namespace
 
-ArchControl::ArchControl(std::shared_ptr<motor::Base> base, short tipo, const char* nombre, short longReg,
+ArchControl::ArchControl(std::shared_ptr<motor::Base> base, short, const char* nombre, short longReg,
                          short idControl)
-    : base_(std::move(base)), tipo_(tipo), nombre_(nombre ? nombre : ""), longReg_(longReg),
+    : base_(std::move(base)), nombre_(nombre ? nombre : ""), longReg_(longReg),
       modo_(static_cast<short>(VelFil::ModoCompartido)) {
   usable_ = motor::NombreValido(nombre_) && LoadFileDescription(idControl);
 }

@@ -27,7 +27,8 @@
 class ArchControl {
  public:
   // longReg: the data table's record length (the control record given to
-  // Lee/Esc has that many bytes).
+  // Lee/Esc has that many bytes). The kind does not change the layout or the
+  // lock: every engine kind has a lock between processes of its own.
   ArchControl(std::shared_ptr<motor::Base> base, short tipo, const char* nombre, short longReg, short idControl);
   virtual ~ArchControl();
   ArchControl(const ArchControl&) = delete;
@@ -69,7 +70,6 @@ class ArchControl {
   motor::DefTabla Definicion() const;
 
   std::shared_ptr<motor::Base> base_;
-  short tipo_;
   std::string nombre_;
   short longReg_;
   short modo_;

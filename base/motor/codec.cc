@@ -129,8 +129,9 @@ void ValorACampo(const CampoBDE& c, const Valor& v, unsigned char* p) {
       return;
     case 8: {
       if (n < 4) return;
+      // A finite value beyond the float's range saturates; infinities stay.
       constexpr double kMax = std::numeric_limits<float>::max();
-      const double d = v.real > kMax ? kMax : v.real < -kMax ? -kMax : v.real;
+      const double d = std::isinf(v.real) ? v.real : v.real > kMax ? kMax : v.real < -kMax ? -kMax : v.real;
       const float f = static_cast<float>(d);
       std::memcpy(p, &f, 4);
       return;

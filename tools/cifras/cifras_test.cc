@@ -376,3 +376,23 @@ TEST(CifrasLanzador, GexpalmOneInTheRunFolderStartsCifrasWhichWritesTheReports) 
 }
 
 }  // namespace
+
+namespace {
+
+// Through a terminal (script(1) gives the program one), tables are UTF-8;
+// --bytes keeps the system's Windows-1252 bytes there too.
+TEST(CifrasSalida, ATerminalGetsUtf8UnlessTheBytesAreAsked) {
+  if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "sin script (paquete util-linux)";
+  ASSERT_TRUE(CompaniaGenerada::Una().Lista());
+  const std::string cifras = cifras_prueba::Programa("cifras");
+  const Resultado t = cifras_prueba::Corre("/usr/bin/script", CompaniaGenerada::Una().Carpeta(),
+                                           {"-qec", "'" + cifras + "' lista", "/dev/null"});
+  ASSERT_EQ(t.codigo, 0) << t.errores;
+  EXPECT_NE(t.salida.find("Clientes m\xC3\xA1s importantes"), std::string::npos) << t.salida;
+  const Resultado b = cifras_prueba::Corre("/usr/bin/script", CompaniaGenerada::Una().Carpeta(),
+                                           {"-qec", "'" + cifras + "' lista --bytes", "/dev/null"});
+  ASSERT_EQ(b.codigo, 0) << b.errores;
+  EXPECT_NE(b.salida.find("Clientes m\xE1s importantes"), std::string::npos) << b.salida;
+}
+
+}  // namespace

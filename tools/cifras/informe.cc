@@ -96,10 +96,8 @@ int Informes(const Compania& c, const std::vector<Entrada>& estadisticas, const 
       Lector lector(corrida.Run(), corrida.Variables());
       DatosPagina d{corrida.Titulo(), est.archivo, corrida.Run()->Descripcion(), corrida.Run()->Acumulados(),
                     c.Empresa(), limite};
-      Nivel primero;
-      bien = lector.Lee(1, {}, 0, 1, &primero, &error) && PaginaEstadistica(lector, d, &pagina, &error) &&
+      bien = PaginaEstadistica(lector, d, &pagina, &r.nodos, &error) &&
              EscribeArchivo(carpeta / NombreInforme(est), plat::ToUtf8(pagina), &error);
-      r.nodos = primero.nodos;
       r.nombre = corrida.Titulo();
     }
     if (bien) {

@@ -83,12 +83,14 @@ bool Tabla(Lector& lector, int nivel, std::vector<std::string>& claves, const st
 
 }  // namespace
 
-bool PaginaEstadistica(Lector& lector, const DatosPagina& d, std::string* pagina, std::string* error) {
+bool PaginaEstadistica(Lector& lector, const DatosPagina& d, std::string* pagina, std::uint32_t* nodos,
+                       std::string* error) {
   const int niveles = lector.Niveles();
   std::vector<Nivel> muestras(static_cast<std::size_t>(niveles));
   std::vector<std::string> claves;
   std::string tablas;
   if (!Tabla(lector, 1, claves, "", d.limite, tablas, muestras, error)) return false;
+  *nodos = muestras.front().nodos;
 
   std::vector<Grafica> graficas;
   for (int k = 1; k <= niveles; ++k) {

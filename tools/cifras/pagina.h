@@ -28,8 +28,10 @@ struct DatosPagina {
   std::uint32_t limite = 0;
 };
 
-// False with the reason when the results cannot be read.
-bool PaginaEstadistica(Lector& lector, const DatosPagina& d, std::string* pagina, std::string* error);
+// The page, and the number of nodes of level 1; false with the reason when
+// the results cannot be read.
+bool PaginaEstadistica(Lector& lector, const DatosPagina& d, std::string* pagina, std::uint32_t* nodos,
+                       std::string* error);
 
 struct RenglonIndice {
   short clave = 0;
