@@ -40,6 +40,7 @@ unsigned g_actualiza(VelDat* dat, VelFil* idx, unsigned reg, char* rec, char* ke
                      short op, short autoNum, const char* original) {
   const bool protegida = op >= kAlta && op <= kCambio;
   if (!protegida) return reg;
+  g_mensaje[0] = '\0';
   const short len = dat->LongReg();
   const std::size_t size = static_cast<std::size_t>(len > 8 ? len : 8);
   std::unique_ptr<unsigned char[]> work(new (std::nothrow) unsigned char[size]());
@@ -53,8 +54,9 @@ unsigned g_actualiza(VelDat* dat, VelFil* idx, unsigned reg, char* rec, char* ke
     return 0u;
   };
 
-  // Record 0 is the control record, never data to change or delete.
-  if (op != kAlta && reg == 0) return falla(false);
+  // Record 0 is the control record: a change (4) writes it, the only way the
+  // protocol has to; it is never data whose key is removed or deleted.
+  if ((op == kBajaClave || op == kElimina) && reg == 0) return falla(false);
   if (dat->Reserva(0, 1) != 1) return falla(false);
 
   if (op != kAlta && original) {
@@ -80,6 +82,12 @@ unsigned g_actualiza(VelDat* dat, VelFil* idx, unsigned reg, char* rec, char* ke
         std::snprintf(digitos, sizeof digitos, "%u", numero);
         std::snprintf(nueva, sizeof nueva, formato, digitos);
         if (std::memcmp(nueva, key, static_cast<std::size_t>(keyLen)) != 0) {
+          // The record changes with its key: a key given apart from the
+          // record, which the record carries at its start, changes there too,
+          // so that the record is never written with the key it had.
+          const bool enRegistro = key >= rec && key < rec + len;
+          if (!enRegistro && len >= keyLen && std::memcmp(rec, key, static_cast<std::size_t>(keyLen)) == 0)
+            std::memcpy(rec, nueva, static_cast<std::size_t>(keyLen));
           std::memcpy(key, nueva, static_cast<std::size_t>(keyLen));
           claveCambiada = true;
         }
@@ -109,7 +117,12 @@ unsigned g_actualiza(VelDat* dat, VelFil* idx, unsigned reg, char* rec, char* ke
       if (dat->Esc(reg, rec) != 0) return falla(true);
       break;
   }
-  dat->Reserva(0, 0);
+  // Releasing the lock ends the update: an engine table commits it there,
+  // and a commit that fails leaves nothing written.
+  if (dat->Reserva(0, 0) != 1) {
+    std::snprintf(g_mensaje, kMensaje, "Los datos no pueden ser %s", Que(op));
+    return 0;
+  }
   if (claveCambiada) {
     // The message is cut at 79 characters, like every text of g_mensaje.
     const int n = snprintf(g_mensaje, kMensaje, "Por actualizaci\xF3n en red la clave cambi\xF3 a : ");

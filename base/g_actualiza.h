@@ -4,7 +4,9 @@
 // Operations:
 //   1 add: the control record's last record number + 1 becomes the new
 //     record; with autoNum the last key number + 1, right-aligned in keyLen,
-//     becomes the key (written into key, which may point into rec); a key of
+//     becomes the key (written into key, which may point into rec; a key
+//     given apart from rec changes at the start of rec too when rec starts
+//     with it, so that the record carries the key it is added under); a key of
 //     1 to 8 digits and blanks with a value above 0 becomes the last key
 //     number. The key is added to idx (when given), then the record and the
 //     control record (always record 0) are written; when a write fails the key
@@ -15,14 +17,18 @@
 //     key is put back.
 //   4 change: rec is written at reg; the index is not touched.
 //   others: nothing, success.
-// Operations 2-4 on record 0 (the control record) fail.
+// Operations 2 and 3 on record 0 (the control record) fail; 4 writes it.
 // For 2-4 with original (the record as first read): the record is read again
 // and compared; any difference fails with "Datos previamente modificados,
 // intente de nuevo".
 //
+// The update ends when the lock is released; a release that fails (an engine
+// table whose transaction cannot be committed) is a failure of the update.
 // Answers 0 on failure, otherwise the record number (for an addition the new
-// one). On failure g_mensaje holds the reason; after an addition whose key
-// changed it holds "Por actualizaci\xF3n en red la clave cambi\xF3 a : <key>".
+// one; a change of record 0 answers 0 either way). g_mensaje is emptied by
+// operations 1-4 and then holds the reason of a failure; after an addition
+// whose key changed it holds "Por actualizaci\xF3n en red la clave cambi\xF3 a :
+// <key>".
 #pragma once
 #include "base/vel_dat.h"
 

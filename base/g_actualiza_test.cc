@@ -192,15 +192,43 @@ TEST_F(GActualizaTest, FailureMessagesNameTheOperation) {
       << "other operations do nothing and succeed";
 }
 
-TEST_F(GActualizaTest, ControlRecordIsNeverChangedAsData) {
+// The control record is changed through the protocol only by operation 4,
+// which writes it; removing its key or deleting it fails.
+TEST_F(GActualizaTest, ControlRecordIsChangedOnlyByOperationFour) {
   const std::string before = Control(7, 41);
-  for (short op : {2, 3, 4}) {
+  for (short op : {2, 3}) {
     std::string rec = Record(9);
     EXPECT_EQ(g_actualiza(&dat, &idx, 0, rec.data(), rec.data(), kCve, op, 0, nullptr), 0u);
     unsigned char c[kLen];
     ASSERT_EQ(dat.Lee(0, c), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(c), kLen), before);
   }
+  std::string control = Control(7, 500);
+  EXPECT_EQ(g_actualiza(&dat, &idx, 0, control.data(), control.data(), kCve, 4, 0, nullptr), 0u)
+      << "record number 0, and no failure message";
+  EXPECT_STREQ(g_mensaje, "");
+  EXPECT_EQ(ReadRecord(0), control);
+  EXPECT_EQ(dat.GetNumLocks(), 0) << "record 0 is released";
+  std::string rec = Record(30);
+  rec.replace(0, 5, "xxxxx");
+  EXPECT_EQ(g_actualiza(&dat, nullptr, 0, rec.data(), rec.data(), 5, 1, 1, nullptr), 8u);
+  EXPECT_EQ(rec.substr(0, 5), "  501") << "numbering goes on from the control record written";
+}
+
+// With automatic numbering the key given apart from the record changes in
+// the record too: the record is written with the key the index gets.
+TEST_F(GActualizaTest, AutomaticNumberChangesTheRecordAndItsSeparateKeyBoth) {
+  std::string rec = Record(40);
+  std::string key = rec.substr(0, kCve);
+  g_mensaje[0] = '\0';
+  EXPECT_EQ(g_actualiza(&dat, &idx, 0, rec.data(), key.data(), kCve, 1, 1, nullptr), 8u);
+  EXPECT_EQ(key, "      42");
+  EXPECT_EQ(rec.substr(0, kCve), "      42");
+  EXPECT_EQ(ReadRecord(8).substr(0, kCve), "      42");
+  unsigned reg = 0;
+  EXPECT_TRUE(Found("      42", &reg));
+  EXPECT_EQ(reg, 8u);
+  EXPECT_FALSE(Found(Record(40).substr(0, kCve)));
 }
 
 // Four processes add 2,000 records each to one file and index.

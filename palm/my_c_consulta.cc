@@ -21,7 +21,6 @@
 
 namespace {
 constexpr std::uint8_t kSalidaPalm = 4;
-constexpr std::size_t kLonNombre = 12;
 }  // namespace
 
 MyCConsulta::MyCConsulta() = default;
@@ -52,7 +51,16 @@ void MyCConsulta::Ejecuta(VelApp* app, const char* nombreCns, std::int16_t modo)
   filtro_.reset();
   config = nullptr;
   std::memset(nombre, 0, sizeof nombre);
-  if (nombreCns != nullptr) std::memcpy(nombre, nombreCns, strnlen(nombreCns, kLonNombre));
+  if (nombreCns != nullptr) {
+    // The whole name or none: a name cut short would be another file's.
+    const std::size_t lon = strnlen(nombreCns, sizeof nombre);
+    if (lon == sizeof nombre) {
+      Informe.Fallo(std::string("el nombre de la definici\xF3n es demasiado largo (m\xE1s de ") +
+                    std::to_string(sizeof nombre - 1) + " caracteres): " + nombreCns);
+      return;
+    }
+    std::memcpy(nombre, nombreCns, lon);
+  }
   CreaObjeto(kClaseVarEstad);
   if (varEstad == nullptr) return;
   CreaObjeto(kClaseConfig);

@@ -45,7 +45,8 @@ class MyCConsulta {
   virtual void CreaObjeto(std::int16_t clase);
   virtual void Consulta(VelApp* app, VarCns* cns, VarEstad* vars, void* reservado);
   virtual void Exporta(VarCns* cns, VarEstad* vars, DatosExpor* datos);
-  // The whole run of the definition file nombre (12 characters kept).
+  // The whole run of the definition file nombre (up to 14 characters, such
+  // as GEX011006.C01; a longer name is a failure of the run).
   virtual void Ejecuta(VelApp* app, const char* nombre, std::int16_t modo);
 
   const char* GetArchSalida() const { return archSalida; }

@@ -2,6 +2,7 @@
 #include "palm/prueba_filtro.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "base/vel_dat.h"
 #include "base/vel_fil.h"
@@ -298,7 +299,11 @@ bool PruebaFiltro::Movimientos(const char* r) {
   const uint8_t almacen = static_cast<uint8_t>(r[reg::kMinvAlmacen]);
   if (v.almacen != 0 && v.almacen != almacen) return false;
   const uint8_t concepto = static_cast<uint8_t>(r[reg::kMinvTipoMov]);
-  if (!EnConceptos(concepto, v.conceptos, v.listaConceptos)) return false;
+  // Without concepts (an empty Conceptos, or no Filtro section) there is no
+  // concept criterion, as with every other empty field of the filter.
+  const std::string_view conceptos(v.conceptos, strnlen(v.conceptos, sizeof v.conceptos));
+  const bool hayConceptos = conceptos.find_first_not_of(' ') != std::string_view::npos;
+  if (hayConceptos && !EnConceptos(concepto, v.conceptos, v.listaConceptos)) return false;
   // Concepts are records 1-127 of their file; a larger number has none.
   if (concepto >= 128) return true;
   VelFil* conm = archivos_ ? archivos_->SacaLst(arch::kConm) : nullptr;

@@ -35,8 +35,9 @@
 //   28 movements  prodD <= product <= prodH; with linea, a product found in
 //       the inventory must match (one not found passes); docuD equals Refer;
 //       the date in fechaD..fechaH when both are set; almacen 0 or equal; the
-//       concept passes EnConceptos; a concept of 128 or more makes no further
-//       test; the concept record (file 36, record = concept) says C (customer)
+//       concept passes EnConceptos when Conceptos is not empty (an empty
+//       one, or no Filtro section, lets every concept pass); a concept of 128
+//       or more makes no further test; the concept record (file 36, record = concept) says C (customer)
 //       or P (supplier): a customer movement fails when a supplier key is
 //       given without a customer key, must equal clavD when it is given, and
 //       with a clasif mask its customer must exist and match; a supplier

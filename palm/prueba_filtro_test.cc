@@ -367,13 +367,20 @@ class FiltrosMovimientos : public Filtros {
   }
 };
 
-TEST_F(FiltrosMovimientos, ConceptsNeedTheirCommas) {
+TEST_F(FiltrosMovimientos, ConceptsNeedTheirCommasAndNoConceptsLetsEveryMovementThrough) {
   const std::vector<std::string> minv = {Movimiento(1, "    3"), Movimiento(5, "    3"),
                                          Movimiento(2, "    3")};
   EXPECT_EQ(Pasan(28, *Filtro(kTablaMovimientos, "Conceptos=01,05,\r\n"), minv), (Lista{0, 1}));
   EXPECT_EQ(Pasan(28, *Filtro(kTablaMovimientos, "Conceptos=01,05\r\n"), minv), (Lista{0}));
   EXPECT_EQ(Pasan(28, *Filtro(kTablaMovimientos, "Conceptos=todos\r\n"), minv), (Lista{0, 1, 2}));
-  EXPECT_EQ(Pasan(28, *Filtro(kTablaMovimientos, ""), minv), (Lista{}));
+  EXPECT_EQ(Pasan(28, *Filtro(kTablaMovimientos, ""), minv), (Lista{0, 1, 2}));
+  EXPECT_EQ(Pasan(28, *Filtro(kTablaMovimientos, "Conceptos=\r\n"), minv), (Lista{0, 1, 2}));
+  EXPECT_EQ(Pasan(28, *Filtro(kTablaMovimientos, "Conceptos=   \r\n"), minv), (Lista{0, 1, 2}));
+  // Without a Filtro section at all.
+  MyVarEstad sinFiltro(kTablaMovimientos);
+  auto v = std::make_unique<MyVarEstad>(kTablaMovimientos);
+  v->InitVars(&sinFiltro, kTablaMovimientos);
+  EXPECT_EQ(Pasan(28, *v, minv), (Lista{0, 1, 2}));
 }
 
 TEST_F(FiltrosMovimientos, CustomerAndSupplierKeys) {

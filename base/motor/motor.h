@@ -163,9 +163,10 @@ class Tabla {
   // One step over index indice (from UsaIndice). desde is the position for
   // kSiguiente/kAnterior (its key-part values and numReg; other values are
   // not read) and the key for kBusca (its key-part values). The row reached
-  // goes to fila. 0, or kFin (kSiguiente, kBusca past the last,
-  // kPrimera/kUltima of an empty table), kInicio (kAnterior before the
-  // first); fila is then unchanged. With lote > 1 a backend may fetch that
+  // goes to fila. 0, or kFin (kSiguiente, kBusca past the last, kPrimera of
+  // an empty table), kInicio (kAnterior before the first, kUltima of an
+  // empty table); fila is then unchanged. Callers take either end of an
+  // empty table as "none". With lote > 1 a backend may fetch that
   // many rows at once and serve the following steps from them; lote 1 asks
   // the database again (other processes' changes are seen).
   virtual short Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int lote = 1) = 0;
@@ -231,6 +232,14 @@ class Base {
   // one byte, "%" any bytes, "\" makes the next byte literal.
   virtual short Consulta(std::string_view sql, std::span<const Parametro> parametros,
                          std::span<const TipoColumna> tipos, std::unique_ptr<Resultado>& out) = 0;
+  // The names of the columns such a query (without parameters) gives, as the
+  // database spells them, without running it: 0, or kSqlInvalido when the
+  // text is not exactly one statement that reads.
+  virtual short DescribeConsulta(std::string_view sql, std::vector<std::string>& columnas) {
+    (void)sql;
+    columnas.clear();
+    return kSqlInvalido;
+  }
 };
 
 // The engine: opens databases. Installed with BaseLib::PonMotorBDE.

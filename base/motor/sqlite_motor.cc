@@ -220,6 +220,7 @@ class BaseSqlite final : public Base, public std::enable_shared_from_this<BaseSq
   short Libera(std::uint32_t tabla, std::uint32_t n) override;
   short Consulta(std::string_view sql, std::span<const Parametro> parametros, std::span<const TipoColumna> tipos,
                  std::unique_ptr<Resultado>& out) override;
+  short DescribeConsulta(std::string_view sql, std::vector<std::string>& columnas) override;
 
   sqlite3* db() const { return db_; }
   std::uint64_t generacion() const { return generacion_; }
@@ -681,17 +682,48 @@ class ResultadoSqlite final : public Resultado {
 
 }  // namespace
 
+namespace {
+
+// One statement that reads, prepared: st, or null.
+sqlite3_stmt* PreparaLectura(sqlite3* db, std::string_view sql) {
+  sqlite3_stmt* st = nullptr;
+  const char* resto = nullptr;
+  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, &resto) != SQLITE_OK || !st) {
+    sqlite3_finalize(st);
+    return nullptr;
+  }
+  const bool soloUna = !resto || std::string_view(resto, static_cast<std::size_t>(sql.data() + sql.size() - resto))
+                                         .find_first_not_of(" \t\r\n;") == std::string_view::npos;
+  if (!soloUna || !sqlite3_stmt_readonly(st)) {
+    sqlite3_finalize(st);
+    return nullptr;
+  }
+  return st;
+}
+
+}  // namespace
+
+short BaseSqlite::DescribeConsulta(std::string_view sql, std::vector<std::string>& columnas) {
+  columnas.clear();
+  sqlite3_stmt* st = PreparaLectura(db_, sql);
+  if (!st) return kSqlInvalido;
+  const bool conParametros = sqlite3_bind_parameter_count(st) != 0;
+  for (int i = 0; i < sqlite3_column_count(st) && !conParametros; ++i) {
+    const char* n = sqlite3_column_name(st, i);
+    columnas.emplace_back(n ? n : "");
+  }
+  sqlite3_finalize(st);
+  if (conParametros) columnas.clear();
+  return conParametros ? kSqlInvalido : kOk;
+}
+
 short BaseSqlite::Consulta(std::string_view sql, std::span<const Parametro> parametros,
                            std::span<const TipoColumna> tipos, std::unique_ptr<Resultado>& out) {
   out.reset();
-  sqlite3_stmt* st = nullptr;
-  const char* resto = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, &resto) != SQLITE_OK || !st)
-    return kSqlInvalido;
   // Exactly one statement, and one that reads.
-  const bool soloUna = !resto || std::string_view(resto, static_cast<std::size_t>(sql.data() + sql.size() - resto))
-                                         .find_first_not_of(" \t\r\n;") == std::string_view::npos;
-  if (!soloUna || !sqlite3_stmt_readonly(st) || sqlite3_column_count(st) != static_cast<int>(tipos.size()) ||
+  sqlite3_stmt* st = PreparaLectura(db_, sql);
+  if (!st) return kSqlInvalido;
+  if (sqlite3_column_count(st) != static_cast<int>(tipos.size()) ||
       sqlite3_bind_parameter_count(st) != static_cast<int>(parametros.size())) {
     sqlite3_finalize(st);
     return kSqlInvalido;

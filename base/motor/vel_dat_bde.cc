@@ -208,6 +208,8 @@ short VelDatBDE::Cierra(short st) {
     if (base_ && tabla_) base_->Libera(tabla_->Id(), n);
   bloqueos_.clear();
   numLocks = 0;
+  RestableceSTD();
+  orden_.reset();
   tabla_.reset();
   hayActual_ = false;
   if (status != 3) status = st;
@@ -270,6 +272,7 @@ void AFila(const motor::Fila& fila, const std::vector<int>& columnaDe, motor::Fi
 
 short VelDatBDE::Lee(unsigned reg, void* buf, short) {
   if (!Restaura()) return status = 1;
+  if (sqlActivo_ && reg != 0) return LeeSQL(reg, buf);
   const int lon = LongReg();
   if (reg == 0) {
     if (!control_) return 0;
@@ -304,10 +307,14 @@ short VelDatBDE::Lee(unsigned reg, void* buf, short) {
     FallaMotor(r);
     return status = 1;
   }
-  motor::Fila enCampos;
-  AFila(fila_, columnaDe_, enCampos);
-  motor::FilaARegistro(campos_, enCampos, static_cast<unsigned char*>(buf), lon);
+  RegistroDeFila(fila_, buf);
   return status = 0;
+}
+
+void VelDatBDE::RegistroDeFila(const motor::Fila& fila, void* buf) {
+  motor::Fila enCampos;
+  AFila(fila, columnaDe_, enCampos);
+  motor::FilaARegistro(campos_, enCampos, static_cast<unsigned char*>(buf), LongReg());
 }
 
 short VelDatBDE::Esc(unsigned reg, void* buf, short) {

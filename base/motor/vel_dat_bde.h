@@ -32,10 +32,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/motor/arch_control.h"
 #include "base/motor/codec.h"
+#include "base/motor/filtro_sql.h"
 #include "base/motor/motor.h"
 #include "base/vel_dat.h"
 
@@ -84,6 +87,41 @@ class VelDatBDE : public VelDat {
   // The last engine result.
   short UltimoResultado() const { return ultimo_; }
 
+  // ---- SQL reads (base/motor/vel_dat_bde_sql.cc, base/motor/filtro_sql.h) ----
+  // Ordena(conditions, n, order column): ArmaStrQuery, then Ordena with the
+  // text built; 1 when its rows can be walked with LeeSigSort, 2 otherwise
+  // (also for a query that cannot be built: nothing is dropped).
+  short Ordena(DAT_FILTRO* filtro, short n, char* orden) override;
+  // Ordena(text): the text built last (with its values), or a query of one's
+  // own whose columns are all NUM_REG or columns of this table.
+  short Ordena(char* text) override;
+  // 1 with the next row's record in buf; 0 at the end (the table's own
+  // reading is current again), and 0 after a failure, which is reported as
+  // every engine failure (last error code, Error(0x30)): never taken for the
+  // end.
+  short LeeSigSort(void* buf) override;
+  // Builds and keeps the query (TextoConsulta): 1, or 0 when it cannot be
+  // built (an engine failure is reported).
+  short ArmaStrQuery(DAT_FILTRO* filtro, short n, char* orden) override;
+  // 2: RestableceSTD(); 3: EjecutaSQL(text); others nothing. 1.
+  short OperaSQL(short op, char* text) override;
+  // The prepared query's rows become what Lee reads (by NUM_REG): 1 when
+  // there is one.
+  short ActivaSQL() override;
+  // The table's own reading again; the prepared query is dropped.
+  void RestableceSTD() override;
+  // Runs a query of one's own (one read-only statement whose columns are
+  // NUM_REG or columns of this table) as the prepared query and makes it
+  // current: 1; 0 with the message "No se puede ejecutar la sentencia SQL".
+  short EjecutaSQL(char* text) override;
+  // Whether text is such a query, without running it: 1; 0 with the message
+  // "Error de sint\xE1xis o nombre de campo inv\xE1lido".
+  short ValidaSQL(char* text) override;
+  short IsSQL() override;  // 1 while there is a prepared query
+  const std::string& TextoConsulta() const { return consulta_.texto; }
+  // The record of the row LeeSigSort gave last; -1 after the end.
+  long RegistroSQL() const { return regSQL_; }
+
  protected:
   // Stores the engine result and calls Error(0x30); answers 1.
   short FallaMotor(short resultado);
@@ -94,6 +132,14 @@ class VelDatBDE : public VelDat {
   short AbreArchivo(ModoOpen mode);
   // The row of reg into fila_: the engine result.
   short LeeFila(unsigned reg);
+  // A row of the table (values in its column order) as the record in buf.
+  void RegistroDeFila(const motor::Fila& fila, void* buf);
+  // Where each column of a query's result goes: -1 NUM_REG, else the
+  // table's column; kSqlInvalido when a column is neither.
+  short CargaDescQuery(std::string_view texto, std::vector<int>& destino, std::vector<motor::TipoColumna>& tipos);
+  // A result row as a row of the table.
+  void AFilaDeTabla(const motor::Fila& resultado, const std::vector<int>& destino, motor::Fila& out) const;
+  short LeeSQL(unsigned reg, void* buf);
 
   short tipo_;
   std::string nombreTabla_;      // table name
@@ -112,6 +158,15 @@ class VelDatBDE : public VelDat {
   short ultimo_ = 0;
   // Record locks held (n > 0), counted.
   std::vector<std::pair<unsigned, int>> bloqueos_;
+  // SQL reads: the query built last, the sort walk, the prepared query.
+  motor::ConsultaArmada consulta_;
+  std::unique_ptr<motor::Resultado> orden_;
+  std::vector<int> ordenDestino_;
+  long regSQL_ = -1;
+  std::vector<motor::Fila> preparada_;            // rows of the table, in the query's order
+  std::unordered_map<unsigned, std::size_t> porNumero_;
+  bool hayPreparada_ = false;
+  bool sqlActivo_ = false;
 };
 
 // A table without control record (the lines of a document): record 0 is

@@ -162,6 +162,7 @@ class BasePg final : public Base, public std::enable_shared_from_this<BasePg> {
   short Libera(std::uint32_t tabla, std::uint32_t n) override;
   short Consulta(std::string_view sql, std::span<const Parametro> parametros, std::span<const TipoColumna> tipos,
                  std::unique_ptr<Resultado>& out) override;
+  short DescribeConsulta(std::string_view sql, std::vector<std::string>& columnas) override;
 
   Conexion& con() { return con_; }
   std::uint64_t generacion() const { return generacion_ ^ con_.Sesion() << 48; }
@@ -178,6 +179,12 @@ class BasePg final : public Base, public std::enable_shared_from_this<BasePg> {
   short SueltaBloqueo(std::uint32_t id, std::int32_t n, bool compartido);
   short Sql(const std::string& sql, std::initializer_list<std::pair<Columna, Valor>> params, ResultadoPq& res,
             bool unaVez = false);
+  // Runs f (a statement of someone else's text) where it can write nothing:
+  // a read-only transaction of its own, or inside ours a savepoint made
+  // read-only and undone after. f answers the engine result and leaves in
+  // r what the server said. A refused statement is kSqlInvalido.
+  template <class F>
+  short SoloLectura(F&& f, ResultadoPq& r);
 
   Conexion con_;
   std::string tipo_ = "POSTGRESQL";
@@ -649,24 +656,15 @@ bool Numera(std::string_view sql, std::size_t cuantos, std::string& out) {
   return n == cuantos;
 }
 
-short BasePg::Consulta(std::string_view sql, std::span<const Parametro> parametros,
-                       std::span<const TipoColumna> tipos, std::unique_ptr<Resultado>& out) {
-  out.reset();
-  std::string texto;
-  if (sql.find('\0') != std::string_view::npos || !Numera(sql, parametros.size(), texto)) return kSqlInvalido;
-  Parametros p;
-  for (const Parametro& x : parametros)
-    if (const short e = p.Agrega(Columna{"", x.tipo, 65535}, x.valor, true); e != kOk) return e;
-  // The query runs where it can write nothing: a read-only transaction of
-  // its own, or inside ours a savepoint made read-only and undone after.
+template <class F>
+short BasePg::SoloLectura(F&& f, ResultadoPq& r) {
   const bool propia = profundidad_ == 0;
   const bool fallidaAntes = con_.Fallida();
   if (const short e = con_.Orden(propia ? "BEGIN READ ONLY" : "SAVEPOINT gex_consulta; SET TRANSACTION READ ONLY");
       e != kOk)
     return e;
   if (propia) con_.EnTransaccion(true);
-  ResultadoPq r;
-  const short e = con_.EjecutaUnaVez(texto, p, r);
+  const short e = f();
   const char* estado = e != kOk && r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
   const std::string error = estado ? estado : "";
   const bool perdida = e != kOk && error.empty();
@@ -676,18 +674,43 @@ short BasePg::Consulta(std::string_view sql, std::span<const Parametro> parametr
   } else if (!perdida && con_.Orden("ROLLBACK TO SAVEPOINT gex_consulta; RELEASE SAVEPOINT gex_consulta") == kOk) {
     con_.VueltaASavepoint(fallidaAntes);
   }
-  if (e != kOk) {
-    // What the server refused as a statement (syntax, names, a write, more
-    // than one statement) is an invalid query; a lost connection or a
-    // failure while running stays an engine error.
-    if (perdida) return kErrorMotor;
-    const std::string_view clase = std::string_view(error).substr(0, 2);
-    if (clase == "42" || clase == "0A" || error == "25006") return kSqlInvalido;
-    return e;
-  }
+  if (e == kOk) return kOk;
+  // What the server refused as a statement (syntax, names, a write, more
+  // than one statement) is an invalid query; a lost connection or a
+  // failure while running stays an engine error.
+  if (perdida) return kErrorMotor;
+  const std::string_view clase = std::string_view(error).substr(0, 2);
+  if (clase == "42" || clase == "0A" || error == "25006") return kSqlInvalido;
+  return e;
+}
+
+short BasePg::Consulta(std::string_view sql, std::span<const Parametro> parametros,
+                       std::span<const TipoColumna> tipos, std::unique_ptr<Resultado>& out) {
+  out.reset();
+  std::string texto;
+  if (sql.find('\0') != std::string_view::npos || !Numera(sql, parametros.size(), texto)) return kSqlInvalido;
+  Parametros p;
+  for (const Parametro& x : parametros)
+    if (const short e = p.Agrega(Columna{"", x.tipo, 65535}, x.valor, true); e != kOk) return e;
+  ResultadoPq r;
+  if (const short e = SoloLectura([&] { return con_.EjecutaUnaVez(texto, p, r); }, r); e != kOk) return e;
   if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQnfields(r.get()) != static_cast<int>(tipos.size()))
     return kSqlInvalido;
-  out = std::make_unique<ResultadoPg>(shared_from_this(), std::move(r), std::vector<TipoColumna>(tipos.begin(), tipos.end()));
+  out = std::make_unique<ResultadoPg>(shared_from_this(), std::move(r),
+                                      std::vector<TipoColumna>(tipos.begin(), tipos.end()));
+  return kOk;
+}
+
+short BasePg::DescribeConsulta(std::string_view sql, std::vector<std::string>& columnas) {
+  columnas.clear();
+  std::string texto;
+  if (sql.find('\0') != std::string_view::npos || !Numera(sql, 0, texto)) return kSqlInvalido;
+  // Prepared, not run: more than one statement cannot be prepared; a write
+  // is refused when the query runs (read-only).
+  ResultadoPq r;
+  if (const short e = SoloLectura([&] { return con_.Describe(texto, r); }, r); e != kOk) return e;
+  if (PQnfields(r.get()) == 0) return kSqlInvalido;
+  for (int i = 0; i < PQnfields(r.get()); ++i) columnas.emplace_back(PQfname(r.get(), i));
   return kOk;
 }
 

@@ -298,6 +298,15 @@ short Conexion::EjecutaUnaVez(const std::string& sql, Parametros& parametros, Re
                    out);
 }
 
+short Conexion::Describe(const std::string& sql, ResultadoPq& out) {
+  out.reset();
+  if (rota_) return kErrorMotor;
+  if (const short r = Asegura(); r != kOk) return r;
+  ResultadoPq prep(PQprepare(conn_, "", sql.c_str(), 0, nullptr));
+  if (const short r = Resultado(prep.release(), out); r != kOk) return r;
+  return Resultado(PQdescribePrepared(conn_, ""), out);
+}
+
 short Conexion::Orden(const char* sql) {
   if (rota_) return kErrorMotor;
   if (const short r = Asegura(); r != kOk) return r;

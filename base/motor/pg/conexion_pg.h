@@ -69,6 +69,9 @@ class Conexion {
   short Ejecuta(const std::string& sql, Parametros& parametros, ResultadoPq& out);
   // Runs sql once, without preparing it (unnamed statement): 0 on success.
   short EjecutaUnaVez(const std::string& sql, Parametros& parametros, ResultadoPq& out);
+  // Prepares sql (unnamed statement, no parameters) and describes its
+  // result columns into out, without running it.
+  short Describe(const std::string& sql, ResultadoPq& out);
   // A command without parameters nor rows (BEGIN, COMMIT...).
   short Orden(const char* sql);
 
