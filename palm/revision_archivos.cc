@@ -91,7 +91,11 @@ RevisionArchivos RevisaArchivos(const VarCns& cns, bool arbol) {
     char ruta[kLongRuta] = {};
     if (!*nombres.IniNameArch(ruta, static_cast<unsigned short>(*n))) continue;
     if (!plat::Exists(ruta)) return Con(RevisionArchivos::kNoSeAbre, ruta, "no existe");
-    const RevisionArchivos r = e->EsIndice() ? RevisaIndice(ruta, e->longitud, arbol) : RevisaDatos(ruta, e->longitud);
+    auto revisa = [&] { return e->EsIndice() ? RevisaIndice(ruta, e->longitud, arbol) : RevisaDatos(ruta, e->longitud); };
+    RevisionArchivos r = revisa();
+    // A workstation adding a record may be between two writes of one file:
+    // damage is what a second look still finds.
+    if (r.estado == RevisionArchivos::kDanado) r = revisa();
     if (r.estado != RevisionArchivos::kSanos) return r;
   }
   return {};
@@ -102,4 +106,11 @@ std::uint32_t RegistrosEnArchivo(const char* ruta, int longReg) {
   if (tamano < 2LL * longReg) return 0;
   const long long n = tamano / longReg - 1;
   return n > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<std::uint32_t>(n);
+}
+
+bool PasaDelFin(const char* ruta, int longReg, std::uint32_t reg, std::uint32_t& registros) {
+  if (registros == 0 || reg <= registros) return false;
+  const std::uint32_t ahora = RegistrosEnArchivo(ruta, longReg);
+  if (ahora > registros) registros = ahora;
+  return reg > registros;
 }

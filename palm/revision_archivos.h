@@ -33,3 +33,9 @@ RevisionArchivos RevisaArchivos(const VarCns& cns, bool arbol);
 // The records a native data file of records of longReg bytes holds after its
 // control record (whole records only); 0 when it cannot be read.
 std::uint32_t RegistrosEnArchivo(const char* ruta, int longReg);
+
+// Whether record reg lies past the end of a native data file of records of
+// longReg bytes, registros being what was last measured of it (0: nothing
+// known, never past). Other programs may add records while a walk runs: the
+// file is measured again (into registros) before the answer is yes.
+bool PasaDelFin(const char* ruta, int longReg, std::uint32_t reg, std::uint32_t& registros);
