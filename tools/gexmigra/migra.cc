@@ -34,7 +34,6 @@ namespace {
 
 constexpr short kPerfiles = 55;
 constexpr short kEmpresa = 56;
-constexpr short kMovimientos = 28;
 constexpr short kIndiceMovimientos = 6;
 constexpr short kVentas = 24;
 constexpr short kCompras = 29;
