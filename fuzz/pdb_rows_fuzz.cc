@@ -5,7 +5,6 @@
 // Input: byte 0 chooses the field count (1 ... 20); the rest are the values of
 // the rows one after the other, each ended by a NUL byte (a value holds any
 // other byte). An incomplete last row is filled with empty values.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -25,26 +24,6 @@
 namespace {
 
 constexpr size_t kMaxInput = 16 * 1024;
-
-// The writer works in the working folder, so it runs in the scratch folder;
-// libFuzzer's own paths (corpus folders, reproducers) are relative to the
-// folder the run started in, which is the working folder again once the
-// database is read back, before its rows are checked.
-class InScratchFolder {
- public:
-  InScratchFolder() : home_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (home_ < 0 || ::chdir(fuzz::ScratchFolder().c_str()) != 0) std::abort();
-  }
-  ~InScratchFolder() {
-    if (::fchdir(home_) != 0) std::abort();
-    ::close(home_);
-  }
-  InScratchFolder(const InScratchFolder&) = delete;
-  InScratchFolder& operator=(const InScratchFolder&) = delete;
-
- private:
-  int home_;
-};
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -71,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string bytes;
   {
-    InScratchFolder scratch;
+    // The writer works in the working folder.
+    fuzz::InScratchFolder scratch;
     PdbWriter w;
     w.fieldCount = fields;
     for (int f = 0; f < fields; ++f) std::snprintf(w.labels[f], PdbWriter::kLabelSize, "Campo%d", f);

@@ -37,6 +37,26 @@ inline std::string ScratchPath(const char* name, const char* ext) {
   return ScratchFolder() + name + ext;
 }
 
+// The scratch folder as the working folder while the object lives, for code
+// that works in the working folder. libFuzzer's own paths (corpus folders,
+// reproducers) are relative to the folder the run started in, which is the
+// working folder again before the target checks what the code did.
+class InScratchFolder {
+ public:
+  InScratchFolder() : home_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (home_ < 0 || ::chdir(ScratchFolder().c_str()) != 0) std::abort();
+  }
+  ~InScratchFolder() {
+    if (::fchdir(home_) != 0) std::abort();
+    ::close(home_);
+  }
+  InScratchFolder(const InScratchFolder&) = delete;
+  InScratchFolder& operator=(const InScratchFolder&) = delete;
+
+ private:
+  int home_;
+};
+
 // Replaces what path holds with the size bytes of data; false when any
 // write or the close fails.
 inline bool WriteWhole(const std::string& path, const std::uint8_t* data, std::size_t size) {
