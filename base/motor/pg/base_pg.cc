@@ -8,21 +8,13 @@
 #include <vector>
 
 #include "base/motor/pg/conexion_pg.h"
+#include "base/motor/sql_comun.h"
 #include "platform/path.h"
 
 namespace motor::pg {
 namespace {
 
 constexpr std::int32_t kClaveAbierta = -1;  // n of the lock an open table holds
-
-std::string Cita(std::string_view nombre) {
-  std::string s;
-  s.reserve(nombre.size() + 2);
-  s += '"';
-  s += nombre;
-  s += '"';
-  return s;
-}
 
 const char* TipoSql(TipoColumna t) {
   switch (t) {
@@ -37,42 +29,6 @@ const char* TipoSql(TipoColumna t) {
     default:
       return "int4";
   }
-}
-
-std::string TextoPartes(const std::vector<int>& partes) {
-  std::string t;
-  for (int p : partes) {
-    if (!t.empty()) t += ',';
-    t += std::to_string(p);
-  }
-  return t;
-}
-
-bool LeePartes(std::string_view t, std::vector<int>& partes) {
-  partes.clear();
-  while (!t.empty()) {
-    const std::size_t coma = t.find(',');
-    const std::string uno(t.substr(0, coma));
-    char* fin = nullptr;
-    const long v = std::strtol(uno.c_str(), &fin, 10);
-    if (uno.empty() || *fin || v < kParteNumReg || v > 4096) return false;
-    partes.push_back(static_cast<int>(v));
-    if (coma == std::string_view::npos) break;
-    t.remove_prefix(coma + 1);
-  }
-  return !partes.empty();
-}
-
-bool PartesValidas(const DefTabla& def, const std::vector<int>& partes) {
-  if (partes.empty()) return false;
-  for (int p : partes)
-    if (p == kParteNumReg ? !def.conNumReg : (p < 0 || static_cast<std::size_t>(p) >= def.columnas.size()))
-      return false;
-  return true;
-}
-
-std::string NombreColumna(const DefTabla& def, int p) {
-  return p == kParteNumReg ? std::string("NUM_REG") : def.columnas[static_cast<std::size_t>(p)].nombre;
 }
 
 // A text bound as a parameter (catalogue names).
@@ -878,42 +834,15 @@ short TablaPg::UsaIndice(const std::vector<int>& partes, int& indice) {
   // A unique index is a total order by itself; otherwise NUM_REG descending
   // orders the rows of one key.
   r->unico = def->unico || !def_.conNumReg;
-  std::string asc, desc, tupla, marcas, iguales;
-  int i = 1;
-  for (int p : partes) {
-    const std::string c = Cita(NombreColumna(def_, p));
-    if (!asc.empty()) {
-      asc += ", ";
-      desc += ", ";
-      tupla += ", ";
-      marcas += ", ";
-      iguales += " AND ";
-    }
-    asc += c;
-    desc += c + " DESC";
-    tupla += c;
-    marcas += "$" + std::to_string(i);
-    iguales += c + " = $" + std::to_string(i);
-    ++i;
-  }
-  const std::string num = "$" + std::to_string(i);
-  const std::string lim = " LIMIT $" + std::to_string(i + 1);
-  const std::string limClave = " LIMIT $" + std::to_string(i);
-  const std::string sel = "SELECT " + columnas_ + " FROM " + Cita(def_.nombre);
-  const std::string ordenAsc = " ORDER BY " + asc + (r->unico ? "" : ", \"NUM_REG\" DESC");
-  const std::string ordenDesc = " ORDER BY " + desc + (r->unico ? "" : ", \"NUM_REG\" ASC");
-  const std::string t = "(" + tupla + ")", m = "(" + marcas + ")";
-  r->primera = sel + ordenAsc + " LIMIT $1";
-  r->ultima = sel + ordenDesc + " LIMIT $1";
-  if (!r->unico) {
-    r->sigIgual = sel + " WHERE " + iguales + " AND \"NUM_REG\" < " + num + " ORDER BY \"NUM_REG\" DESC" + lim;
-    r->antIgual = sel + " WHERE " + iguales + " AND \"NUM_REG\" > " + num + " ORDER BY \"NUM_REG\" ASC" + lim;
-  }
-  // A one-part key compares as itself (a row of one value is no row value).
-  const bool una = partes.size() == 1;
-  r->sigMayor = sel + " WHERE " + (una ? tupla : t) + " > " + (una ? marcas : m) + ordenAsc + limClave;
-  r->antMenor = sel + " WHERE " + (una ? tupla : t) + " < " + (una ? marcas : m) + ordenDesc + limClave;
-  r->busca = sel + " WHERE " + (una ? tupla : t) + " >= " + (una ? marcas : m) + ordenAsc + limClave;
+  const SentenciasRecorrido q = SqlRecorrido("SELECT " + columnas_ + " FROM " + Cita(def_.nombre), def_, partes,
+                                             r->unico, '$');
+  r->primera = q.primera;
+  r->ultima = q.ultima;
+  r->sigIgual = q.sigIgual;
+  r->antIgual = q.antIgual;
+  r->sigMayor = q.sigMayor;
+  r->antMenor = q.antMenor;
+  r->busca = q.busca;
   recorridos_.push_back(std::move(r));
   indice = static_cast<int>(recorridos_.size() - 1);
   return kOk;
@@ -932,18 +861,6 @@ short TablaPg::AgregaClave(const Recorrido& r, const Fila& desde) {
     if (const short e = p_.Agrega(def_.columnas[c], desde.valores[c], true); e != kOk) return e;
   }
   return kOk;
-}
-
-bool MismaPosicion(const Fila& a, const Fila& b, const std::vector<int>& partes) {
-  if (a.numReg != b.numReg) return false;
-  for (int p : partes) {
-    if (p == kParteNumReg) continue;
-    const std::size_t c = static_cast<std::size_t>(p);
-    if (c >= a.valores.size() || c >= b.valores.size()) return false;
-    const Valor &x = a.valores[c], &y = b.valores[c];
-    if (x.entero != y.entero || x.bytes != y.bytes || !(x.real == y.real)) return false;
-  }
-  return true;
 }
 
 short TablaPg::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int lote) {
