@@ -3,6 +3,7 @@
 // over an index. Parameters are numbered with the backend's mark: "?1" on
 // SQLite, "$1" on PostgreSQL.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,5 +37,70 @@ struct SentenciasRecorrido {
 // seleccion: "SELECT <columns> FROM <table>"; marca '?' or '$'.
 SentenciasRecorrido SqlRecorrido(const std::string& seleccion, const DefTabla& def, const std::vector<int>& partes,
                                  bool unico, char marca);
+
+// Which of those statements a step runs: with the key parts (kBusca and
+// after), and NUM_REG too (kSigIgual, kAntIgual).
+enum class Tramo : std::uint8_t { kPrimera, kUltima, kBusca, kSigIgual, kAntIgual, kSigMayor, kAntMenor };
+inline bool ConClave(Tramo t) { return t != Tramo::kPrimera && t != Tramo::kUltima; }
+inline bool ConNumero(Tramo t) { return t == Tramo::kSigIgual || t == Tramo::kAntIgual; }
+
+// The rows a walk fetched ahead (lote > 1), and what they follow.
+struct Adelante {
+  std::vector<Fila> filas;
+  std::size_t usado = 0;
+  bool haciaAdelante = true;
+  std::uint64_t generacion = 0;  // of the database's writes when fetched
+};
+
+// One step of Tabla::Navega over an index (partes, unico): from the rows
+// fetched ahead when the step follows the last one served and nothing was
+// written since (generacion), else by corre(tramo, cuantos), which appends up
+// to cuantos rows of that statement to a.filas and answers the engine
+// result. Never a partial answer: a failure drops what was fetched.
+template <class Corre>
+short DaPaso(Adelante& a, const std::vector<int>& partes, bool unico, std::uint64_t generacion, Paso paso,
+             const Fila* desde, Fila& fila, int lote, Corre&& corre) {
+  if (lote < 1) lote = 1;
+  const bool adelante = paso != Paso::kAnterior && paso != Paso::kUltima;
+  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior) && desde && a.usado < a.filas.size() &&
+      a.haciaAdelante == adelante && a.generacion == generacion && a.usado > 0 &&
+      MismaPosicion(a.filas[a.usado - 1], *desde, partes)) {
+    fila = a.filas[a.usado++];
+    return kOk;
+  }
+  a.filas.clear();
+  a.usado = 0;
+  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior || paso == Paso::kBusca) && !desde) return kNoUsable;
+  short res = kOk;
+  switch (paso) {
+    case Paso::kPrimera:
+      res = corre(Tramo::kPrimera, lote);
+      break;
+    case Paso::kUltima:
+      res = corre(Tramo::kUltima, lote);
+      break;
+    case Paso::kBusca:
+      res = corre(Tramo::kBusca, lote);
+      break;
+    case Paso::kSiguiente:
+    case Paso::kAnterior: {
+      const bool sig = paso == Paso::kSiguiente;
+      if (!unico) res = corre(sig ? Tramo::kSigIgual : Tramo::kAntIgual, lote);
+      if (res == kOk && static_cast<int>(a.filas.size()) < lote)
+        res = corre(sig ? Tramo::kSigMayor : Tramo::kAntMenor, lote - static_cast<int>(a.filas.size()));
+      break;
+    }
+  }
+  if (res != kOk) {
+    a.filas.clear();
+    return res;
+  }
+  if (a.filas.empty()) return adelante ? kFin : kInicio;
+  a.haciaAdelante = adelante;
+  a.generacion = generacion;
+  a.usado = 1;
+  fila = a.filas[0];
+  return kOk;
+}
 
 }  // namespace motor

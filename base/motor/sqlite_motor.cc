@@ -158,11 +158,25 @@ class TablaSqlite final : public Tabla {
     std::vector<int> partes;
     bool unico = false;
     Sentencia primera, ultima, sigIgual, sigMayor, antIgual, antMenor, busca;
-    // Rows fetched ahead (lote > 1) and what they follow.
-    std::vector<Fila> adelante;
-    std::size_t usado = 0;
-    bool haciaAdelante = true;
-    std::uint64_t generacion = 0;
+    Adelante adelante;
+    Sentencia& De(Tramo t) {
+      switch (t) {
+        case Tramo::kPrimera:
+          return primera;
+        case Tramo::kUltima:
+          return ultima;
+        case Tramo::kBusca:
+          return busca;
+        case Tramo::kSigIgual:
+          return sigIgual;
+        case Tramo::kAntIgual:
+          return antIgual;
+        case Tramo::kSigMayor:
+          return sigMayor;
+        default:
+          return antMenor;
+      }
+    }
   };
   sqlite3* Db() const;
   std::string Columnas() const;  // NUM_REG (when present) and the columns, quoted
@@ -921,61 +935,17 @@ short TablaSqlite::Ejecuta(sqlite3_stmt* st, int lote, std::vector<Fila>& out) c
 short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int lote) {
   if (indice < 0 || static_cast<std::size_t>(indice) >= recorridos_.size()) return kNoUsable;
   Recorrido& r = *recorridos_[static_cast<std::size_t>(indice)];
-  if (lote < 1) lote = 1;
-  const bool adelante = paso != Paso::kAnterior && paso != Paso::kUltima;
-  // A step that follows the last row served from the rows fetched ahead, with
-  // nothing written since, takes the next of them.
-  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior) && desde && r.usado < r.adelante.size() &&
-      r.haciaAdelante == adelante && r.generacion == base_->generacion() && r.usado > 0 &&
-      MismaPosicion(r.adelante[r.usado - 1], *desde, r.partes)) {
-    fila = r.adelante[r.usado++];
-    return kOk;
-  }
-  r.adelante.clear();
-  r.usado = 0;
-  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior || paso == Paso::kBusca) && !desde) return kNoUsable;
-
-  std::vector<Fila>& filas = r.adelante;
-  auto corre = [&](Sentencia& s, bool conClave, bool conNum, int cuantos) -> short {
-    sqlite3_stmt* st = s.get();
-    Reinicia fin{st};
-    int i = 1;
-    if (conClave)
-      if (const short res = LigaClave(st, i, r, *desde); res != kOk) return res;
-    if (conNum) sqlite3_bind_int64(st, i++, desde->numReg);
-    sqlite3_bind_int(st, i, cuantos);
-    return Ejecuta(st, static_cast<int>(filas.size()) + cuantos, filas);
-  };
-  short res = kOk;
-  switch (paso) {
-    case Paso::kPrimera:
-      res = corre(r.primera, false, false, lote);
-      break;
-    case Paso::kUltima:
-      res = corre(r.ultima, false, false, lote);
-      break;
-    case Paso::kBusca:
-      res = corre(r.busca, true, false, lote);
-      break;
-    case Paso::kSiguiente:
-    case Paso::kAnterior: {
-      const bool sig = paso == Paso::kSiguiente;
-      if (!r.unico) res = corre(sig ? r.sigIgual : r.antIgual, true, true, lote);
-      if (res == kOk && static_cast<int>(filas.size()) < lote)
-        res = corre(sig ? r.sigMayor : r.antMenor, true, false, lote - static_cast<int>(filas.size()));
-      break;
-    }
-  }
-  if (res != kOk) {
-    filas.clear();
-    return res;
-  }
-  if (filas.empty()) return adelante ? kFin : kInicio;
-  r.haciaAdelante = adelante;
-  r.generacion = base_->generacion();
-  r.usado = 1;
-  fila = filas[0];
-  return kOk;
+  return DaPaso(r.adelante, r.partes, r.unico, base_->generacion(), paso, desde, fila, lote,
+                [&](Tramo t, int cuantos) -> short {
+                  sqlite3_stmt* st = r.De(t).get();
+                  Reinicia fin{st};
+                  int i = 1;
+                  if (ConClave(t))
+                    if (const short res = LigaClave(st, i, r, *desde); res != kOk) return res;
+                  if (ConNumero(t)) sqlite3_bind_int64(st, i++, desde->numReg);
+                  sqlite3_bind_int(st, i, cuantos);
+                  return Ejecuta(st, static_cast<int>(r.adelante.filas.size()) + cuantos, r.adelante.filas);
+                });
 }
 
 // ---- Opening ---------------------------------------------------------------------------------

@@ -70,11 +70,26 @@ class TablaPg final : public Tabla {
   struct Recorrido {
     std::vector<int> partes;
     bool unico = false;
-    std::string primera, ultima, sigIgual, sigMayor, antIgual, antMenor, busca;
-    std::vector<Fila> adelante;
-    std::size_t usado = 0;
-    bool haciaAdelante = true;
-    std::uint64_t generacion = 0;
+    SentenciasRecorrido sql;
+    Adelante adelante;
+    const std::string& De(Tramo t) const {
+      switch (t) {
+        case Tramo::kPrimera:
+          return sql.primera;
+        case Tramo::kUltima:
+          return sql.ultima;
+        case Tramo::kBusca:
+          return sql.busca;
+        case Tramo::kSigIgual:
+          return sql.sigIgual;
+        case Tramo::kAntIgual:
+          return sql.antIgual;
+        case Tramo::kSigMayor:
+          return sql.sigMayor;
+        default:
+          return sql.antMenor;
+      }
+    }
   };
   Conexion& Con() const;
   // The rows of result r from row 0 into out (appended).
@@ -834,15 +849,7 @@ short TablaPg::UsaIndice(const std::vector<int>& partes, int& indice) {
   // A unique index is a total order by itself; otherwise NUM_REG descending
   // orders the rows of one key.
   r->unico = def->unico || !def_.conNumReg;
-  const SentenciasRecorrido q = SqlRecorrido("SELECT " + columnas_ + " FROM " + Cita(def_.nombre), def_, partes,
-                                             r->unico, '$');
-  r->primera = q.primera;
-  r->ultima = q.ultima;
-  r->sigIgual = q.sigIgual;
-  r->antIgual = q.antIgual;
-  r->sigMayor = q.sigMayor;
-  r->antMenor = q.antMenor;
-  r->busca = q.busca;
+  r->sql = SqlRecorrido("SELECT " + columnas_ + " FROM " + Cita(def_.nombre), def_, partes, r->unico, '$');
   recorridos_.push_back(std::move(r));
   indice = static_cast<int>(recorridos_.size() - 1);
   return kOk;
@@ -866,64 +873,23 @@ short TablaPg::AgregaClave(const Recorrido& r, const Fila& desde) {
 short TablaPg::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int lote) {
   if (indice < 0 || static_cast<std::size_t>(indice) >= recorridos_.size()) return kNoUsable;
   Recorrido& r = *recorridos_[static_cast<std::size_t>(indice)];
-  if (lote < 1) lote = 1;
-  const bool adelante = paso != Paso::kAnterior && paso != Paso::kUltima;
-  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior) && desde && r.usado < r.adelante.size() &&
-      r.haciaAdelante == adelante && r.generacion == base_->generacion() && r.usado > 0 &&
-      MismaPosicion(r.adelante[r.usado - 1], *desde, r.partes)) {
-    fila = r.adelante[r.usado++];
+  const short res = DaPaso(r.adelante, r.partes, r.unico, base_->generacion(), paso, desde, fila, lote,
+                           [&](Tramo t, int cuantos) -> short {
+                             p_.Limpia();
+                             if (ConClave(t))
+                               if (const short e = AgregaClave(r, *desde); e != kOk) return e;
+                             if (ConNumero(t)) p_.AgregaEntero4(static_cast<std::int32_t>(desde->numReg));
+                             p_.AgregaEntero8(cuantos);
+                             ResultadoPq q;
+                             if (const short e = Corre(r.De(t), q, false); e != kOk) return e;
+                             return LeeFilas(q.get(), r.adelante.filas);
+                           });
+  if (res == kOk) {
+    // The row reached serves the next Lee of its record.
     ultima_ = fila;
-    generacionUltima_ = r.generacion;
-    return kOk;
+    generacionUltima_ = base_->generacion();
   }
-  r.adelante.clear();
-  r.usado = 0;
-  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior || paso == Paso::kBusca) && !desde) return kNoUsable;
-
-  std::vector<Fila>& filas = r.adelante;
-  auto corre = [&](const std::string& sql, bool conClave, bool conNum, int cuantos) -> short {
-    p_.Limpia();
-    if (conClave)
-      if (const short e = AgregaClave(r, *desde); e != kOk) return e;
-    if (conNum) p_.AgregaEntero4(static_cast<std::int32_t>(desde->numReg));
-    p_.AgregaEntero8(cuantos);
-    ResultadoPq res;
-    if (const short e = Corre(sql, res, false); e != kOk) return e;
-    return LeeFilas(res.get(), filas);
-  };
-  short res = kOk;
-  switch (paso) {
-    case Paso::kPrimera:
-      res = corre(r.primera, false, false, lote);
-      break;
-    case Paso::kUltima:
-      res = corre(r.ultima, false, false, lote);
-      break;
-    case Paso::kBusca:
-      res = corre(r.busca, true, false, lote);
-      break;
-    case Paso::kSiguiente:
-    case Paso::kAnterior: {
-      const bool sig = paso == Paso::kSiguiente;
-      if (!r.unico) res = corre(sig ? r.sigIgual : r.antIgual, true, true, lote);
-      if (res == kOk && static_cast<int>(filas.size()) < lote)
-        res = corre(sig ? r.sigMayor : r.antMenor, true, false, lote - static_cast<int>(filas.size()));
-      break;
-    }
-  }
-  if (res != kOk) {
-    // Never a partial answer: what was fetched before the failure is dropped.
-    filas.clear();
-    return res;
-  }
-  if (filas.empty()) return adelante ? kFin : kInicio;
-  r.haciaAdelante = adelante;
-  r.generacion = base_->generacion();
-  r.usado = 1;
-  fila = filas[0];
-  ultima_ = fila;
-  generacionUltima_ = r.generacion;
-  return kOk;
+  return res;
 }
 
 }  // namespace
