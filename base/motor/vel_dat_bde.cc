@@ -86,12 +86,6 @@ bool VelDatBDE::LoadFileDescription(short id) {
   return true;
 }
 
-int VelDatBDE::Campo(std::string_view nombre) const {
-  for (std::size_t i = 0; i < campos_.size(); ++i)
-    if (plat::EqualNoCase(campos_[i].nombre, nombre)) return static_cast<int>(i);
-  return -1;
-}
-
 motor::DefTabla VelDatBDE::Definicion() const {
   motor::DefTabla d;
   d.nombre = nombreTabla_;
