@@ -789,3 +789,36 @@ TEST_F(EstadisticaGrande, ALevelOfAHundredThousandCustomersComesOutWholeAndInOrd
 }
 
 }  // namespace
+
+namespace {
+
+// The same level as an HTML table: one row per node between the titles and
+// the totals, cells opened by the columns' justification, text escaped.
+TEST_F(EstadisticasMuestra, ALevelComesOutAsAnHtmlTableThroughTheSameFramework) {
+  Corrida& c = Corre(14);
+  ASSERT_NE(c.est, nullptr);
+  ObtenNodoFormat* o = Vista(nullptr, false);
+  char* buf = nullptr;
+  std::size_t lon = 0;
+  std::FILE* f = open_memstream(&buf, &lon);
+  {
+    DatosExpor datos;
+    EstExpHtml exp(app_.get(), c.est.get(), o, c.lst.get(), nullptr, &datos);
+    exp.PonSalida(f);
+    ASSERT_EQ(exp.InitArchs(), 1);
+    EXPECT_EQ(exp.ExpExportacion(nullptr), 1);
+    EXPECT_EQ(exp.GetNumLineas(), o->NumNodos());
+  }
+  std::fclose(f);
+  const std::string html(buf, lon);
+  std::free(buf);
+  EXPECT_EQ(html.rfind("Content-type: text/html\n\n", 0), 0u);
+  EXPECT_NE(html.find("<TITLE>Mejores proveedores activos</TITLE>"), std::string::npos);
+  std::size_t filas = 0;
+  for (std::size_t p = html.find("<TR>"); p != std::string::npos; p = html.find("<TR>", p + 1)) ++filas;
+  EXPECT_EQ(filas, o->NumNodos() + 2) << "titles, the nodes, the totals";
+  EXPECT_NE(html.find("</TABLE></BODY></HTML>"), std::string::npos);
+  EXPECT_EQ(html.find("<TD ALIGN=LEFT>\"", 0), std::string::npos) << "no quotes in cells";
+}
+
+}  // namespace

@@ -131,14 +131,17 @@ std::string ClaveDe(const std::vector<int>& partes, const std::vector<motor::Cam
   return clave;
 }
 
-// The native key of record numero for index i, as the company's key
-// builders make it.
+// The native key of record numero for index i. The native movement index
+// numbers the movements of each product and warehouse (five digits after
+// them, in record order: secuencia), where the engine's index has the
+// record number.
 std::string ClaveNativa(short i, const std::vector<int>& partes, const std::vector<motor::CampoBDE>& campos,
-                        const unsigned char* reg, int lon, unsigned numero) {
+                        const unsigned char* reg, int lon, unsigned numero, long secuencia) {
   const ARCHIVOS_SYS* e = BaseLib::Entrada(i);
   if (i == kIndiceMovimientos) {
     char llave[kLonLlaveMovin + 1] = {};
-    llave_minv(llave, reinterpret_cast<const char*>(reg), static_cast<long>(numero));
+    llave_minv(llave, reinterpret_cast<const char*>(reg), 0);
+    std::snprintf(llave + 17, sizeof llave - 17, "%05ld", secuencia % 100000);
     return std::string(llave, static_cast<std::size_t>(e->longitud));
   }
   std::string c = ClaveDe(partes, campos, reg, lon, numero);
@@ -608,18 +611,33 @@ bool ANativo(const Opciones& o, Informe& inf) {
         auto* idx = dynamic_cast<VelIdxBDE*>(lista.CreaArchivos(i));
         if (!idx || !x->llave || !*x->llave) continue;
         const auto registros = Recorre(*idx, 1);
+        std::string grupo;
+        long secuencia = 0;
         for (unsigned r : registros) {
           ok = ok && dat.Lee(r, reg.data()) == 0;
-          entradas.emplace_back(r, ClaveNativa(i, idx->Partes(), d.De(reg.data(), n), reg.data(), lon, r));
+          // Movements of one product and warehouse follow each other in the walk.
+          char llave[kLonLlaveMovin + 1] = {};
+          llave_minv(llave, reinterpret_cast<const char*>(reg.data()), 0);
+          const std::string este(llave, 17);  // product and warehouse
+          secuencia = este == grupo ? secuencia + 1 : 1;
+          grupo = este;
+          entradas.emplace_back(r, ClaveNativa(i, idx->Partes(), d.De(reg.data(), n), reg.data(), lon, r, secuencia));
         }
       }
       std::stable_sort(entradas.begin(), entradas.end(),
                        [](const auto& a, const auto& b) { return a.first < b.first; });
       std::unique_ptr<VelIdx> nativo(EsMascara(i) || x->relacion < 0 ? new VelIdx(rutaIdx.c_str(), x->longitud)
                                                                       : new VelIdxDup(rutaIdx.c_str(), x->longitud));
-      ok = ok && nativo->Crea(VelFil::ModoPrivado) == 0;
+      if (ok && nativo->Crea(VelFil::ModoPrivado) != 0) {
+        inf.problemas.push_back("no se puede crear el \xEDndice " + rutaIdx);
+        ok = false;
+      }
       for (const auto& [r, k] : entradas)
-        if (ok) ok = nativo->Alta(k.data(), r) != 0;
+        if (ok && !nativo->Alta(k.data(), r)) {
+          inf.problemas.push_back(Texto("%s: no se puede a\xF1" "adir el registro %u al \xEDndice %s", archivo.c_str(), r,
+                                        x->nombre));
+          ok = false;
+        }
       nativo->Cierra(0);
     }
     // Verification: every record reads back the same.
