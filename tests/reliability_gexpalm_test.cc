@@ -87,11 +87,11 @@ class ReliabilityGexpalmTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs));
       ::kill(pid, SIGKILL);
     }
-    // A run that cannot read PalmGex.cfg stays in the tray, as without
-    // NumCons: after a while it is told to quit (SIGTERM, "&Salir").
+    // Every run ends by itself, also one that cannot read PalmGex.cfg (exit
+    // code 2); one that hangs is stopped after two minutes and fails the test.
     int status = 0;
     for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-      if (waited == 300) ::kill(pid, SIGTERM);
+      if (waited == 12000) ::kill(pid, SIGKILL);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (WIFSIGNALED(status)) return -1;
