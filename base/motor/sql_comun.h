@@ -44,9 +44,11 @@ enum class Tramo : std::uint8_t { kPrimera, kUltima, kBusca, kSigIgual, kAntIgua
 inline bool ConClave(Tramo t) { return t != Tramo::kPrimera && t != Tramo::kUltima; }
 inline bool ConNumero(Tramo t) { return t == Tramo::kSigIgual || t == Tramo::kAntIgual; }
 
-// The rows a walk fetched ahead (lote > 1), and what they follow.
+// The rows a walk fetched ahead (lote > 1), and what they follow. The rows'
+// buffers are kept from batch to batch: lleno counts the valid ones.
 struct Adelante {
   std::vector<Fila> filas;
+  std::size_t lleno = 0;
   std::size_t usado = 0;
   bool haciaAdelante = true;
   std::uint64_t generacion = 0;  // of the database's writes when fetched
@@ -54,21 +56,22 @@ struct Adelante {
 
 // One step of Tabla::Navega over an index (partes, unico): from the rows
 // fetched ahead when the step follows the last one served and nothing was
-// written since (generacion), else by corre(tramo, cuantos), which appends up
-// to cuantos rows of that statement to a.filas and answers the engine
-// result. Never a partial answer: a failure drops what was fetched.
+// written since (generacion), else by corre(tramo, cuantos), which puts up to
+// cuantos rows of that statement into a.filas from a.filas[a.lleno] on
+// (counting them in a.lleno) and answers the engine result. Never a partial
+// answer: a failure drops what was fetched.
 template <class Corre>
 short DaPaso(Adelante& a, const std::vector<int>& partes, bool unico, std::uint64_t generacion, Paso paso,
              const Fila* desde, Fila& fila, int lote, Corre&& corre) {
   if (lote < 1) lote = 1;
   const bool adelante = paso != Paso::kAnterior && paso != Paso::kUltima;
-  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior) && desde && a.usado < a.filas.size() &&
+  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior) && desde && a.usado < a.lleno &&
       a.haciaAdelante == adelante && a.generacion == generacion && a.usado > 0 &&
       MismaPosicion(a.filas[a.usado - 1], *desde, partes)) {
     fila = a.filas[a.usado++];
     return kOk;
   }
-  a.filas.clear();
+  a.lleno = 0;
   a.usado = 0;
   if ((paso == Paso::kSiguiente || paso == Paso::kAnterior || paso == Paso::kBusca) && !desde) return kNoUsable;
   short res = kOk;
@@ -86,16 +89,16 @@ short DaPaso(Adelante& a, const std::vector<int>& partes, bool unico, std::uint6
     case Paso::kAnterior: {
       const bool sig = paso == Paso::kSiguiente;
       if (!unico) res = corre(sig ? Tramo::kSigIgual : Tramo::kAntIgual, lote);
-      if (res == kOk && static_cast<int>(a.filas.size()) < lote)
-        res = corre(sig ? Tramo::kSigMayor : Tramo::kAntMenor, lote - static_cast<int>(a.filas.size()));
+      if (res == kOk && a.lleno < static_cast<std::size_t>(lote))
+        res = corre(sig ? Tramo::kSigMayor : Tramo::kAntMenor, lote - static_cast<int>(a.lleno));
       break;
     }
   }
   if (res != kOk) {
-    a.filas.clear();
+    a.lleno = 0;
     return res;
   }
-  if (a.filas.empty()) return adelante ? kFin : kInicio;
+  if (a.lleno == 0) return adelante ? kFin : kInicio;
   a.haciaAdelante = adelante;
   a.generacion = generacion;
   a.usado = 1;

@@ -187,7 +187,8 @@ class TablaSqlite final : public Tabla {
   // Binds the key parts of desde from parameter primero; answers the next.
   short LigaClave(sqlite3_stmt* st, int& i, const Recorrido& r, const Fila& desde) const;
   // Runs st and appends up to lote rows to out.
-  short Ejecuta(sqlite3_stmt* st, int lote, std::vector<Fila>& out) const;
+  // Runs st and puts up to lote rows into out from out[n] on (n counts them).
+  short Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>& out, std::size_t& n) const;
   void Cambio();
 
   std::shared_ptr<BaseSqlite> base_;
@@ -766,10 +767,7 @@ short TablaSqlite::Lee(std::uint32_t numReg, Fila& fila) {
   const int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return kNoHay;
   if (rc != SQLITE_ROW) return Mapea(rc);
-  Fila leida;
-  if (const short r = LeeFila(st, leida); r != kOk) return r;
-  fila = std::move(leida);
-  return kOk;
+  return LeeFila(st, fila);
 }
 
 short TablaSqlite::Inserta(const Fila& fila) {
@@ -921,16 +919,16 @@ short TablaSqlite::LigaClave(sqlite3_stmt* st, int& i, const Recorrido& r, const
   return kOk;
 }
 
-short TablaSqlite::Ejecuta(sqlite3_stmt* st, int lote, std::vector<Fila>& out) const {
-  int rc;
-  while (static_cast<int>(out.size()) < lote && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-    out.emplace_back();
-    if (const short r = LeeFila(st, out.back()); r != kOk) return r;
+short TablaSqlite::Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>& out, std::size_t& n) const {
+  int rc = SQLITE_DONE;
+  while (n < lote && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (n == out.size()) out.emplace_back();
+    if (const short r = LeeFila(st, out[n]); r != kOk) return r;
+    ++n;
   }
-  if (static_cast<int>(out.size()) < lote && rc != SQLITE_DONE) return Mapea(rc) == kOk ? kErrorMotor : Mapea(rc);
+  if (n < lote && rc != SQLITE_DONE) return Mapea(rc) == kOk ? kErrorMotor : Mapea(rc);
   return kOk;
 }
-
 
 short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int lote) {
   if (indice < 0 || static_cast<std::size_t>(indice) >= recorridos_.size()) return kNoUsable;
@@ -944,7 +942,8 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
                     if (const short res = LigaClave(st, i, r, *desde); res != kOk) return res;
                   if (ConNumero(t)) sqlite3_bind_int64(st, i++, desde->numReg);
                   sqlite3_bind_int(st, i, cuantos);
-                  return Ejecuta(st, static_cast<int>(r.adelante.filas.size()) + cuantos, r.adelante.filas);
+                  return Ejecuta(st, r.adelante.lleno + static_cast<std::size_t>(cuantos), r.adelante.filas,
+                                 r.adelante.lleno);
                 });
 }
 

@@ -92,8 +92,8 @@ class TablaPg final : public Tabla {
     }
   };
   Conexion& Con() const;
-  // The rows of result r from row 0 into out (appended).
-  short LeeFilas(const PGresult* r, std::vector<Fila>& out) const;
+  // The rows of result r into out from out[n] on (n counts them; buffers are reused).
+  short LeeFilas(const PGresult* r, std::vector<Fila>& out, std::size_t& n) const;
   short LeeFila(const PGresult* r, int i, Fila& fila) const;
   short AgregaFila(const Fila& fila);
   short AgregaClave(const Recorrido& r, const Fila& desde);
@@ -742,12 +742,12 @@ short TablaPg::LeeFila(const PGresult* r, int i, Fila& fila) const {
   return kOk;
 }
 
-short TablaPg::LeeFilas(const PGresult* r, std::vector<Fila>& out) const {
-  const int n = PQntuples(r);
+short TablaPg::LeeFilas(const PGresult* r, std::vector<Fila>& out, std::size_t& n) const {
   if (PQnfields(r) != static_cast<int>(def_.columnas.size()) + (def_.conNumReg ? 1 : 0)) return kErrorMotor;
-  for (int i = 0; i < n; ++i) {
-    out.emplace_back();
-    if (const short e = LeeFila(r, i, out.back()); e != kOk) return e;
+  for (int i = 0; i < PQntuples(r); ++i) {
+    if (n == out.size()) out.emplace_back();
+    if (const short e = LeeFila(r, i, out[n]); e != kOk) return e;
+    ++n;
   }
   return kOk;
 }
@@ -882,7 +882,7 @@ short TablaPg::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int 
                              p_.AgregaEntero8(cuantos);
                              ResultadoPq q;
                              if (const short e = Corre(r.De(t), q, false); e != kOk) return e;
-                             return LeeFilas(q.get(), r.adelante.filas);
+                             return LeeFilas(q.get(), r.adelante.filas, r.adelante.lleno);
                            });
   if (res == kOk) {
     // The row reached serves the next Lee of its record.
