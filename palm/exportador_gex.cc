@@ -174,6 +174,15 @@ short ExportadorGex<Base>::SigRegistro() {
     this->posBuf_ = this->act_;
     return r;
   }
+  // A step of an engine index that failed (the database server went away)
+  // is no end of the walk: the rows stop short. (Such an index answers
+  // status 0 at the end of the walk, 1 when the step failed.)
+  VelIdx* idx = this->idx_;
+  if (r == 0 && idx != nullptr &&
+      (idx->TipoFile() == VelFil::kTipoIdxBDE || idx->TipoFile() == VelFil::kTipoIdxBDEDup) && idx->GetStatus() != 0) {
+    NotaDano(plat::SysPath(idx->GetNombre()) + ": da\xF1" "ado: no se puede leer el \xED" "ndice");
+    return r;
+  }
   // Only a step of an index walk to another entry is looked at: the end of
   // the walk leaves the position where it was.
   if (this->datos_ == nullptr || this->idx_ == nullptr || this->act_ == 0 ||

@@ -195,6 +195,8 @@ short VelIdxBDE::Mueve(unsigned& reg, short dir) {
   }
   motor::Fila f;
   const short r = tabla_->GetTabla()->Navega(indice_, paso, desde, f, Lote());
+  // As the native index: after a step, status 0 at an end of the walk, 1
+  // when the step failed (the walk did not end, it broke).
   if (r != motor::kOk) {
     SinPosicion();
     reg = 0;
@@ -208,6 +210,7 @@ short VelIdxBDE::Mueve(unsigned& reg, short dir) {
   Posiciona(f);
   status = 0;
   reg = f.numReg;
+  status = 0;
   return 1;
 }
 
