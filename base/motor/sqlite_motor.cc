@@ -167,7 +167,9 @@ class TablaSqlite final : public Tabla {
     bool unico = false;
     Sentencia primera, ultima, sigIgual, sigMayor, antIgual, antMenor, busca;
     // Rows fetched ahead (lote > 1) and what they follow.
+    // (The rows' buffers are kept from batch to batch: lleno counts the valid ones.)
     std::vector<Fila> adelante;
+    std::size_t lleno = 0;
     std::size_t usado = 0;
     bool haciaAdelante = true;
     std::uint64_t generacion = 0;
@@ -181,7 +183,8 @@ class TablaSqlite final : public Tabla {
   // Binds the key parts of desde from parameter primero; answers the next.
   short LigaClave(sqlite3_stmt* st, int& i, const Recorrido& r, const Fila& desde) const;
   // Runs st and appends up to lote rows to out.
-  short Ejecuta(sqlite3_stmt* st, int lote, std::vector<Fila>& out) const;
+  // Runs st and puts up to lote rows into out from out[n] on (n counts them).
+  short Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>& out, std::size_t& n) const;
   std::string NombreParte(int p) const;
   void Cambio();
 
@@ -800,10 +803,7 @@ short TablaSqlite::Lee(std::uint32_t numReg, Fila& fila) {
   const int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return kNoHay;
   if (rc != SQLITE_ROW) return Mapea(rc);
-  Fila leida;
-  if (const short r = LeeFila(st, leida); r != kOk) return r;
-  fila = std::move(leida);
-  return kOk;
+  return LeeFila(st, fila);
 }
 
 short TablaSqlite::Inserta(const Fila& fila) {
@@ -978,13 +978,14 @@ short TablaSqlite::LigaClave(sqlite3_stmt* st, int& i, const Recorrido& r, const
   return kOk;
 }
 
-short TablaSqlite::Ejecuta(sqlite3_stmt* st, int lote, std::vector<Fila>& out) const {
-  int rc;
-  while (static_cast<int>(out.size()) < lote && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-    out.emplace_back();
-    if (const short r = LeeFila(st, out.back()); r != kOk) return r;
+short TablaSqlite::Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>& out, std::size_t& n) const {
+  int rc = SQLITE_DONE;
+  while (n < lote && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (n == out.size()) out.emplace_back();
+    if (const short r = LeeFila(st, out[n]); r != kOk) return r;
+    ++n;
   }
-  if (static_cast<int>(out.size()) < lote && rc != SQLITE_DONE) return Mapea(rc) == kOk ? kErrorMotor : Mapea(rc);
+  if (n < lote && rc != SQLITE_DONE) return Mapea(rc) == kOk ? kErrorMotor : Mapea(rc);
   return kOk;
 }
 
@@ -1011,13 +1012,13 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
   const bool adelante = paso != Paso::kAnterior && paso != Paso::kUltima;
   // A step that follows the last row served from the rows fetched ahead, with
   // nothing written since, takes the next of them.
-  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior) && desde && r.usado < r.adelante.size() &&
+  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior) && desde && r.usado < r.lleno &&
       r.haciaAdelante == adelante && r.generacion == base_->generacion() && r.usado > 0 &&
       MismaPosicion(r.adelante[r.usado - 1], *desde, r.partes)) {
     fila = r.adelante[r.usado++];
     return kOk;
   }
-  r.adelante.clear();
+  r.lleno = 0;
   r.usado = 0;
   if ((paso == Paso::kSiguiente || paso == Paso::kAnterior || paso == Paso::kBusca) && !desde) return kNoUsable;
 
@@ -1030,7 +1031,7 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
       if (const short res = LigaClave(st, i, r, *desde); res != kOk) return res;
     if (conNum) sqlite3_bind_int64(st, i++, desde->numReg);
     sqlite3_bind_int(st, i, cuantos);
-    return Ejecuta(st, static_cast<int>(filas.size()) + cuantos, filas);
+    return Ejecuta(st, r.lleno + static_cast<std::size_t>(cuantos), filas, r.lleno);
   };
   short res = kOk;
   switch (paso) {
@@ -1047,16 +1048,16 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
     case Paso::kAnterior: {
       const bool sig = paso == Paso::kSiguiente;
       if (!r.unico) res = corre(sig ? r.sigIgual : r.antIgual, true, true, lote);
-      if (res == kOk && static_cast<int>(filas.size()) < lote)
-        res = corre(sig ? r.sigMayor : r.antMenor, true, false, lote - static_cast<int>(filas.size()));
+      if (res == kOk && r.lleno < static_cast<std::size_t>(lote))
+        res = corre(sig ? r.sigMayor : r.antMenor, true, false, lote - static_cast<int>(r.lleno));
       break;
     }
   }
   if (res != kOk) {
-    filas.clear();
+    r.lleno = 0;
     return res;
   }
-  if (filas.empty()) return adelante ? kFin : kInicio;
+  if (r.lleno == 0) return adelante ? kFin : kInicio;
   r.haciaAdelante = adelante;
   r.generacion = base_->generacion();
   r.usado = 1;
