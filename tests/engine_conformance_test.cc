@@ -37,6 +37,7 @@
 #include "company/llaves.h"
 #include "company/lst_vel_fil.h"
 #include "resources/program_resources.h"
+#include "testing/datos_corrida.h"
 #include "testing/servidor_pg.h"
 
 namespace fs = std::filesystem;
@@ -139,7 +140,8 @@ std::string Copia(const Motor& m, const std::string& dir) {
   return dir;
 }
 
-// The library set up as gexpalm sets it for one company folder.
+// The library set up as gexpalm sets it for one company folder, and as it
+// was once the object goes.
 class Empresa {
  public:
   explicit Empresa(const std::string& dir) {
@@ -169,6 +171,8 @@ class Empresa {
   VelDat* Datos(short n) { return dynamic_cast<VelDat*>(Archivo(n)); }
 
  private:
+  // First: BaseLib's run data are put back after everything else has gone.
+  DatosCorridaGuardados guardados_;
   char subdir_[kLongSubdir];
   bool ok_ = false;
   std::map<short, std::unique_ptr<VelLstVelFil>> listas_;
@@ -486,36 +490,39 @@ TEST_P(Conformidad, UpdatesGiveTheSameNumbersKeysAndBytes) {
   EXPECT_EQ(nativo, motor);
 }
 
-// 7. The update lock between processes: a second process waits while the
-// first holds it, and gets it when the holder is killed.
-TEST_P(Conformidad, TheUpdateLockExcludesOtherProcessesAndDiesWithItsHolder) {
+// 7. Locks between processes, the file-wide update lock (record 0) and a
+// record's own lock: a second process waits while the first holds it, gets
+// it once released, and gets it when its holder is killed.
+TEST_P(Conformidad, LocksExcludeOtherProcessesAndDieWithTheirHolder) {
   Empresa e(Carpeta(GetParam()));
   VelDat* d = e.Datos(kClientes);
   ASSERT_NE(d, nullptr);
-  int p[2];
-  ASSERT_EQ(pipe(p), 0);
-  ASSERT_EQ(d->Reserva(0, 1), 1);
-  const pid_t hijo = ProcesoAparte("bloquea", Carpeta(GetParam()), p[1]);
-  ASSERT_GT(hijo, 0);
-  usleep(300 * 1000);
-  // It waits while the lock is held...
-  fd_set set;
-  FD_ZERO(&set);
-  FD_SET(p[0], &set);
-  timeval cero{0, 0};
-  EXPECT_EQ(select(p[0] + 1, &set, nullptr, nullptr, &cero), 0);
-  // ...and takes it once released.
-  ASSERT_EQ(d->Reserva(0, 0), 1);
-  char c = 0;
-  ASSERT_EQ(read(p[0], &c, 1), 1);
-  EXPECT_EQ(c, 'G');
-  // Killed while holding it, it frees it.
-  kill(hijo, SIGKILL);
-  waitpid(hijo, nullptr, 0);
-  EXPECT_EQ(d->Reserva(0, 1), 1);
-  EXPECT_EQ(d->Reserva(0, 0), 1);
-  close(p[0]);
-  close(p[1]);
+  for (unsigned reg : {0u, 5u}) {
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    ASSERT_EQ(d->Reserva(reg, 1), 1) << reg;
+    const pid_t hijo = ProcesoAparte("bloquea" + std::to_string(reg), Carpeta(GetParam()), p[1]);
+    ASSERT_GT(hijo, 0);
+    usleep(300 * 1000);
+    // It waits while the lock is held...
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(p[0], &set);
+    timeval cero{0, 0};
+    EXPECT_EQ(select(p[0] + 1, &set, nullptr, nullptr, &cero), 0) << reg;
+    // ...and takes it once released.
+    ASSERT_EQ(d->Reserva(reg, 0), 1) << reg;
+    char c = 0;
+    ASSERT_EQ(read(p[0], &c, 1), 1);
+    EXPECT_EQ(c, 'G') << reg;
+    // Killed while holding it, it frees it.
+    kill(hijo, SIGKILL);
+    waitpid(hijo, nullptr, 0);
+    EXPECT_EQ(d->Reserva(reg, 1), 1) << reg;
+    EXPECT_EQ(d->Reserva(reg, 0), 1) << reg;
+    close(p[0]);
+    close(p[1]);
+  }
 }
 
 // 8. Every byte 0x01-0xFF survives in a text, and keys with bytes from 0x80
@@ -848,8 +855,9 @@ TEST(ProcesoAparte, TakesTheLockOrWritesAReadOnlyDatabase) {
   VelDat* d = e.Datos(kClientes);
   VelFil* idx = e.Archivo(kIdxClientes);
   if (!d || !idx) return di('a');
-  if (accion == "bloquea") {
-    di(d->Reserva(0, 1) == 1 ? 'G' : 'x');
+  if (accion.rfind("bloquea", 0) == 0) {
+    const unsigned reg = static_cast<unsigned>(std::atoi(accion.c_str() + 7));
+    di(d->Reserva(reg, 1) == 1 ? 'G' : 'x');
     pause();
     return;
   }

@@ -236,7 +236,7 @@ short VelDatBDE::Renombra(const char* name) {
 short VelDatBDE::LeeFila(unsigned reg) {
   if (hayActual_ && actual_.numReg == reg) {
     hayActual_ = false;
-    fila_ = actual_;
+    std::swap(fila_, actual_);
     return motor::kOk;
   }
   hayActual_ = false;

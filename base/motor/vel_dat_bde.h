@@ -149,6 +149,7 @@ class VelDatBDE : public VelDat {
   std::uint64_t apertura_ = 0;
   motor::Fila fila_;             // work row
   motor::Fila actual_;           // the row reached by the last walk step
+  motor::Fila enCampos_;         // work row in field order
   bool hayActual_ = false;
   std::vector<unsigned char> reg_;  // work record, LongReg() bytes
   short ultimo_ = 0;
