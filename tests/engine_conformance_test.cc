@@ -37,6 +37,7 @@
 #include "company/llaves.h"
 #include "company/lst_vel_fil.h"
 #include "resources/program_resources.h"
+#include "testing/datos_corrida.h"
 #include "testing/servidor_pg.h"
 
 namespace fs = std::filesystem;
@@ -139,7 +140,8 @@ std::string Copia(const Motor& m, const std::string& dir) {
   return dir;
 }
 
-// The library set up as gexpalm sets it for one company folder.
+// The library set up as gexpalm sets it for one company folder, and as it
+// was once the object goes.
 class Empresa {
  public:
   explicit Empresa(const std::string& dir) {
@@ -169,6 +171,8 @@ class Empresa {
   VelDat* Datos(short n) { return dynamic_cast<VelDat*>(Archivo(n)); }
 
  private:
+  // First: BaseLib's run data are put back after everything else has gone.
+  DatosCorridaGuardados guardados_;
   char subdir_[kLongSubdir];
   bool ok_ = false;
   std::map<short, std::unique_ptr<VelLstVelFil>> listas_;

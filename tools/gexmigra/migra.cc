@@ -25,6 +25,7 @@
 #include "base/vel_idx.h"
 #include "company/llaves.h"
 #include "company/lst_vel_fil.h"
+#include "company/numeros_gex.h"
 #include "platform/file_handle.h"
 #include "platform/path.h"
 #include "platform/profile.h"
@@ -32,17 +33,13 @@
 namespace gexmigra {
 namespace {
 
-constexpr short kPerfiles = 55;
-constexpr short kEmpresa = 56;
-constexpr short kMovimientos = 28;
-constexpr short kIndiceMovimientos = 6;
-constexpr short kVentas = 24;
-constexpr short kCompras = 29;
+namespace arch = gex::arch;
+namespace ind = gex::ind;
 constexpr int kMaxProblemas = 20;  // per file: the first ones tell enough
 constexpr int kLonMascaraNativa = 11;
 
-bool EsMascara(short n) { return n == 14 || n == 15 || n == 19; }
-bool EsDocumentos(short n) { return n == kVentas || n == kCompras; }
+bool EsMascara(short n) { return n == ind::kClim || n == ind::kProm || n == ind::kInvm; }
+bool EsDocumentos(short n) { return n == arch::kFact || n == arch::kComp; }
 
 std::string Texto(const char* formato, ...) __attribute__((format(printf, 1, 2)));
 std::string Texto(const char* formato, ...) {
@@ -138,7 +135,7 @@ std::string ClaveDe(const std::vector<int>& partes, const std::vector<motor::Cam
 std::string ClaveNativa(short i, const std::vector<int>& partes, const std::vector<motor::CampoBDE>& campos,
                         const unsigned char* reg, int lon, unsigned numero, long secuencia) {
   const ARCHIVOS_SYS* e = BaseLib::Entrada(i);
-  if (i == kIndiceMovimientos) {
+  if (i == ind::kMinv) {
     char llave[kLonLlaveMovin + 1] = {};
     llave_minv(llave, reinterpret_cast<const char*>(reg), 0);
     std::snprintf(llave + 17, sizeof llave - 17, "%05ld", secuencia % 100000);
@@ -336,7 +333,7 @@ std::vector<short> ArchivosDeEmpresa(const Opciones& o, bool deMotor) {
   Nombres nombres;
   for (short n = 0; n < BaseLib::TotArchs; ++n) {
     const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
-    if (!e || e->EsIndice() || e->idCampos == 0 || n == kPerfiles || n == kEmpresa) continue;
+    if (!e || e->EsIndice() || e->idCampos == 0 || n == arch::kUsuarios || n == arch::kEmpresas) continue;
     if (deMotor ? e->tipo < kTipoParadox : e->tipo != kTipoNativo) continue;
     if (!deMotor && !plat::FileExists(nombres.Ruta(n))) continue;
     out.push_back(n);
@@ -348,7 +345,7 @@ bool Revisa(const Opciones& o, Informe& inf) {
   Nombres nombres;
   for (short n : ArchivosDeEmpresa(o, false)) {
     const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
-    if (!e || e->EsIndice() || e->idCampos == 0 || n == kPerfiles || n == kEmpresa) {
+    if (!e || e->EsIndice() || e->idCampos == 0 || n == arch::kUsuarios || n == arch::kEmpresas) {
       inf.problemas.push_back(Texto("%d: no es un archivo de datos de la empresa", n));
       continue;
     }
