@@ -163,12 +163,14 @@ bool ArchControl::Reserva(short take, unsigned char soloRefresca) {
       return false;
     }
     bloqueado_ = true;
+    conBloqueo_ = VelFil::Red != 0;
     fallo_ = false;
     return true;
   }
   if (!bloqueado_) return true;
   const short r = fallo_ ? base_->Deshace() : base_->Confirma();
-  if (VelFil::Red) base_->Libera(id, 0);
+  if (conBloqueo_) base_->Libera(id, 0);
+  conBloqueo_ = false;
   bloqueado_ = false;
   fallo_ = false;
   if (r != motor::kOk) ultimo_ = r;
