@@ -408,6 +408,9 @@ short VelFil::Reserva(unsigned reg, short take, unsigned char) {
     lockOcupado_ = false;
     if (Lock(offset)) break;
     if (!lockOcupado_) return 0;
+    // Held by another object of this program under another handle: nobody
+    // can release it while this one waits.
+    if (plat::FileLockHeldHere(handle, offset, LongReg())) return 0;
     plat::SleepMs(pause);
     if (pause < kMaxPauseMs) pause *= 2;
   }

@@ -124,8 +124,10 @@ class VelFil : public VelObj {
   virtual bool Unlock(std::int64_t offset);
   // 17: take (take != 0) or release (take 0) the lock of record reg. Answers
   // 0 when Restaura fails, 1 at once when Red is 0. Taking waits while the
-  // lock is held elsewhere (sleeping between tries) and answers 1 when
-  // granted, 0 on any other failure. Releasing answers Unlock's result.
+  // lock is held by another process (sleeping between tries) and answers 1
+  // when granted; 0 at once when another handle of this process holds it
+  // (waiting would never end), and on any other failure. Releasing answers
+  // Unlock's result.
   virtual short Reserva(unsigned reg, short take, unsigned char unused = 0);
   // 18: offset reg * LongReg() (for unit 4 on kind 5, (reg - 1) * LongReg()),
   // relative to the start (origin 0), the current position (1) or the end
