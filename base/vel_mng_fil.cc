@@ -14,6 +14,10 @@ short VelMngFil::FindByName(const char* name) {
   return -1;
 }
 
+VelMngFil::~VelMngFil() {
+  while (Count() > 0) Del(At(static_cast<short>(Count() - 1)));
+}
+
 short VelMngFil::Error(VelFil*) { return 0; }
 
 VelFil* VelMngFil::FileAt(short i) const { return static_cast<VelFil*>(At(i)); }
