@@ -43,7 +43,9 @@
 // Offsets are 64-bit: record n of a file with records of LongReg() bytes lies
 // at n * LongReg(). The library is single-threaded.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "base/vel_mng_fil.h"
 #include "base/vel_obj.h"
@@ -57,6 +59,16 @@ using ModoOpen = unsigned short;
 
 class VelFil : public VelObj {
  public:
+  // File objects made with new are noted (VelMngFil): those still alive when
+  // the program ends are deleted by the manager; the others (on the stack,
+  // inside other objects) are their owners' to destroy.
+  static void* operator new(std::size_t n);
+  static void* operator new(std::size_t n, const std::nothrow_t&) noexcept;
+  static void* operator new(std::size_t n, std::align_val_t a);
+  static void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept;
+  static void operator delete(void* p) noexcept;
+  static void operator delete(void* p, std::align_val_t a) noexcept;
+
   // File kinds (TipoFile).
   enum : short {
     kTipoBase = 0,
