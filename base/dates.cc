@@ -61,8 +61,13 @@ char* u_forfe(char* buffer, fech fecha) {
     buffer[kFechTexto] = '\0';
     return buffer;
   }
-  std::snprintf(buffer, kFechTexto + 1, "%2d/%3s/%02d", fecha.dia, GetUNombreMes(fecha.mes, 1, 'E'),
+  // Formatted in room for any value, then cut to the width, so that no build
+  // type sees a truncation it cannot prove away.
+  char texto[48];
+  std::snprintf(texto, sizeof texto, "%2d/%3s/%02d", fecha.dia, GetUNombreMes(fecha.mes, 1, 'E'),
                 fecha.anio % 100);
+  std::memcpy(buffer, texto, kFechTexto);
+  buffer[kFechTexto] = '\0';
   return buffer;
 }
 

@@ -591,7 +591,7 @@ TEST_P(Conformidad, AFullDiskOrAReadOnlyDatabaseFailsTheWrite) {
     ASSERT_EQ(motor::LimitaPaginas(*d->GetBase(), 0), motor::kOk);
     unsigned n = 1;
     for (int i = 0; i < 200 && n != 0; ++i) {
-      std::snprintf(rec.data(), 6, "Z%04d", i);
+      std::snprintf(rec.data(), 6, "Z%04u", static_cast<unsigned>(i) % 10000u);
       n = g_actualiza(d, idx, 0, rec.data(), rec.data(), 5, 1, 0, nullptr);
     }
     EXPECT_EQ(n, 0u);
