@@ -122,7 +122,12 @@ unsigned g_actualiza(VelDat* dat, VelFil* idx, unsigned reg, char* rec, char* ke
       if (dat->Esc(reg, rec) != 0) return falla(true);
       break;
   }
-  dat->Reserva(0, 0);
+  // Releasing the lock ends the update: an engine table commits it there,
+  // and a commit that fails leaves nothing written.
+  if (dat->Reserva(0, 0) != 1) {
+    std::snprintf(g_mensaje, kMensaje, "Los datos no pueden ser %s", Que(op));
+    return 0;
+  }
   if (claveCambiada) {
     // The message is cut at 79 characters, like every text of g_mensaje.
     const int n = snprintf(g_mensaje, kMensaje, "Por actualizaci\xF3n en red la clave cambi\xF3 a : ");

@@ -23,6 +23,8 @@
 // and compared; any difference fails with "Datos previamente modificados,
 // intente de nuevo".
 //
+// The update ends when the lock is released; a release that fails (an engine
+// table whose transaction cannot be committed) is a failure of the update.
 // Answers 0 on failure, otherwise the record number (for an addition the new
 // one; a change of record 0 answers 0 either way). g_mensaje is emptied by
 // operations 1-4 and then holds the reason of a failure; after an addition

@@ -12,6 +12,15 @@ namespace idx {
 
 namespace {
 
+std::string UltimoFuera(uint64_t last, uint64_t usable) {
+  return "cabecera: \xFAltimo nodo " + std::to_string(last) + " pero el archivo tiene los nodos 1 ... " +
+         std::to_string(usable);
+}
+
+std::string Cortado(uint64_t trailing) {
+  return std::to_string(trailing) + " bytes tras el \xFAltimo nodo completo";
+}
+
 // The file read node by node, without the checks of VelIdx (which would
 // refuse to open a damaged file rather than show it).
 class NodeFile : public VelFil {
@@ -28,9 +37,7 @@ class Checker {
   void Run() {
     // Nodes past the end of the file cannot be read; the header may not name them.
     usable_ = std::min<uint64_t>(r_.last, r_.fileNodes ? r_.fileNodes - 1 : 0);
-    if (r_.last > usable_)
-      Error("cabecera: \xFAltimo nodo " + std::to_string(r_.last) + " pero el archivo tiene los nodos 1 ... " +
-            std::to_string(usable_));
+    if (r_.last > usable_) Error(UltimoFuera(r_.last, usable_));
     seen_.assign(usable_ + 1, false);
     if (r_.root > r_.last) {
       Error("cabecera: ra\xEDz " + std::to_string(r_.root) + " fuera de 1 ... " + std::to_string(r_.last));
@@ -161,8 +168,7 @@ bool ReadHeader(NodeFile& f, int k, IdxReport& r) {
 // a node; past the tree they are what an addition that could not write its
 // new node whole (a full disk) leaves, which the next new node overwrites.
 void CheckTrailing(IdxReport& r) {
-  if (r.trailing != 0 && r.last >= r.fileNodes)
-    r.errors.push_back(std::to_string(r.trailing) + " bytes tras el \xFAltimo nodo completo");
+  if (r.trailing != 0 && r.last >= r.fileNodes) r.errors.push_back(Cortado(r.trailing));
 }
 
 }  // namespace
@@ -177,6 +183,13 @@ IdxReport CheckIndex(const std::string& path, int k, const EntryFn& onEntry) {
   return r;
 }
 
+std::string HallazgoTamano(uint32_t last, uint64_t size) {
+  const uint64_t nodes = size / idx::kNodeSize;
+  const uint64_t usable = nodes ? nodes - 1 : 0;
+  if (last > usable) return UltimoFuera(last, usable);
+  return {};
+}
+
 IdxReport CheckIndexHeader(const std::string& path, int k) {
   IdxReport r;
   NodeFile f(path);
@@ -184,8 +197,7 @@ IdxReport CheckIndexHeader(const std::string& path, int k) {
   if (r.markerOk) {
     const uint64_t usable = r.fileNodes ? r.fileNodes - 1 : 0;
     if (r.last > usable)
-      r.errors.push_back("cabecera: \xFAltimo nodo " + std::to_string(r.last) +
-                         " pero el archivo tiene los nodos 1 ... " + std::to_string(usable));
+      r.errors.push_back(UltimoFuera(r.last, usable));
     else if (r.root > r.last)
       r.errors.push_back("cabecera: ra\xEDz " + std::to_string(r.root) + " fuera de 1 ... " +
                          std::to_string(r.last));

@@ -42,6 +42,11 @@ using EntryFn = std::function<void(const unsigned char* key, uint32_t rec, uint3
 // errors are Windows-1252 text, one finding each.
 IdxReport CheckIndex(const std::string& path, int k, const EntryFn& onEntry = nullptr);
 
+// What a header's last node says against a file of size bytes: a node it
+// counts that the file does not hold whole; "" when they agree. The check, the header check and a run's look at an index it has
+// open ask this one question.
+std::string HallazgoTamano(uint32_t last, uint64_t size);
+
 // The header alone against the file's size, without walking the tree: the
 // marker, a last node or root the file does not hold, a cut node. Reads one
 // node, so a run can ask it of every index before walking it; levels, live

@@ -67,6 +67,9 @@
 
 class VelIdx : public VelFil {
  public:
+  // The last node of the tree, as the header read at the open (or at the
+  // last reread) says.
+  uint32_t UltimoNodo() const { return ultimo; }
   VelIdx(const char* name, short longCve);
   ~VelIdx() override;
 

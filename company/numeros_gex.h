@@ -28,6 +28,8 @@ inline constexpr short kOfac = 45;   // ... sales documents
 inline constexpr short kOinv = 48;   // ... products
 inline constexpr short kOmin = 49;   // ... movements
 inline constexpr short kOcom = 51;   // ... purchases
+inline constexpr short kUsuarios = 55;  // the users' profiles, in the program's folder
+inline constexpr short kEmpresas = 56;  // the companies, in the program's folder
 }  // namespace arch
 
 // Indexes.

@@ -1,6 +1,8 @@
 // Fuzz target: an index file of any content, opened as VelIdx or VelIdxDup,
 // then searched, walked both ways from both ends and from found positions,
 // added to and deleted from. Nothing may crash, hang or read out of bounds.
+// The tree check of the index layer reads every input too, and a tree it
+// finds sound stays sound through the additions and the deletion.
 //
 // Input: byte 0 chooses the key length (1 ... 49) and the class; the rest is
 // the file.
@@ -14,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "base/idx_check.h"
 #include "base/vel_idx.h"
 #include "fuzz/scratch_file.h"
 
@@ -53,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool dup = data[0] & 0x80;
   if (!WriteFile(data + 1, size - 1)) return 0;
   VelFil::Red = data[0] & 0x40 ? 1 : 0;
+  const bool sound = idx::CheckIndex(FilePath(), k).Ok();
 
   std::unique_ptr<VelIdx> x;
   if (dup)
@@ -83,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   struct stat st;
   if (::stat(FilePath().c_str(), &st) == 0) WholeWalk(*x, 1, size_t(st.st_size), k);
   x->Cierra(0);
+  if (sound && !idx::CheckIndex(FilePath(), k).Ok()) __builtin_trap();
   return 0;
 }

@@ -167,8 +167,38 @@ std::string ExportadorGex<Base>::CausaFallo() const {
 
 template <class Base>
 short ExportadorGex<Base>::SigRegistro() {
-  const short r = Base::SigRegistro();
-  if (modoRecorrido_ == kPorNombre) this->posBuf_ = this->act_;
+  const unsigned antes = this->act_;
+  const bool primero = this->primerReg_ != 0;
+  short r = Base::SigRegistro();
+  if (modoRecorrido_ == kPorNombre) {
+    this->posBuf_ = this->act_;
+    return r;
+  }
+  // A step of an engine index that failed (the database server went away)
+  // is no end of the walk: the rows stop short. (Such an index answers
+  // status 0 at the end of the walk, 1 when the step failed.)
+  VelIdx* idx = this->idx_;
+  if (r == 0 && idx != nullptr &&
+      (idx->TipoFile() == VelFil::kTipoIdxBDE || idx->TipoFile() == VelFil::kTipoIdxBDEDup) && idx->GetStatus() != 0) {
+    NotaDano(plat::SysPath(idx->GetNombre()) + ": da\xF1" "ado: no se puede leer el \xED" "ndice");
+    return r;
+  }
+  // Only a step of an index walk to another entry is looked at: the end of
+  // the walk leaves the position where it was.
+  if (this->datos_ == nullptr || this->idx_ == nullptr || this->act_ == 0 ||
+      (this->act_ == antes && !primero))
+    return r;
+  // A record the index names past the end of the data file is not read as a
+  // row: ExpFiltro reads it again, notes the damage and skips it, and the
+  // walk goes on with the next entry. Any other read that fails ends the
+  // walk, noted.
+  if (PasaDelFin(this->datos_->GetNombre(), this->datos_->LongReg(), this->act_, registros_)) {
+    this->posBuf_ = 0;
+    r = 1;
+  } else if (r == 0 && this->posBuf_ == 0) {
+    NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
+             std::to_string(this->act_));
+  }
   return r;
 }
 
@@ -189,7 +219,7 @@ short ExportadorGex<Base>::ExpFiltro(unsigned pos) {
     if (this->datos_ == nullptr) return 0;
     // An index that names a record past the end of its data file is damaged;
     // the read would give what lies past the end.
-    if (registros_ != 0 && pos > registros_) {
+    if (PasaDelFin(this->datos_->GetNombre(), this->datos_->LongReg(), pos, registros_)) {
       NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: el \xED" "ndice nombra el registro " +
                std::to_string(pos) + " y el archivo tiene " + std::to_string(registros_));
       return 0;

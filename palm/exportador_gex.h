@@ -79,7 +79,9 @@ class ExportadorGex : public Base, public CaminoGex {
   // than the buffer.
   std::string CausaFallo() const;
   // The next record; in a walk by name the position of the record is the
-  // list position.
+  // list position. In a walk by index, damage is noted (GetDano): a record
+  // past the end of the data file is skipped and the walk goes on, a read
+  // that fails ends it.
   short SigRegistro() override;
   // Reads the record at pos (by index: that record number; by name: the
   // record of list entry pos) into the record buffer and answers the filter.

@@ -8,6 +8,7 @@
 
 #include "base/base_lib.h"
 #include "base/texts.h"
+#include "base/vel_lst_vel_fil.h"
 #include "palm/informe_corrida.h"
 #include "palm/my_arch_config_cns.h"
 #include "palm/my_files.h"
@@ -107,9 +108,6 @@ void MyCConsulta::Exporta(VarCns* cns, VarEstad* vars, DatosExpor* datos) {
   if (datos->tipoSalida == kSalidaPalm && !ConsultaExportable(cns->id)) {
     Informe.Fallo("las consultas de tipo " + std::to_string(cns->id) + " no se exportan a la Palm; se omite");
   } else if (datos->tipoSalida == kSalidaPalm) {
-    // Damage the files show before the walk: the query still runs, and its
-    // database is not queued.
-    const RevisionArchivos previa = RevisaArchivos(*cns, false);
     CreaObjeto(kClaseExportador);
     if (exportador == nullptr || !exportador->InitArchs() || !exportador->GetOk()) {
       // The message box of the Parts, and the query, the file and the cause.
@@ -118,7 +116,12 @@ void MyCConsulta::Exporta(VarCns* cns, VarEstad* vars, DatosExpor* datos) {
                     "Error al abrir la base de datos...");
       Continua = 0;
     } else {
-      if (previa.estado == RevisionArchivos::kDanado) exportador->NotaDano(previa.texto);
+      // Damage the files show before the walk: the query still runs, and its
+      // database is not queued.
+      if (VelLstVelFil* lst = exportador->GetLstArch()) {
+        const RevisionArchivos previa = RevisaAbiertos(*cns, *lst);
+        if (previa.estado == RevisionArchivos::kDanado) exportador->NotaDano(previa.texto);
+      }
       exportador->SetTieneFiltro(cns->tieneFiltro);
       exportador->ExpExportacion(parametros);
     }

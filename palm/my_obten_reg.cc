@@ -2,16 +2,19 @@
 #include "palm/my_obten_reg.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/vel_fil.h"
 #include "base/vel_idx.h"
 #include "base/vel_lst_vel_fil.h"
 #include "palm/cant_minv.h"
 #include "palm/exportador_gex.h"
+#include "palm/revision_archivos.h"
 #include "company/llaves.h"
 #include "company/registros_gex.h"
 #include "palm/texto_status.h"
 #include "palm/vel_masc.h"
+#include "platform/path.h"
 #include "query/var_cns.h"
 
 namespace {
@@ -42,6 +45,7 @@ bool MyObtenReg::EsMarcaLiga(std::int16_t archivo, const char* formula) {
 MyObtenReg::MyObtenReg(VarCns* cns, std::uint32_t pri, std::uint32_t ult, VelLstVelFil* lst,
                        VarEstad* vars)
     : ObtenReg(cns, pri, ult, 0, lst, vars, 1, kMarcasLiga) {
+  registrosLigados_.fill(kSinMedir);
   if (cns_ == nullptr) return;
   principal_ = Registro(Posicion(cns_->archivo));
   for (int i = 0; i < cns_->numCols && i < 32; ++i)
@@ -63,9 +67,21 @@ void MyObtenReg::LeeLigado(short idx, short dat, const char* llave, int limpia) 
   VelFil* indice = lstArch_ != nullptr ? lstArch_->SacaLst(static_cast<unsigned short>(idx)) : nullptr;
   VelFil* datos = lstArch_ != nullptr ? lstArch_->SacaLst(static_cast<unsigned short>(dat)) : nullptr;
   unsigned reg = 0;
-  if (indice != nullptr && datos != nullptr && datos->LongReg() <= kLonRegistro &&
-      indice->Busca(llave, reg) && reg != 0 && datos->Lee(reg, buf) == 0) {
-    return;
+  if (indice != nullptr && datos != nullptr && datos->LongReg() <= kLonRegistro && indice->Busca(llave, reg) &&
+      reg != 0) {
+    std::uint32_t& registros = registrosLigados_[static_cast<std::size_t>(dat) % registrosLigados_.size()];
+    if (registros == kSinMedir) registros = RegistrosEnArchivo(datos->GetNombre(), datos->LongReg());
+    if (PasaDelFin(datos->GetNombre(), datos->LongReg(), reg, registros)) {
+      if (camino_ != nullptr)
+        camino_->NotaDano(plat::SysPath(datos->GetNombre()) + ": da\xF1" "ado: el \xED" "ndice " +
+                          plat::SysPath(indice->GetNombre()) + " nombra el registro " + std::to_string(reg) +
+                          " y el archivo tiene " + std::to_string(registros));
+    } else if (datos->Lee(reg, buf) == 0) {
+      return;
+    } else if (camino_ != nullptr) {
+      camino_->NotaDano(plat::SysPath(datos->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
+                        std::to_string(reg));
+    }
   }
   std::memset(buf, 0, static_cast<std::size_t>(limpia));
 }

@@ -21,6 +21,7 @@
 // or "<Fac_Liga_Inv>" for sales, "<Comp-Liga_Inv>" or "<Comp_Liga_Inv>" for
 // purchases) is not compiled and holds a blank.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -50,7 +51,9 @@ class MyObtenReg : public ObtenReg {
 
  private:
   // Reads the record of key in index idx into the buffer of data file dat;
-  // clears limpia bytes of the buffer when it is not found.
+  // clears limpia bytes of the buffer when it is not found. An index that
+  // names a record past the end of the data file, or a read that fails, is
+  // damage noted with the walk (CaminoGex::NotaDano); the buffer is cleared.
   void LeeLigado(short idx, short dat, const char* llave, int limpia);
   void LeeLigas(char* registro);
   // The row of a sales or purchase document: link markers blank, status
@@ -67,4 +70,8 @@ class MyObtenReg : public ObtenReg {
   CaminoGex* camino_ = nullptr;
   std::uint32_t ligas_ = 0;  // bit i: column i is a link marker
   std::size_t lonRegistro_ = 0;  // 0 until LonRegistro first runs
+  // Records each linked data file holds, by dictionary number, measured at
+  // its first link (kSinMedir until then).
+  static constexpr std::uint32_t kSinMedir = 0xFFFFFFFFu;
+  std::array<std::uint32_t, 64> registrosLigados_;
 };

@@ -5,12 +5,15 @@
 
 #include "base/base_lib.h"
 #include "base/idx_check.h"
+#include "base/vel_fil.h"
+#include "base/vel_idx.h"
 #include "base/vel_lst_vel_fil.h"
 #include "company/lst_vel_fil.h"
 #include "palm/my_files.h"
 #include "platform/file_handle.h"
 #include "platform/folder.h"
 #include "platform/path.h"
+#include "query/lee_campo.h"
 #include "query/var_cns.h"
 
 namespace {
@@ -41,8 +44,23 @@ long long Tamano(const char* ruta) {
   return plat::PathInfo(ruta, &info) ? static_cast<long long>(info.size) : -1;
 }
 
-// A data file against its control record: the first 32 bits hold the last
-// record number, and records 0 ... last must be whole in the file.
+// The last record number: the first 32 bits of the control record.
+std::uint32_t Ultimo(const unsigned char* control) {
+  std::uint32_t ultimo = 0;
+  for (int i = 3; i >= 0; --i) ultimo = (ultimo << 8) | control[i];
+  return ultimo;
+}
+
+// Records 0 ... last must be whole in a data file of tamano bytes.
+RevisionArchivos DatosContraControl(const std::string& ruta, std::uint32_t ultimo, long long tamano, int longReg) {
+  if (tamano >= (static_cast<long long>(ultimo) + 1) * longReg) return {};
+  const long long enteros = tamano / longReg - 1;
+  return Con(RevisionArchivos::kDanado, ruta,
+             "da\xF1" "ado: el registro de control cuenta " + std::to_string(ultimo) + " registros y el archivo tiene " +
+                 std::to_string(enteros > 0 ? enteros : 0) + (tamano % longReg != 0 ? " y un registro cortado" : ""));
+}
+
+// A data file against its control record.
 RevisionArchivos RevisaDatos(const std::string& ruta, int longReg) {
   if (const std::string no = NoSeAbre(ruta); !no.empty()) return Con(RevisionArchivos::kNoSeAbre, ruta, no);
   plat::FileCause causa;
@@ -55,17 +73,7 @@ RevisionArchivos RevisaDatos(const std::string& ruta, int longReg) {
   if (leidos < 0 || tamano < 0) return Con(RevisionArchivos::kNoSeAbre, ruta, "no se puede leer");
   if (leidos < static_cast<long>(sizeof control))
     return Con(RevisionArchivos::kDanado, ruta, "da\xF1" "ado: no tiene registro de control");
-  std::uint32_t ultimo = 0;
-  for (int i = 3; i >= 0; --i) ultimo = (ultimo << 8) | control[i];
-  const long long hace = (static_cast<long long>(ultimo) + 1) * longReg;
-  if (tamano < hace) {
-    const long long enteros = tamano / longReg - 1;
-    return Con(RevisionArchivos::kDanado, ruta,
-               "da\xF1" "ado: el registro de control cuenta " + std::to_string(ultimo) +
-                   " registros y el archivo tiene " + std::to_string(enteros > 0 ? enteros : 0) +
-                   (tamano % longReg != 0 ? " y un registro cortado" : ""));
-  }
-  return {};
+  return DatosContraControl(ruta, Ultimo(control), tamano, longReg);
 }
 
 RevisionArchivos RevisaIndice(const std::string& ruta, int longClave, bool arbol) {
@@ -91,7 +99,11 @@ RevisionArchivos RevisaArchivos(const VarCns& cns, bool arbol) {
     char ruta[kLongRuta] = {};
     if (!*nombres.IniNameArch(ruta, static_cast<unsigned short>(*n))) continue;
     if (!plat::Exists(ruta)) return Con(RevisionArchivos::kNoSeAbre, ruta, "no existe");
-    const RevisionArchivos r = e->EsIndice() ? RevisaIndice(ruta, e->longitud, arbol) : RevisaDatos(ruta, e->longitud);
+    auto revisa = [&] { return e->EsIndice() ? RevisaIndice(ruta, e->longitud, arbol) : RevisaDatos(ruta, e->longitud); };
+    RevisionArchivos r = revisa();
+    // A workstation adding a record may be between two writes of one file:
+    // damage is what a second look still finds.
+    if (r.estado == RevisionArchivos::kDanado) r = revisa();
     if (r.estado != RevisionArchivos::kSanos) return r;
   }
   return {};
@@ -102,4 +114,38 @@ std::uint32_t RegistrosEnArchivo(const char* ruta, int longReg) {
   if (tamano < 2LL * longReg) return 0;
   const long long n = tamano / longReg - 1;
   return n > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<std::uint32_t>(n);
+}
+
+bool PasaDelFin(const char* ruta, int longReg, std::uint32_t reg, std::uint32_t& registros) {
+  if (registros == 0 || reg <= registros) return false;
+  const std::uint32_t ahora = RegistrosEnArchivo(ruta, longReg);
+  if (ahora > registros) registros = ahora;
+  return reg > registros;
+}
+
+RevisionArchivos RevisaAbiertos(const VarCns& cns, VelLstVelFil& lst) {
+  const short* numeros = ArchivosConsulta(cns.id);
+  if (numeros == nullptr) return {};
+  unsigned char control[kLonRegistro];
+  for (const short* n = numeros; *n != VelLstVelFil::kFinLista; ++n) {
+    const ARCHIVOS_SYS* e = BaseLib::Entrada(static_cast<unsigned short>(*n));
+    VelFil* f = lst.SacaLst(static_cast<unsigned short>(*n));
+    if (e == nullptr || e->tipo != kTipoNativo || f == nullptr || f->GetNombre() == nullptr) continue;
+    const std::string ruta = f->GetNombre();
+    auto revisa = [&]() -> RevisionArchivos {
+      const long long tamano = Tamano(ruta.c_str());
+      if (tamano < 0) return {};
+      if (const auto* x = dynamic_cast<const VelIdx*>(f)) {
+        const std::string hallazgo = idx::HallazgoTamano(x->UltimoNodo(), static_cast<std::uint64_t>(tamano));
+        return hallazgo.empty() ? RevisionArchivos{} : Con(RevisionArchivos::kDanado, ruta, "da\xF1" "ado: " + hallazgo);
+      }
+      const int lon = f->LongReg();
+      if (e->EsIndice() || lon <= 0 || lon > static_cast<int>(sizeof control) || f->Lee(0, control) != 0) return {};
+      return DatosContraControl(ruta, Ultimo(control), tamano, lon);
+    };
+    RevisionArchivos r = revisa();
+    if (r.estado == RevisionArchivos::kDanado) r = revisa();
+    if (r.estado != RevisionArchivos::kSanos) return r;
+  }
+  return {};
 }

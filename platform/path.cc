@@ -113,6 +113,13 @@ bool Exists(std::string_view path) {
   return found;
 }
 
+bool IsFolder(std::string_view path) {
+  bool found = false;
+  const std::string real = ResolvePath(path.empty() ? std::string_view(".") : path, &found);
+  struct stat st;
+  return found && ::stat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string CurrentFolder() {
   char buf[4096];
   if (!::getcwd(buf, sizeof buf)) return "./";

@@ -32,6 +32,9 @@ std::string ResolvePath(std::string_view path, bool* found = nullptr);
 
 // True when a file or folder of that name exists (with the case fallback).
 bool Exists(std::string_view path);
+// True when a folder of that name exists (with the case fallback; a link to
+// a folder counts).
+bool IsFolder(std::string_view path);
 
 // The absolute working folder with a trailing '/'.
 std::string CurrentFolder();

@@ -291,7 +291,7 @@ bool EstadGEXw::InicializaCmpvtas() {
         const NodoDimension* d0 = inf_->dims;
         const std::int16_t periodo = d0 != nullptr ? d0->tipoPeriodo : 0;
         recorrido = periodo == kPeriodoMensual ? 3 : 2;
-        tipoPeriodo_ = static_cast<std::uint8_t>(periodo);
+        tipoPeriodo_ = periodo;
       } else if (a->enPesos == 0) {
         recorrido = 1;
       }
@@ -682,7 +682,7 @@ void EstadGEXw::ClaveFecha(const NodoDimension& d, const char* registro, int off
   fech inicio = periodos_->inicio;
   inicio.anio = f.anio;
   if (meses && u_comfe(inicio, periodos_->inicio) < 0) periodos_->inicio = inicio;
-  tipoPeriodo_ = static_cast<std::uint8_t>(d.tipoPeriodo);
+  tipoPeriodo_ = d.tipoPeriodo;
   std::memcpy(out, &f, sizeof f);
   ClaveFech(f, out);
 }

@@ -16,6 +16,7 @@
 #include "stats/funciones_acum.h"
 #include "stats/gex_lib.h"
 #include "stats/obten_reg_est.h"
+#include "stats/recorre_acum.h"
 #include "company/registros_gex.h"
 
 namespace {
@@ -874,9 +875,10 @@ TEST_F(MovimientosTest, TheOutputQueryAfterTheRunHasTheSixByteCustomerOrSupplier
 
 namespace {
 
-// Weekly keys of the customers' last sale. The range starts on 1 January
-// 2023 (the year before today); a date of 2022 read between two dates of the
-// first week of 2023 must not shift the grid: one week is one key.
+// Weekly (and ten-day) keys of the customers' last sale. The range starts on
+// 1 January 2023 (the year before today); a date of 2022 read between two
+// dates of the first week of 2023 must not shift the grid: one week is one
+// key. A period of days keeps its kind's sign in the run.
 TEST_F(ClientesTest, AWeekBeforeTheRangeKeepsTheWeeklyGridSoOneWeekIsOneKey) {
   const std::size_t lon = static_cast<std::size_t>(BaseLib::Entrada(kTablaClie)->longitud);
   std::vector<std::string> regs;
@@ -893,8 +895,8 @@ TEST_F(ClientesTest, AWeekBeforeTheRangeKeepsTheWeeklyGridSoOneWeekIsOneKey) {
   }
   EscribeDatos(kTablaClie, regs, {{0, [](const std::string& r, unsigned) { return r.substr(0, 5); }}});
   Vacios({30, 8});
-  {
-    const std::int16_t periodo = 1;
+  for (const std::int16_t periodo : {1, -10}) {
+    SCOPED_TRACE(periodo);
     InfGener_Est inf(kTablaClie, 1, 1);
     NodoDimension* d = inf.AddNodoDim();
     ASSERT_NE(d, nullptr);
@@ -918,10 +920,11 @@ TEST_F(ClientesTest, AWeekBeforeTheRangeKeepsTheWeeklyGridSoOneWeekIsOneKey) {
       est.Arbol().Obten_Nodo(1, v, p);
       claves[std::string(k, 3)] = v[0];
     }
-    const std::string semana1 = Fecha3(7, 1, 2023);
-    ASSERT_EQ(claves.count(semana1), 1u) << "the first week of 2023 keeps its key";
-    EXPECT_DOUBLE_EQ(claves[semana1], 2) << "4 and 5 January together";
-    EXPECT_EQ(claves.count(Fecha3(14, 1, 2023)), 1u);
+    // Weeks end on 7 and 14 January; periods of ten days on 10 and 20.
+    const std::string primera = periodo == 1 ? Fecha3(7, 1, 2023) : Fecha3(10, 1, 2023);
+    ASSERT_EQ(claves.count(primera), 1u) << "the first period of 2023 keeps its key";
+    EXPECT_DOUBLE_EQ(claves[primera], 2) << "4 and 5 January together";
+    EXPECT_EQ(claves.count(periodo == 1 ? Fecha3(14, 1, 2023) : Fecha3(20, 1, 2023)), 1u);
     EXPECT_EQ(claves.size(), 3u);
   }
 }
@@ -968,6 +971,41 @@ TEST_F(AcumuladosTest, AFileOfEightMonthsFromJulyIsWalkedByItsOwnMonths) {
     }
     EXPECT_DOUBLE_EQ(est.GetTotales(0), total);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The run hands out result objects and keeps them in its list until the
+// host takes them out; ReOrdena sorts a walker's cursor when the order
+// changes; the grand totals are the run's.
+TEST_F(ClientesTest, TheRunListsItsResultObjectsAndReordersAWalker) {
+  EscribeClientes({{"    1", "A    ", 30}, {"    2", "B    ", 10}, {"    3", "A    ", 20}});
+  InfGener_Est inf(kTablaClie, 1, 1);
+  Define(inf);
+  EstVarEstad vars(kTablaClie);
+  EstadGEXw est(app_.get(), &vars, kTablaClie, &inf, "", 0);
+  ASSERT_EQ(est.Run(), 6);
+  EXPECT_DOUBLE_EQ(est.GetTotales(0), 60);
+  EXPECT_EQ(est.GetTotales(1), 0);
+  ListaObjObtenNodo::Entrada* e = est.NvoObjetoCns();
+  ASSERT_NE(e, nullptr);
+  ObtenNodoFormat* a = e->objeto;
+  ObtenNodoFormat* b = ObtenObjIntercambio(&est);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(est.Resultados().Cuenta(), 2);
+  ASSERT_TRUE(a->CambRuta(1));
+  RecorreAcum r(a, 0);
+  EXPECT_EQ(est.ReOrdena(-2, 1, &r), 1);
+  ASSERT_EQ(r.SacaInfo(1), 1);
+  std::int16_t lon = 0;
+  EXPECT_EQ(std::string(r.Renglon(1, lon, true), 5), "A    ") << "classes: A 50, B 10";
+  EXPECT_EQ(a->OrdenAct(), -2);
+  EXPECT_EQ(est.EliminaEst(a), 0);
+  EXPECT_EQ(est.EliminaEst(b), 1) << "the list is empty";
+  delete a;
+  delete b;
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ int Largo(const char* texto, std::size_t max) { return texto != nullptr ? static
 
 std::int16_t Ancho(int a, int b) { return static_cast<std::int16_t>(8 * std::max(a, b) + 5); }
 
+// The Orden of dimension nivel (from 1), or the first accumulator ascending
+// past the definition's dimensions.
 std::int8_t OrdenDe(const InfGener_Est& inf, int nivel) {
   const NodoDimension* d = inf.Dimension(nivel - 1);
   return d != nullptr ? static_cast<std::int8_t>(d->orden) : kOrdenOmision;
@@ -201,8 +203,7 @@ ObtenNodoFormat* ObtenObjIntercambio(EstadGEXw* run) {
   }
   if (nivel < 1 || nivel > 255 || !objeto->CambRuta(static_cast<std::uint8_t>(nivel), objeto->Claves()))
     return objeto;
-  const NodoDimension* d = run->Definicion()->Dimension(nivel - 1);
-  const std::int8_t orden = d != nullptr ? static_cast<std::int8_t>(d->orden) : kOrdenOmision;
+  const std::int8_t orden = OrdenDe(*run->Definicion(), nivel);
   if (run->GetMismoNivel() != 0 && actual != nullptr && actual->Lista() != nullptr)
     objeto->Ordena(actual->Lista(), orden);
   else

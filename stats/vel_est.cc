@@ -104,7 +104,7 @@ void VelEst::FallaSuma() {
   falla_ = true;
   status_ = 0;
   char msg[kLongRuta + 80];
-  std::snprintf(msg, sizeof msg, "No hay memoria para acumular el registro %u de %s", actual_,
+  std::snprintf(msg, sizeof msg, "No se pudo acumular el registro %u de %s", actual_,
                 datos_ != nullptr && datos_->GetNombre() != nullptr ? datos_->GetNombre() : "");
   plat::Diag(msg);
 }

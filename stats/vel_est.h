@@ -162,7 +162,7 @@ class VelEst {
   std::uint8_t empresa_ = 0;
   std::uint32_t acumulados_ = 0;
   std::uint8_t ordenActual_ = 0;
-  std::uint8_t tipoPeriodo_ = 7;
+  std::int16_t tipoPeriodo_ = 7;  // negative: periods of that many days
   std::uint8_t salida_ = 0;
   EstVarEstad* vars_ = nullptr;
   std::unique_ptr<double[]> totales_;

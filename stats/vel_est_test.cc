@@ -154,3 +154,33 @@ TEST_F(VelEstTest, PeriodsDefaultToLastYearAndThisOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record that cannot be added into the tree (here: the tree is gone when
+// the third record comes) ends the run with a failure said on standard
+// error, as an unreadable one does.
+class RunSinArbol : public RunClientes {
+ public:
+  using RunClientes::RunClientes;
+  void ActAcumul() override {
+    RunClientes::ActAcumul();
+    if (++leidos_ == 3) arbol_.Libera();
+  }
+
+ private:
+  int leidos_ = 0;
+};
+
+TEST_F(VelEstTest, ARecordThatCannotBeAddedEndsTheRunWithAFailure) {
+  Clientes(6, 0);
+  RunSinArbol est(app_.get(), false, 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(est.Run(), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(est.GetStatus(), 0);
+  EXPECT_EQ(est.Acumulados(), 3u) << "the walk stops at the failure";
+  EXPECT_NE(err.find("No se pudo acumular el registro 3 de "), std::string::npos) << err;
+}
+
+}  // namespace

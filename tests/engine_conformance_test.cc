@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,14 +27,17 @@
 #include "base/base_lib.h"
 #include "base/g_actualiza.h"
 #include "base/motor/codec.h"
+#include "base/motor/filtro_sql.h"
 #include "base/motor/sqlite_motor.h"
 #include "base/motor/vel_dat_bde.h"
 #include "base/motor/vel_idx_bde.h"
+#include "base/texts.h"
 #include "base/vel_app.h"
 #include "base/vel_dat.h"
 #include "company/llaves.h"
 #include "company/lst_vel_fil.h"
 #include "resources/program_resources.h"
+#include "testing/datos_corrida.h"
 #include "testing/servidor_pg.h"
 
 namespace fs = std::filesystem;
@@ -136,7 +140,8 @@ std::string Copia(const Motor& m, const std::string& dir) {
   return dir;
 }
 
-// The library set up as gexpalm sets it for one company folder.
+// The library set up as gexpalm sets it for one company folder, and as it
+// was once the object goes.
 class Empresa {
  public:
   explicit Empresa(const std::string& dir) {
@@ -166,6 +171,8 @@ class Empresa {
   VelDat* Datos(short n) { return dynamic_cast<VelDat*>(Archivo(n)); }
 
  private:
+  // First: BaseLib's run data are put back after everything else has gone.
+  DatosCorridaGuardados guardados_;
   char subdir_[kLongSubdir];
   bool ok_ = false;
   std::map<short, std::unique_ptr<VelLstVelFil>> listas_;
@@ -483,36 +490,39 @@ TEST_P(Conformidad, UpdatesGiveTheSameNumbersKeysAndBytes) {
   EXPECT_EQ(nativo, motor);
 }
 
-// 7. The update lock between processes: a second process waits while the
-// first holds it, and gets it when the holder is killed.
-TEST_P(Conformidad, TheUpdateLockExcludesOtherProcessesAndDiesWithItsHolder) {
+// 7. Locks between processes, the file-wide update lock (record 0) and a
+// record's own lock: a second process waits while the first holds it, gets
+// it once released, and gets it when its holder is killed.
+TEST_P(Conformidad, LocksExcludeOtherProcessesAndDieWithTheirHolder) {
   Empresa e(Carpeta(GetParam()));
   VelDat* d = e.Datos(kClientes);
   ASSERT_NE(d, nullptr);
-  int p[2];
-  ASSERT_EQ(pipe(p), 0);
-  ASSERT_EQ(d->Reserva(0, 1), 1);
-  const pid_t hijo = ProcesoAparte("bloquea", Carpeta(GetParam()), p[1]);
-  ASSERT_GT(hijo, 0);
-  usleep(300 * 1000);
-  // It waits while the lock is held...
-  fd_set set;
-  FD_ZERO(&set);
-  FD_SET(p[0], &set);
-  timeval cero{0, 0};
-  EXPECT_EQ(select(p[0] + 1, &set, nullptr, nullptr, &cero), 0);
-  // ...and takes it once released.
-  ASSERT_EQ(d->Reserva(0, 0), 1);
-  char c = 0;
-  ASSERT_EQ(read(p[0], &c, 1), 1);
-  EXPECT_EQ(c, 'G');
-  // Killed while holding it, it frees it.
-  kill(hijo, SIGKILL);
-  waitpid(hijo, nullptr, 0);
-  EXPECT_EQ(d->Reserva(0, 1), 1);
-  EXPECT_EQ(d->Reserva(0, 0), 1);
-  close(p[0]);
-  close(p[1]);
+  for (unsigned reg : {0u, 5u}) {
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    ASSERT_EQ(d->Reserva(reg, 1), 1) << reg;
+    const pid_t hijo = ProcesoAparte("bloquea" + std::to_string(reg), Carpeta(GetParam()), p[1]);
+    ASSERT_GT(hijo, 0);
+    usleep(300 * 1000);
+    // It waits while the lock is held...
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(p[0], &set);
+    timeval cero{0, 0};
+    EXPECT_EQ(select(p[0] + 1, &set, nullptr, nullptr, &cero), 0) << reg;
+    // ...and takes it once released.
+    ASSERT_EQ(d->Reserva(reg, 0), 1) << reg;
+    char c = 0;
+    ASSERT_EQ(read(p[0], &c, 1), 1);
+    EXPECT_EQ(c, 'G') << reg;
+    // Killed while holding it, it frees it.
+    kill(hijo, SIGKILL);
+    waitpid(hijo, nullptr, 0);
+    EXPECT_EQ(d->Reserva(reg, 1), 1) << reg;
+    EXPECT_EQ(d->Reserva(reg, 0), 1) << reg;
+    close(p[0]);
+    close(p[1]);
+  }
 }
 
 // 8. Every byte 0x01-0xFF survives in a text, and keys with bytes from 0x80
@@ -575,6 +585,217 @@ TEST_P(Conformidad, GexpalmWritesTheSameDatabases) {
   EXPECT_GE(vistos, 7);
 }
 
+// 9. SQL reads: the filtered and sorted rows of an engine table are those of
+// a plain filter and sort of the native records; hostile values select
+// exactly their rows and change nothing; a query of one's own replaces the
+// table's reading until the standard one is restored.
+struct CondSql {
+  const char* campo;
+  E_OPERADOR op;
+  std::string valor;  // native bytes of the field's type (texts: the text)
+  bool o = false;
+};
+
+// Whether the native record passes c (see base/motor/filtro_sql.h).
+bool CumpleNativo(const std::vector<motor::CampoBDE>& campos, const char* rec, const CondSql& c) {
+  const motor::CampoBDE* campo = nullptr;
+  for (const motor::CampoBDE& x : campos)
+    if (x.nombre == c.campo) campo = &x;
+  if (!campo) return false;
+  motor::Valor v, k;
+  EXPECT_EQ(motor::CampoAValor(*campo, reinterpret_cast<const unsigned char*>(rec) + campo->offset, v), motor::kOk);
+  const bool texto = !v.bytes.empty() || campo->tipo == 1 || campo->tipo == 2;
+  if (c.op == OP_LIKE) {
+    std::string_view t = v.bytes;
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    const std::string p = motor::FormateaValor(c.valor);
+    std::function<bool(std::string_view, std::string_view)> like = [&](std::string_view a, std::string_view b) -> bool {
+      if (b.empty()) return a.empty();
+      if (b[0] == '%') return like(a, b.substr(1)) || (!a.empty() && like(a.substr(1), b));
+      if (a.empty()) return false;
+      if (b[0] == '_') return like(a.substr(1), b.substr(1));
+      if (b[0] == '\\' && b.size() > 1) return a[0] == b[1] && like(a.substr(1), b.substr(2));
+      return a[0] == b[0] && like(a.substr(1), b.substr(1));
+    };
+    return like(t, p);
+  }
+  int r;
+  if (texto) {
+    std::string k8 = c.valor;
+    k8.resize(static_cast<std::size_t>(campo->longitud), ' ');
+    r = v.bytes < k8 ? -1 : v.bytes > k8 ? 1 : 0;
+  } else {
+    EXPECT_EQ(motor::CampoAValor(*campo, reinterpret_cast<const unsigned char*>(c.valor.data()), k), motor::kOk);
+    r = v.real != k.real ? (v.real < k.real ? -1 : 1) : v.entero < k.entero ? -1 : v.entero > k.entero ? 1 : 0;
+  }
+  switch (c.op) {
+    case OP_IGUAL:
+      return r == 0;
+    case OP_MENOR:
+      return r < 0;
+    case OP_MAYOR:
+      return r > 0;
+    case OP_MENOR_IGUAL:
+      return r <= 0;
+    default:
+      return r >= 0;
+  }
+}
+
+TEST_P(Conformidad, SqlReadsGiveTheRowsOfAPlainFilterAndSort) {
+  if (std::string(GetParam().nombre) == kNativo.nombre) GTEST_SKIP() << "only engine tables";
+  const double cienMil = 100000;
+  const std::int16_t quince = 15;
+  const struct {
+    const char* que;
+    std::vector<CondSql> conds;
+    const char* orden;
+  } casos[] = {
+      {"LIKE por nombre", {{"NOMBRE", OP_LIKE, "Panader??"}}, "NOMBRE"},
+      {"OR agrupado y AND",
+       {{"STATUS", OP_IGUAL, "S"}, {"STATUS", OP_IGUAL, "A", true},
+        {"SALDO", OP_MAYOR, std::string(reinterpret_cast<const char*>(&cienMil), 8)}},
+       "SALDO"},
+      {"entero", {{"DIAS_CRE", OP_MENOR_IGUAL, std::string(reinterpret_cast<const char*>(&quince), 2)}}, "CCLIE"},
+      {"comillas", {{"NOMBRE", OP_IGUAL, "'\";--"}}, nullptr},
+      {"un % literal", {{"NOMBRE", OP_LIKE, "%??"}}, nullptr},
+      {"un nombre de columna", {{"CCLIE", OP_IGUAL, "NOMBRE"}}, nullptr},
+      {"byte 0xFF", {{"NOMBRE", OP_LIKE, "\xFF??"}}, nullptr},
+  };
+  // The native records of the customers, and the fields of the table.
+  std::vector<std::string> nativos;
+  std::vector<motor::CampoBDE> campos;
+  {
+    Empresa e(Carpeta(kNativo));
+    VelDat* d = e.Datos(kClientes);
+    ASSERT_NE(d, nullptr);
+    std::vector<char> rec(static_cast<std::size_t>(d->LongReg()));
+    ASSERT_EQ(d->Lee(0, rec.data()), 0);
+    const std::uint32_t ultimo = GetU32le(reinterpret_cast<unsigned char*>(rec.data()));
+    for (std::uint32_t r = 1; r <= ultimo; ++r) {
+      ASSERT_EQ(d->Lee(r, rec.data()), 0);
+      nativos.emplace_back(rec.data(), rec.size());
+    }
+  }
+  Empresa e(Carpeta(GetParam()));
+  auto* t = dynamic_cast<VelDatBDE*>(e.Datos(kClientes));
+  ASSERT_NE(t, nullptr);
+  campos = t->Campos();
+  for (const auto& c : casos) {
+    std::vector<DAT_FILTRO> f;
+    std::vector<std::string> valores, nombres;
+    valores.reserve(c.conds.size());
+    nombres.reserve(c.conds.size());
+    for (const CondSql& x : c.conds) {
+      valores.push_back(x.valor);
+      nombres.push_back(x.campo);
+      f.push_back({nombres.back().data(), nullptr, nullptr, x.op, 0, valores.back().data(), 1,
+                   static_cast<unsigned char>(x.o)});
+    }
+    std::string orden = c.orden ? c.orden : "";
+    ASSERT_EQ(t->Ordena(f.data(), static_cast<short>(f.size()), c.orden ? orden.data() : nullptr), 1) << c.que;
+    for (DAT_FILTRO& x : f) VelFarFree(x.texto);
+    std::vector<std::pair<std::string, std::uint32_t>> leidas;
+    std::vector<char> rec(static_cast<std::size_t>(t->LongReg()));
+    while (t->LeeSigSort(rec.data()) == 1) leidas.emplace_back(std::string(rec.data(), rec.size()), t->RegistroSQL());
+    EXPECT_EQ(t->RegistroSQL(), -1) << c.que;
+    // The reference: filter (groups of OR on one field, joined by AND), then
+    // order by the column's value and the record number.
+    std::vector<std::pair<std::string, std::uint32_t>> esperadas;
+    for (std::size_t i = 0; i < nativos.size(); ++i) {
+      bool todo = true, grupo = false, hay = false;
+      for (std::size_t k = 0; k < c.conds.size(); ++k) {
+        const bool une = c.conds[k].o && k > 0 && std::strcmp(c.conds[k - 1].campo, c.conds[k].campo) == 0;
+        const bool v = CumpleNativo(campos, nativos[i].data(), c.conds[k]);
+        if (une && hay) {
+          grupo = grupo || v;
+        } else {
+          if (hay) todo = todo && grupo;
+          grupo = v;
+          hay = true;
+        }
+      }
+      if (hay) todo = todo && grupo;
+      if (todo) esperadas.emplace_back(nativos[i], static_cast<std::uint32_t>(i + 1));
+    }
+    const motor::CampoBDE* porCampo = nullptr;
+    for (const motor::CampoBDE& x : campos)
+      if (c.orden && x.nombre == c.orden) porCampo = &x;
+    std::stable_sort(esperadas.begin(), esperadas.end(), [&](const auto& a, const auto& b) {
+      if (porCampo) {
+        motor::Valor va, vb;
+        motor::CampoAValor(*porCampo, reinterpret_cast<const unsigned char*>(a.first.data()) + porCampo->offset, va);
+        motor::CampoAValor(*porCampo, reinterpret_cast<const unsigned char*>(b.first.data()) + porCampo->offset, vb);
+        if (va.bytes != vb.bytes) return va.bytes < vb.bytes;
+        if (va.real != vb.real) return va.real < vb.real;
+        if (va.entero != vb.entero) return va.entero < vb.entero;
+      }
+      return a.second < b.second;
+    });
+    EXPECT_EQ(leidas.size(), esperadas.size()) << c.que;
+    EXPECT_TRUE(leidas == esperadas) << c.que << "\n" << t->TextoConsulta();
+    if (c.orden) {
+      EXPECT_FALSE(esperadas.empty()) << c.que;  // the ordered cases select rows
+    }
+  }
+  // Nothing changed: every record reads as before.
+  std::vector<char> rec(static_cast<std::size_t>(t->LongReg()));
+  for (std::size_t i = 0; i < nativos.size(); ++i) {
+    ASSERT_EQ(t->Lee(static_cast<unsigned>(i + 1), rec.data()), 0);
+    EXPECT_EQ(std::string(rec.data(), rec.size()), nativos[i]) << i + 1;
+  }
+
+  // A query of one's own: Lee reads its rows (the fields it does not give
+  // are empty) until the table's reading is restored.
+  // (A number: texts are bytes, and the backends spell byte literals apart.)
+  char sql[] = "SELECT \"NUM_REG\", \"NOMBRE\" FROM \"CLIE01\" WHERE \"DIAS_CRE\" <= 15";
+  const motor::CampoBDE* dias = nullptr;
+  for (const motor::CampoBDE& x : campos)
+    if (x.nombre == "DIAS_CRE") dias = &x;
+  ASSERT_NE(dias, nullptr);
+  ASSERT_EQ(t->ValidaSQL(sql), 1);
+  ASSERT_EQ(t->EjecutaSQL(sql), 1);
+  EXPECT_EQ(t->IsSQL(), 1);
+  std::size_t vistos = 0;
+  for (std::size_t i = 0; i < nativos.size(); ++i) {
+    motor::Valor d;
+    ASSERT_EQ(motor::CampoAValor(*dias, reinterpret_cast<const unsigned char*>(nativos[i].data()) + dias->offset, d),
+              motor::kOk);
+    const bool corto = d.entero <= 15;
+    const short st = t->Lee(static_cast<unsigned>(i + 1), rec.data());
+    ASSERT_EQ(st, corto ? 0 : 1) << i + 1;
+    if (!corto) continue;
+    ++vistos;
+    const motor::CampoBDE* nombre = nullptr;
+    for (const motor::CampoBDE& x : campos)
+      if (x.nombre == "NOMBRE") nombre = &x;
+    ASSERT_NE(nombre, nullptr);
+    EXPECT_EQ(std::string(rec.data() + nombre->offset, static_cast<std::size_t>(nombre->longitud)),
+              nativos[i].substr(static_cast<std::size_t>(nombre->offset), static_cast<std::size_t>(nombre->longitud)));
+    EXPECT_EQ(rec[0], '\0');  // CCLIE is not delivered
+  }
+  EXPECT_GT(vistos, 0u);
+  char restablece[] = "";
+  ASSERT_EQ(t->OperaSQL(2, restablece), 1);
+  EXPECT_EQ(t->IsSQL(), 0);
+  ASSERT_EQ(t->Lee(1, rec.data()), 0);
+  EXPECT_EQ(std::string(rec.data(), rec.size()), nativos[0]);
+  // Not one read-only statement of the table's columns: refused with the message.
+  testing::internal::CaptureStderr();
+  char borra[] = "DELETE FROM \"CLIE01\"", dos[] = "SELECT \"NUM_REG\" FROM \"CLIE01\"; DELETE FROM \"CLIE01\"",
+       otra[] = "SELECT count(*) AS n FROM \"CLIE01\"";
+  for (char* malo : {borra, dos, otra}) {
+    EXPECT_EQ(t->ValidaSQL(malo), 0) << malo;
+    EXPECT_EQ(t->EjecutaSQL(malo), 0) << malo;
+    EXPECT_EQ(t->IsSQL(), 0) << malo;
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Sentencia SQL Inv"), std::string::npos) << err;
+  EXPECT_NE(err.find("No se puede ejecutar la sentencia SQL"), std::string::npos) << err;
+  ASSERT_EQ(t->Lee(static_cast<unsigned>(nativos.size()), rec.data()), 0);
+  EXPECT_EQ(std::string(rec.data(), rec.size()), nativos.back());
+}
+
 // 11. Faults of the folder database: a full disk and a read-only database
 // fail the write, never succeed, and leave no partial row.
 TEST_P(Conformidad, AFullDiskOrAReadOnlyDatabaseFailsTheWrite) {
@@ -634,8 +855,9 @@ TEST(ProcesoAparte, TakesTheLockOrWritesAReadOnlyDatabase) {
   VelDat* d = e.Datos(kClientes);
   VelFil* idx = e.Archivo(kIdxClientes);
   if (!d || !idx) return di('a');
-  if (accion == "bloquea") {
-    di(d->Reserva(0, 1) == 1 ? 'G' : 'x');
+  if (accion.rfind("bloquea", 0) == 0) {
+    const unsigned reg = static_cast<unsigned>(std::atoi(accion.c_str() + 7));
+    di(d->Reserva(reg, 1) == 1 ? 'G' : 'x');
     pause();
     return;
   }

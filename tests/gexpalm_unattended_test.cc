@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/vel_idx.h"
 #include "palm/run_lock.h"
 #include "testing/programa.h"
 #include "testing/sin_privilegios.h"
@@ -109,6 +110,11 @@ class GexPalmUnattended : public ::testing::Test {
 
 fs::path* GexPalmUnattended::plantilla_ = nullptr;
 
+// The customers' files as the dictionary describes them (gexdict CLIE): data
+// file 22 of records of 317 bytes, index 0 of keys of 5 bytes.
+constexpr std::size_t kLonCliente = 317;
+constexpr short kLonClaveCliente = 5;
+
 // UTF-8 of the texts as a person reads them.
 const std::string kA = "\xC3\xA1", kE = "\xC3\xA9", kI = "\xC3\xAD", kO = "\xC3\xB3", kN = "\xC3\xB1";
 
@@ -123,9 +129,44 @@ TEST_F(GexPalmUnattended, EveryWayANightCanGoIsSaidNamedAndCounted) {
     std::string registry = "registry.reg";
   } cases[] = {
       {"a clean night", [](GexPalmUnattended&) {}, 0,
-       {"gexpalm: resumen: 9 consultas corridas, 9 bases de datos escritas, ",
+       {"gexpalm: Consulta1 (GEX01001.C01 \"Clientes con cr" + kE + "dito\"): llega al l" + kI + "mite de 25 filas\n",
+        "gexpalm: resumen: 9 consultas corridas, 9 bases de datos escritas, ",
         " 0 fallos; encoladas para \"Ventas\" en "},
        9},
+      {"a walk that finds no row",
+       [](GexPalmUnattended& t) {
+         // The customers' index without entries: the customer query walks nothing.
+         const fs::path x = t.Datos() / "CLIE.X01";
+         fs::remove(x);
+         VelIdx vacio(x.c_str(), kLonClaveCliente);
+         ASSERT_EQ(vacio.Crea(VelFil::ModoCompartido), 0);
+         vacio.Cierra(0);
+       },
+       0, {"gexpalm: Consulta1 (GEX01001.C01 \"Clientes con cr" + kE + "dito\"): ninguna fila; no se escribe base de datos\n",
+           "8 bases de datos escritas", " 0 fallos;"},
+       8},
+      {"an index that names records past the end of its data file",
+       [](GexPalmUnattended& t) {
+         // The data file cut at a record, its control record saying so: only
+         // the index still names the records that are gone.
+         const fs::path d = t.Datos() / "CLIE.D01";
+         std::string bytes = Slurp(d);
+         const std::size_t lon = kLonCliente;
+         bytes.resize(501 * lon);
+         bytes[0] = static_cast<char>(500 & 0xFF);
+         bytes[1] = static_cast<char>(500 >> 8);
+         bytes[2] = bytes[3] = 0;
+         Spit(d, bytes);
+         // The customer query walks every customer.
+         Replace(t.dir_ / "PalmGex.cfg", "Consulta1=GEX01001.C01,25", "Consulta1=GEX01001.C01,2000");
+       },
+       1, {"Consulta1 (GEX01001.C01 \"Clientes con cr" + kE + "dito\"): incompleta: datos/CLIE.D01: da" + kN +
+           "ado: el " + kI + "ndice nombra el registro ",
+           " y el archivo tiene 500; Clientes con cr" + kE + "dito.pdb escrita con ",
+           // A document query meets it when it looks up the customer of a row.
+           "Consulta3 (GEX01003.C01 \"Facturas 2025\"): incompleta: datos/CLIE.D01: da" + kN + "ado: el " + kI +
+               "ndice datos/CLIE.X01 nombra el registro "},
+       6},
       {"PalmGex.cfg missing", [](GexPalmUnattended& t) { fs::remove(t.dir_ / "PalmGex.cfg"); }, 2,
        {"PalmGex.cfg: no existe; no se exporta nada\n", "resumen: 0 consultas corridas"}, 0},
       {"NumCons missing", [](GexPalmUnattended& t) { Replace(t.dir_ / "PalmGex.cfg", "NumCons=9\r\n", ""); }, 2,

@@ -87,11 +87,12 @@ class ReliabilityGexpalmTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs));
       ::kill(pid, SIGKILL);
     }
-    // A run that cannot read PalmGex.cfg stays in the tray, as without
-    // NumCons: after a while it is told to quit (SIGTERM, "&Salir").
+    // Every run ends by itself (a missing PalmGex.cfg too); one that hangs is
+    // told to quit ("&Salir") only after a minute, long enough for a loaded
+    // machine, so that the test reports it instead of waiting forever.
     int status = 0;
     for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-      if (waited == 300) ::kill(pid, SIGTERM);
+      if (waited == 6000) ::kill(pid, SIGTERM);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (WIFSIGNALED(status)) return -1;

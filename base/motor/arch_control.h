@@ -60,8 +60,6 @@ class ArchControl {
   // rolls the transaction back.
   void MarcaFallo() { fallo_ = true; }
   bool Bloqueado() const { return bloqueado_; }
-  bool Usable() const { return usable_; }
-  const std::string& Nombre() const { return nombre_; }
   // The last engine result.
   short UltimoResultado() const { return ultimo_; }
 

@@ -163,9 +163,10 @@ class Tabla {
   // One step over index indice (from UsaIndice). desde is the position for
   // kSiguiente/kAnterior (its key-part values and numReg; other values are
   // not read) and the key for kBusca (its key-part values). The row reached
-  // goes to fila. 0, or kFin (kSiguiente, kBusca past the last,
-  // kPrimera/kUltima of an empty table), kInicio (kAnterior before the
-  // first); fila is then unchanged. With lote > 1 a backend may fetch that
+  // goes to fila. 0, or kFin (kSiguiente, kBusca past the last, kPrimera of
+  // an empty table), kInicio (kAnterior before the first, kUltima of an
+  // empty table); fila is then unchanged. Callers take either end of an
+  // empty table as "none". With lote > 1 a backend may fetch that
   // many rows at once and serve the following steps from them; lote 1 asks
   // the database again (other processes' changes are seen).
   virtual short Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int lote = 1) = 0;

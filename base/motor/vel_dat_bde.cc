@@ -86,12 +86,6 @@ bool VelDatBDE::LoadFileDescription(short id) {
   return true;
 }
 
-int VelDatBDE::Campo(std::string_view nombre) const {
-  for (std::size_t i = 0; i < campos_.size(); ++i)
-    if (plat::EqualNoCase(campos_[i].nombre, nombre)) return static_cast<int>(i);
-  return -1;
-}
-
 motor::DefTabla VelDatBDE::Definicion() const {
   motor::DefTabla d;
   d.nombre = nombreTabla_;
@@ -242,7 +236,7 @@ short VelDatBDE::Renombra(const char* name) {
 short VelDatBDE::LeeFila(unsigned reg) {
   if (hayActual_ && actual_.numReg == reg) {
     hayActual_ = false;
-    fila_ = actual_;
+    std::swap(fila_, actual_);
     return motor::kOk;
   }
   hayActual_ = false;

@@ -72,18 +72,14 @@ class VelDatBDE : public VelDat {
   bool Usable() const { return usable_; }
   short Tipo() const { return tipo_; }
   const std::string& GetTableName() const { return nombreTabla_; }
-  const std::string& GetDataBaseName() const { return baseNombre_; }
   const std::shared_ptr<motor::Base>& GetBase() const { return base_; }
   // The open table (null when closed); its number changes with each open.
   motor::Tabla* GetTabla() const { return tabla_.get(); }
   std::uint64_t Apertura() const { return apertura_; }
   const std::vector<motor::CampoBDE>& Campos() const { return campos_; }
-  // Position among the fields of a field name (without case), -1 when none.
-  int Campo(std::string_view nombre) const;
   // A row reached by an index walk: the following Lee of its record number
   // takes it without asking the engine again.
   void PonFilaActual(const motor::Fila& fila);
-  ArchControl* Control() const { return control_.get(); }
   // The last engine result.
   short UltimoResultado() const { return ultimo_; }
 
@@ -153,6 +149,7 @@ class VelDatBDE : public VelDat {
   std::uint64_t apertura_ = 0;
   motor::Fila fila_;             // work row
   motor::Fila actual_;           // the row reached by the last walk step
+  motor::Fila enCampos_;         // work row in field order
   bool hayActual_ = false;
   std::vector<unsigned char> reg_;  // work record, LongReg() bytes
   short ultimo_ = 0;

@@ -153,6 +153,7 @@ short VelIdxBDE::Busca(const char* key, unsigned& reg) {
     // Past the last row: the key searched is the current key.
     SinPosicion();
     pasadoFin_ = true;
+    status = 0;
     std::memcpy(area, key, static_cast<std::size_t>(lon));
     area[lon] = '\0';
     PonAixx(reinterpret_cast<const unsigned char*>(key), lon, 0);
@@ -165,6 +166,7 @@ short VelIdxBDE::Busca(const char* key, unsigned& reg) {
     return 0;
   }
   Posiciona(f);
+  status = 0;
   reg = f.numReg;
   return std::memcmp(area, key, static_cast<std::size_t>(lon)) == 0 ? 1 : 0;
 }
@@ -193,9 +195,12 @@ short VelIdxBDE::Mueve(unsigned& reg, short dir) {
   }
   motor::Fila f;
   const short r = tabla_->GetTabla()->Navega(indice_, paso, desde, f, Lote());
+  // As the native index: after a step, status 0 at an end of the walk, 1
+  // when the step failed (the walk did not end, it broke).
   if (r != motor::kOk) {
     SinPosicion();
     reg = 0;
+    status = 0;
     if (r != motor::kFin && r != motor::kInicio) {
       Falla(r, 0x30);
       status = 1;
@@ -203,7 +208,9 @@ short VelIdxBDE::Mueve(unsigned& reg, short dir) {
     return 0;
   }
   Posiciona(f);
+  status = 0;
   reg = f.numReg;
+  status = 0;
   return 1;
 }
 

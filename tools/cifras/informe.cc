@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/message.h"
+#include "platform/path.h"
 #include "tools/cifras/comandos.h"
 #include "tools/cifras/corrida.h"
 #include "tools/cifras/niveles.h"
@@ -110,7 +111,8 @@ int Informes(const Compania& c, const std::vector<Entrada>& estadisticas, const 
     indice.push_back(r);
   }
   const fs::path pagIndice = carpeta / "index.html";
-  if (!EscribeArchivo(pagIndice, plat::ToUtf8(PaginaIndice(indice, c.Empresa(), c.CarpetaDatos())), &error)) {
+  const std::string datos = fs::absolute(plat::SysPath(c.CarpetaDatos())).lexically_normal().string();
+  if (!EscribeArchivo(pagIndice, plat::ToUtf8(PaginaIndice(indice, c.Empresa(), datos)), &error)) {
     plat::Diag("cifras: " + error);
     return 1;
   }

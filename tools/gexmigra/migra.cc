@@ -25,6 +25,7 @@
 #include "base/vel_idx.h"
 #include "company/llaves.h"
 #include "company/lst_vel_fil.h"
+#include "company/numeros_gex.h"
 #include "platform/file_handle.h"
 #include "platform/path.h"
 #include "platform/profile.h"
@@ -32,17 +33,13 @@
 namespace gexmigra {
 namespace {
 
-constexpr short kPerfiles = 55;
-constexpr short kEmpresa = 56;
-constexpr short kMovimientos = 28;
-constexpr short kIndiceMovimientos = 6;
-constexpr short kVentas = 24;
-constexpr short kCompras = 29;
+namespace arch = gex::arch;
+namespace ind = gex::ind;
 constexpr int kMaxProblemas = 20;  // per file: the first ones tell enough
 constexpr int kLonMascaraNativa = 11;
 
-bool EsMascara(short n) { return n == 14 || n == 15 || n == 19; }
-bool EsDocumentos(short n) { return n == kVentas || n == kCompras; }
+bool EsMascara(short n) { return n == ind::kClim || n == ind::kProm || n == ind::kInvm; }
+bool EsDocumentos(short n) { return n == arch::kFact || n == arch::kComp; }
 
 std::string Texto(const char* formato, ...) __attribute__((format(printf, 1, 2)));
 std::string Texto(const char* formato, ...) {
@@ -131,14 +128,17 @@ std::string ClaveDe(const std::vector<int>& partes, const std::vector<motor::Cam
   return clave;
 }
 
-// The native key of record numero for index i, as the company's key
-// builders make it.
+// The native key of record numero for index i. The native movement index
+// numbers the movements of each product and warehouse (five digits after
+// them, in record order: secuencia), where the engine's index has the
+// record number.
 std::string ClaveNativa(short i, const std::vector<int>& partes, const std::vector<motor::CampoBDE>& campos,
-                        const unsigned char* reg, int lon, unsigned numero) {
+                        const unsigned char* reg, int lon, unsigned numero, long secuencia) {
   const ARCHIVOS_SYS* e = BaseLib::Entrada(i);
-  if (i == kIndiceMovimientos) {
+  if (i == ind::kMinv) {
     char llave[kLonLlaveMovin + 1] = {};
-    llave_minv(llave, reinterpret_cast<const char*>(reg), static_cast<long>(numero));
+    llave_minv(llave, reinterpret_cast<const char*>(reg), 0);
+    std::snprintf(llave + 17, sizeof llave - 17, "%05ld", secuencia % 100000);
     return std::string(llave, static_cast<std::size_t>(e->longitud));
   }
   std::string c = ClaveDe(partes, campos, reg, lon, numero);
@@ -333,7 +333,7 @@ std::vector<short> ArchivosDeEmpresa(const Opciones& o, bool deMotor) {
   Nombres nombres;
   for (short n = 0; n < BaseLib::TotArchs; ++n) {
     const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
-    if (!e || e->EsIndice() || e->idCampos == 0 || n == kPerfiles || n == kEmpresa) continue;
+    if (!e || e->EsIndice() || e->idCampos == 0 || n == arch::kUsuarios || n == arch::kEmpresas) continue;
     if (deMotor ? e->tipo < kTipoParadox : e->tipo != kTipoNativo) continue;
     if (!deMotor && !plat::FileExists(nombres.Ruta(n))) continue;
     out.push_back(n);
@@ -345,7 +345,7 @@ bool Revisa(const Opciones& o, Informe& inf) {
   Nombres nombres;
   for (short n : ArchivosDeEmpresa(o, false)) {
     const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
-    if (!e || e->EsIndice() || e->idCampos == 0 || n == kPerfiles || n == kEmpresa) {
+    if (!e || e->EsIndice() || e->idCampos == 0 || n == arch::kUsuarios || n == arch::kEmpresas) {
       inf.problemas.push_back(Texto("%d: no es un archivo de datos de la empresa", n));
       continue;
     }
@@ -608,18 +608,33 @@ bool ANativo(const Opciones& o, Informe& inf) {
         auto* idx = dynamic_cast<VelIdxBDE*>(lista.CreaArchivos(i));
         if (!idx || !x->llave || !*x->llave) continue;
         const auto registros = Recorre(*idx, 1);
+        std::string grupo;
+        long secuencia = 0;
         for (unsigned r : registros) {
           ok = ok && dat.Lee(r, reg.data()) == 0;
-          entradas.emplace_back(r, ClaveNativa(i, idx->Partes(), d.De(reg.data(), n), reg.data(), lon, r));
+          // Movements of one product and warehouse follow each other in the walk.
+          char llave[kLonLlaveMovin + 1] = {};
+          llave_minv(llave, reinterpret_cast<const char*>(reg.data()), 0);
+          const std::string este(llave, 17);  // product and warehouse
+          secuencia = este == grupo ? secuencia + 1 : 1;
+          grupo = este;
+          entradas.emplace_back(r, ClaveNativa(i, idx->Partes(), d.De(reg.data(), n), reg.data(), lon, r, secuencia));
         }
       }
       std::stable_sort(entradas.begin(), entradas.end(),
                        [](const auto& a, const auto& b) { return a.first < b.first; });
       std::unique_ptr<VelIdx> nativo(EsMascara(i) || x->relacion < 0 ? new VelIdx(rutaIdx.c_str(), x->longitud)
                                                                       : new VelIdxDup(rutaIdx.c_str(), x->longitud));
-      ok = ok && nativo->Crea(VelFil::ModoPrivado) == 0;
+      if (ok && nativo->Crea(VelFil::ModoPrivado) != 0) {
+        inf.problemas.push_back("no se puede crear el \xEDndice " + rutaIdx);
+        ok = false;
+      }
       for (const auto& [r, k] : entradas)
-        if (ok) ok = nativo->Alta(k.data(), r) != 0;
+        if (ok && !nativo->Alta(k.data(), r)) {
+          inf.problemas.push_back(Texto("%s: no se puede a\xF1" "adir el registro %u al \xEDndice %s", archivo.c_str(), r,
+                                        x->nombre));
+          ok = false;
+        }
       nativo->Cierra(0);
     }
     // Verification: every record reads back the same.
