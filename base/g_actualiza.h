@@ -15,7 +15,9 @@
 //     the key is added first, then the record and the control record.
 //   2 remove the key, 3 delete (rec is first filled with blanks): the key is
 //     removed from idx, then rec is written at reg (not for the engine
-//     indexes, which keep no entries of their own); when that write fails the
+//     indexes, which keep no entries of their own: removing the key of an
+//     engine index deletes the record's row, so 2 deletes there as 3 does,
+//     and tools do not use it on engine tables); when that write fails the
 //     key is put back.
 //   4 change: rec is written at reg; the index is not touched.
 //   others: nothing, success.
