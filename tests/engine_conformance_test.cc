@@ -796,6 +796,26 @@ TEST_P(Conformidad, SqlReadsGiveTheRowsOfAPlainFilterAndSort) {
   EXPECT_EQ(std::string(rec.data(), rec.size()), nativos.back());
 }
 
+// 10. The statistics of the company (level 1 of each, through cifras) are
+// the same on every kind.
+TEST_P(Conformidad, StatisticsGiveTheSameResults) {
+  const std::string cifras = fs::absolute("bin/cifras").string();
+  auto corre = [&](const std::string& dir, int n) {
+    const std::string salida = dir + "/estadistica" + std::to_string(n) + ".txt";
+    const int rc = Corre("(cd " + dir + " && " + cifras + " exporta " + std::to_string(n) + " --texto --bytes >" +
+                         salida + ")");
+    return std::to_string(rc) + "\n" + Lee(salida);
+  };
+  int vistas = 0;
+  for (int n = 1; n <= 16; ++n) {
+    const std::string nativo = corre(Carpeta(kNativo), n);
+    if (nativo.rfind("0\n", 0) != 0) continue;  // no such statistic
+    ++vistas;
+    EXPECT_EQ(corre(Carpeta(GetParam()), n), nativo) << "estad\xEDstica " << n;
+  }
+  EXPECT_GE(vistas, 10);
+}
+
 // 11. Faults of the folder database: a full disk and a read-only database
 // fail the write, never succeed, and leave no partial row.
 TEST_P(Conformidad, AFullDiskOrAReadOnlyDatabaseFailsTheWrite) {

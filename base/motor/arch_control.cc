@@ -37,13 +37,7 @@ bool ArchControl::LoadFileDescription(short id) {
 motor::DefTabla ArchControl::Definicion() const {
   motor::DefTabla d;
   d.nombre = nombre_;
-  for (const motor::CampoBDE& c : campos_) {
-    motor::Columna col;
-    col.nombre = c.nombre;
-    motor::ColumnaDeCampo(c.tipo, col.tipo);
-    col.longitud = static_cast<std::uint16_t>(c.longitud);
-    d.columnas.push_back(std::move(col));
-  }
+  d.columnas = motor::ColumnasDe(campos_);
   return d;
 }
 

@@ -34,6 +34,19 @@ bool ColumnaDeCampo(short tipo, TipoColumna& out) {
   return true;
 }
 
+std::vector<Columna> ColumnasDe(std::span<const CampoBDE> campos) {
+  std::vector<Columna> out;
+  out.reserve(campos.size());
+  for (const CampoBDE& c : campos) {
+    Columna col;
+    col.nombre = c.nombre;
+    ColumnaDeCampo(c.tipo, col.tipo);
+    col.longitud = static_cast<std::uint16_t>(c.longitud);
+    out.push_back(std::move(col));
+  }
+  return out;
+}
+
 short CampoAValor(const CampoBDE& c, const unsigned char* p, Valor& v) {
   const std::size_t n = c.longitud > 0 ? static_cast<std::size_t>(c.longitud) : 0;
   TipoColumna col;
