@@ -164,6 +164,7 @@ class BasePg final : public Base, public std::enable_shared_from_this<BasePg> {
   bool deshacer_ = false;
   std::uint64_t generacion_ = 1;
   std::uint64_t sesionBloqueos_ = 0;
+  std::uint64_t cursores_ = 0;
   std::map<std::pair<std::uint32_t, std::int64_t>, int> bloqueos_;
   struct Uso {
     int abiertas = 0;
@@ -580,12 +581,43 @@ short BasePg::Libera(std::uint32_t tabla, std::uint32_t n) {
 
 // ---- Read-only SQL ------------------------------------------------------------------
 
+// Rows of a read-only query: all of them at once (a query inside a
+// transaction of ours), or a cursor held on the server, fetched a batch at a
+// time (kLoteCursor rows), so that a walk of millions of rows holds one batch.
+constexpr int kLoteCursor = 1000;
+
 class ResultadoPg final : public Resultado {
  public:
-  ResultadoPg(std::shared_ptr<Base> base, ResultadoPq r, std::vector<TipoColumna> tipos)
-      : base_(std::move(base)), r_(std::move(r)), tipos_(std::move(tipos)) {}
+  ResultadoPg(std::shared_ptr<BasePg> base, ResultadoPq r, std::vector<TipoColumna> tipos, std::string cursor)
+      : base_(std::move(base)), r_(std::move(r)), tipos_(std::move(tipos)), cursor_(std::move(cursor)),
+        sesion_(base_->con().Sesion()) {}
+  ~ResultadoPg() override {
+    if (!cursor_.empty() && !cerrado_ && base_->con().Sesion() == sesion_)
+      base_->con().Orden(("CLOSE " + cursor_).c_str());
+  }
+  // The next batch of the cursor: 0, kFin when it has no more rows.
+  short Carga() {
+    if (cursor_.empty() || cerrado_) return kFin;
+    // A new session has not the cursor: its rows are lost, never ended.
+    if (base_->con().Sesion() != sesion_) return kErrorMotor;
+    Parametros p;
+    ResultadoPq r;
+    const short e =
+        base_->con().EjecutaUnaVez("FETCH FORWARD " + std::to_string(kLoteCursor) + " FROM " + cursor_, p, r);
+    if (e != kOk) return e;
+    if (PQnfields(r.get()) != static_cast<int>(tipos_.size())) return kSqlInvalido;
+    r_ = std::move(r);
+    fila_ = 0;
+    if (PQntuples(r_.get()) < kLoteCursor) {
+      base_->con().Orden(("CLOSE " + cursor_).c_str());
+      cerrado_ = true;
+    }
+    return PQntuples(r_.get()) > 0 ? kOk : kFin;
+  }
   short Siguiente(Fila& fila) override {
-    if (fila_ >= PQntuples(r_.get())) return kFin;
+    if (!r_ || fila_ >= PQntuples(r_.get())) {
+      if (const short e = Carga(); e != kOk) return e;
+    }
     fila.numReg = 0;
     fila.valores.resize(tipos_.size());
     for (std::size_t i = 0; i < tipos_.size(); ++i) {
@@ -595,11 +627,17 @@ class ResultadoPg final : public Resultado {
     ++fila_;
     return kOk;
   }
+  // A cursor's first batch, read at once so that a query whose columns are
+  // not those asked fails where it is made.
+  short Primera() { return cursor_.empty() ? kOk : Carga(); }
 
  private:
-  std::shared_ptr<Base> base_;
+  std::shared_ptr<BasePg> base_;
   ResultadoPq r_;
   std::vector<TipoColumna> tipos_;
+  std::string cursor_;
+  std::uint64_t sesion_;
+  bool cerrado_ = false;
   int fila_ = 0;
 };
 
@@ -664,11 +702,27 @@ short BasePg::Consulta(std::string_view sql, std::span<const Parametro> parametr
   for (const Parametro& x : parametros)
     if (const short e = p.Agrega(Columna{"", x.tipo, 65535}, x.valor, true); e != kOk) return e;
   ResultadoPq r;
-  if (const short e = SoloLectura([&] { return con_.EjecutaUnaVez(texto, p, r); }, r); e != kOk) return e;
-  if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQnfields(r.get()) != static_cast<int>(tipos.size()))
-    return kSqlInvalido;
-  out = std::make_unique<ResultadoPg>(shared_from_this(), std::move(r),
-                                      std::vector<TipoColumna>(tipos.begin(), tipos.end()));
+  std::vector<TipoColumna> t(tipos.begin(), tipos.end());
+  if (profundidad_ > 0) {
+    // Inside a transaction of ours the query's read-only savepoint is undone
+    // after it, which would close a cursor: the rows come at once.
+    if (const short e = SoloLectura([&] { return con_.EjecutaUnaVez(texto, p, r); }, r); e != kOk) return e;
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQnfields(r.get()) != static_cast<int>(tipos.size()))
+      return kSqlInvalido;
+    out = std::make_unique<ResultadoPg>(shared_from_this(), std::move(r), std::move(t), std::string());
+    return kOk;
+  }
+  // A cursor held past its read-only transaction: only a query can be
+  // declared (a write, more than one statement or a writing WITH cannot).
+  const std::string cursor = "gex_c" + std::to_string(++cursores_);
+  if (const short e = SoloLectura(
+          [&] { return con_.EjecutaUnaVez("DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR " + texto, p, r); },
+          r);
+      e != kOk)
+    return e;
+  auto res = std::make_unique<ResultadoPg>(shared_from_this(), ResultadoPq(), std::move(t), cursor);
+  if (const short e = res->Primera(); e != kOk && e != kFin) return e;
+  out = std::move(res);
   return kOk;
 }
 
