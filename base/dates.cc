@@ -1,7 +1,9 @@
 // Dates: typed texts, their display, day numbers and month arithmetic.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
+#include "base/base_lib.h"
 #include "base/digit_pairs.h"
 #include "base/fech.h"
 #include "base/months.h"
@@ -20,14 +22,27 @@ int32_t DiasAntes(int m, bool bisiesto) {
   return GetUDiaAccMes(static_cast<int16_t>(m - 1)) + (bisiesto && m > 2 ? 1 : 0);
 }
 
+// This year: that of BaseLib::fchoy when it is set, otherwise the system's.
+int AnioDeHoy() {
+  if (BaseLib::fchoy.dia != 0) return 1900 + BaseLib::fchoy.anio;
+  const std::time_t ahora = std::time(nullptr);
+  std::tm tm{};
+  if (localtime_r(&ahora, &tm) == nullptr) return 2000;
+  return 1900 + tm.tm_year;
+}
+
 }  // namespace
+
+int AnioDosCifras(int yy) {
+  if (yy < 0) return yy + 100;
+  return yy < 30 || 2000 + yy <= AnioDeHoy() + 20 ? yy + 100 : yy;
+}
 
 int16_t u_valfe(const char* texto, fech* fecha) {
   if (!texto || !fecha || std::strlen(texto) != 6) return 0;
   int c[3];
   if (!LeeParesDigitos(texto, c, 3)) return 0;
-  int dia = c[0], mes = c[1], anio = c[2];
-  if (anio < 30) anio += 100;
+  int dia = c[0], mes = c[1], anio = AnioDosCifras(c[2]);
   if (!((mes >= 1 && mes <= 13) || mes == 99)) return 0;
   int largo = GetUDiaPorMes(static_cast<int16_t>(mes - 1));
   if (mes == 2 && (anio + 1900) % 4 == 0) ++largo;
@@ -46,8 +61,13 @@ char* u_forfe(char* buffer, fech fecha) {
     buffer[kFechTexto] = '\0';
     return buffer;
   }
-  std::snprintf(buffer, kFechTexto + 1, "%2d/%3s/%02d", fecha.dia, GetUNombreMes(fecha.mes, 1, 'E'),
+  // Formatted in room for any value, then cut to the width, so that no build
+  // type sees a truncation it cannot prove away.
+  char texto[48];
+  std::snprintf(texto, sizeof texto, "%2d/%3s/%02d", fecha.dia, GetUNombreMes(fecha.mes, 1, 'E'),
                 fecha.anio % 100);
+  std::memcpy(buffer, texto, kFechTexto);
+  buffer[kFechTexto] = '\0';
   return buffer;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/fech.h"
+#include "testing/datos_corrida.h"
 
 namespace {
 
@@ -45,12 +46,25 @@ TEST(Valfe, ReadsSixDigitDatesAndRefusesTheRest) {
   EXPECT_EQ(u_valfe(nullptr, nullptr), 0);
 }
 
-TEST(Valfe, KeepsTheTwoDigitYearPivot) {
-  fech f;
-  ASSERT_EQ(u_valfe("010129", &f), 1);
-  EXPECT_EQ(f.anio, 129);  // 2029
-  ASSERT_EQ(u_valfe("010130", &f), 1);
-  EXPECT_EQ(f.anio, 30);  // 1930
+// A two-digit year is 20yy up to 20 years after this year (BaseLib::fchoy),
+// 19yy beyond; 00-29 are always 2000-2029, as stored definitions mean them.
+TEST(Valfe, TwoDigitYearPivotMovesWithTheCalendar) {
+  DatosCorridaGuardados guardados;
+  struct Caso {
+    int hoy;            // this year
+    const char* texto;
+    int anio;           // the year byte read
+  } casos[] = {
+      {2027, "010129", 129}, {2027, "010130", 130}, {2027, "010147", 147}, {2027, "010148", 48},
+      {2027, "010199", 99},  {2027, "010100", 100}, {2005, "010125", 125}, {2005, "010129", 129},
+      {2005, "010130", 30},  {2090, "010199", 199},
+  };
+  for (const Caso& c : casos) {
+    BaseLib::fchoy = fech{1, 1, static_cast<uint8_t>(c.hoy - 1900)};
+    fech f{};
+    ASSERT_EQ(u_valfe(c.texto, &f), 1) << c.texto;
+    EXPECT_EQ(f.anio, c.anio) << c.texto << " in " << c.hoy;
+  }
 }
 
 TEST(Forfe, ShowsDayMonthNameAndYear) {

@@ -36,12 +36,20 @@ constexpr int32_t kUltimoDia = 82546;   // 31 December 2155
 
 // Reads a date typed as six characters DDMMYY. Each pair is read as the
 // format "%2d" of sscanf reads it (white space skipped, then an optional sign
-// and digits, two characters at most). A year below 30 is 2000-2029, otherwise
-// 1930-1999. The month must be 1-13 or 99, the day 1 to the month's length (13
+// and digits, two characters at most). The year is read by AnioDosCifras.
+// The month must be 1-13 or 99, the day 1 to the month's length (13
 // and 99 have 31 days, February 29 in a leap year). Answers 1 and fills
 // *fecha, or 0 and leaves *fecha untouched (also for a text that is not
 // exactly 6 characters, or null).
 int16_t u_valfe(const char* texto, fech* fecha);
+
+// The year byte (years since 1900) of a two-digit year yy, with a pivot that
+// moves with the calendar: yy is 20yy when it is below 30 or 2000 + yy is at
+// most 20 years after this year, otherwise 19yy (in 2027: 00-47 are
+// 2000-2047, 48-99 1948-1999). This year is that of BaseLib::fchoy when it is
+// set, otherwise the system's. A negative yy (a sign typed) counts 100 more,
+// as it always did.
+int AnioDosCifras(int yy);
 
 // Writes the date as "%2d/%3s/%02d" (day, Spanish short month name, year
 // modulo 100; month 99 shows "A\xF1o") into buffer[kFechTexto + 1]:

@@ -95,9 +95,16 @@ unsigned g_actualiza(VelDat* dat, VelFil* idx, unsigned reg, char* rec, char* ke
       }
       if (unsigned long v = ValorClave(key, keyLen); v > 0)
         PutU32le(control + 4, static_cast<std::uint32_t>(v));
+      // With a native index, the record first, then its key: a walk of the
+      // index on another workstation never meets a key whose record is not
+      // written yet. A record left past the count by a refused key is written
+      // over by the next addition. An engine index keeps the order of the
+      // protocol (its table adds the row with the record).
+      const bool registroPrimero = !idx || Nativo(idx);
+      if (registroPrimero && dat->Esc(result, rec) != 0) return falla(true);
       if (idx && !idx->Alta(key, result)) return falla(true);
       PutU32le(control, result);
-      if (dat->Esc(result, rec) != 0 || dat->Esc(0, control) != 0) {
+      if ((!registroPrimero && dat->Esc(result, rec) != 0) || dat->Esc(0, control) != 0) {
         // No key may point at a record that was never counted.
         if (idx) idx->Baja(key, result);
         return falla(true);

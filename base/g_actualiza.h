@@ -8,12 +8,16 @@
 //     given apart from rec changes at the start of rec too when rec starts
 //     with it, so that the record carries the key it is added under); a key of
 //     1 to 8 digits and blanks with a value above 0 becomes the last key
-//     number. The key is added to idx (when given), then the record and the
-//     control record (always record 0) are written; when a write fails the key
-//     is removed again.
+//     number. The record is written, then the key added to idx (when given),
+//     then the control record (always record 0) written; when that write
+//     fails the key is removed again. So no key is ever in a native index
+//     before its record is in the file. With an engine index (kinds 7 and 8)
+//     the key is added first, then the record and the control record.
 //   2 remove the key, 3 delete (rec is first filled with blanks): the key is
 //     removed from idx, then rec is written at reg (not for the engine
-//     indexes, which keep no entries of their own); when that write fails the
+//     indexes, which keep no entries of their own: removing the key of an
+//     engine index deletes the record's row, so 2 deletes there as 3 does,
+//     and tools do not use it on engine tables); when that write fails the
 //     key is put back.
 //   4 change: rec is written at reg; the index is not touched.
 //   others: nothing, success.

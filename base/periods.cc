@@ -12,8 +12,7 @@ int16_t ValidaPeriodo(const char* texto, fech* fecha, int ultimo_mes) {
   if (!texto || !fecha || std::strlen(texto) != 4) return 0;
   int c[2];
   if (!LeeParesDigitos(texto, c, 2)) return 0;
-  int mes = c[0], anio = c[1];
-  if (anio < 30) anio += 100;
+  int mes = c[0], anio = AnioDosCifras(c[1]);
   if (!((mes >= 1 && mes <= ultimo_mes) || mes == 99)) return 0;
   fecha->dia = 1;
   fecha->mes = static_cast<int8_t>(mes);

@@ -2,7 +2,7 @@
 //
 // Period texts are typed as MMYY; months are 1-12 or 99 (the whole year), and
 // the "Kav" forms also take month 13 (the adjustment period). Two-digit years
-// below 30 are 2000-2029, as in u_valfe.
+// are read by AnioDosCifras, as in u_valfe.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/periods.h"
+#include "testing/datos_corrida.h"
 
 namespace {
 
@@ -9,6 +10,8 @@ bool Igual(fech a, fech b) { return a.dia == b.dia && a.mes == b.mes && a.anio =
 constexpr fech kCentinela = {7, 7, 77};
 
 TEST(Periods, ValidatesFourDigitTexts) {
+  DatosCorridaGuardados guardados;
+  BaseLib::fchoy = fech{1, 1, 127};  // 2027: years up to 47 are 2000-2047
   struct Caso {
     const char* texto;
     int16_t normal, kav;
@@ -16,7 +19,8 @@ TEST(Periods, ValidatesFourDigitTexts) {
   } casos[] = {
       {"0100", 1, 1, {1, 1, 100}},
       {"1299", 1, 1, {1, 12, 99}},
-      {"9930", 1, 1, {1, 99, 30}},
+      {"9930", 1, 1, {1, 99, 130}},
+      {"0148", 1, 1, {1, 1, 48}},
       {"1399", 0, 1, {1, 13, 99}},
       {"0099", 0, 0, kCentinela},
       {"1499", 0, 0, kCentinela},

@@ -178,6 +178,32 @@ TEST_F(VelDatTxtTest, SeekDiscardsTheReadBuffer) {
   txt.Cierra(0);
 }
 
+// The library closes a file to free a handle with Cierra(2); the next
+// operation reopens it. Reading goes on with the next line and writing after
+// the last line written, not from the start of the file.
+TEST_F(VelDatTxtTest, FileClosedToFreeAHandleGoesOnWhereItWas) {
+  WriteFile(file, "uno\r\ndos\r\ntres\r\n");
+  VelDatTxt r(file.c_str(), 20);
+  ASSERT_EQ(r.Abre(VelFil::ModoSoloLeer), 0);
+  char line[21];
+  ASSERT_EQ(r.Lee(0, line), 0);
+  EXPECT_STREQ(line, "uno");
+  r.Cierra(2);
+  ASSERT_EQ(r.Lee(0, line), 0);
+  EXPECT_STREQ(line, "dos");
+  r.Cierra(0);
+
+  const std::string out = dir / "salida.txt";
+  VelDatTxt w(out.c_str(), 20);
+  ASSERT_EQ(w.Crea(VelFil::ModoCompartido), 0);
+  char a[] = "primera", b[] = "segunda";
+  ASSERT_EQ(w.Esc(0, a), 0);
+  w.Cierra(2);
+  ASSERT_EQ(w.Esc(0, b), 0);
+  w.Cierra(0);
+  EXPECT_EQ(ReadFile(out), "primera\r\nsegunda\r\n");
+}
+
 TEST_F(VelDatTxtTest, FailedWriteAnswersNonZero) {
   WriteFile(file, "");
   VelDatTxt txt(file.c_str(), 10);

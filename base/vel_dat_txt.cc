@@ -18,13 +18,24 @@ void VelDatTxt::Vacia() {
 }
 
 short VelDatTxt::Abre(ModoOpen mode) {
+  const std::int64_t seguir = EnRestaura() ? seguirEn_ : -1;
+  seguirEn_ = -1;
   VelFil::Abre(mode);
   buffer_.reset();
   Vacia();
+  // Reopened after the library closed it: reads and writes go on where they were.
+  if (seguir >= 0 && handle != 0 && plat::FileSeek(handle, seguir, 0, nullptr) < 0) status = 1;
   return status;
 }
 
 short VelDatTxt::Cierra(short st) {
+  seguirEn_ = -1;
+  if (st == 2 && handle != 0) {
+    // Closed to free a handle: the next byte to read (or the end of what was
+    // written) is where the reopen takes up the file again.
+    const std::int64_t pos = plat::FileTell(handle);
+    if (pos >= 0) seguirEn_ = pos - (cuenta_ - posicion_);
+  }
   buffer_.reset();
   Vacia();
   return VelFil::Cierra(st);

@@ -14,8 +14,10 @@
 // buffer is not touched. A failed or short write gives status 1.
 //
 // The read buffer (255 bytes) is created on the first read and emptied by
-// opening, closing and Seek.
+// opening, closing and Seek. A file the library closes to free a handle
+// (Cierra(2)) is reopened at the byte where its reading or writing was.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -46,4 +48,5 @@ class VelDatTxt : public VelFil {
   short posicion_ = 0;   // next byte to take
   short maxLinea_;
   std::string linea_;    // the line and its CR LF, as written
+  std::int64_t seguirEn_ = -1;  // where a reopen after Cierra(2) goes on; -1 none
 };

@@ -18,6 +18,35 @@ ModoOpen VelFil::ModoSoloEsc = 0x8041;
 ModoOpen VelFil::ModoNoEscriben = 0x8022;
 unsigned char VelFil::Red = 1;
 VelMngFil* const VelFil::MainMgr = &MainFileManager();
+
+void* VelFil::operator new(std::size_t n) {
+  void* p = ::operator new(n);
+  VelMngFil::NotaNueva(p);
+  return p;
+}
+void* VelFil::operator new(std::size_t n, const std::nothrow_t& t) noexcept {
+  void* p = ::operator new(n, t);
+  VelMngFil::NotaNueva(p);
+  return p;
+}
+void* VelFil::operator new(std::size_t n, std::align_val_t a) {
+  void* p = ::operator new(n, a);
+  VelMngFil::NotaNueva(p);
+  return p;
+}
+void* VelFil::operator new(std::size_t n, std::align_val_t a, const std::nothrow_t& t) noexcept {
+  void* p = ::operator new(n, a, t);
+  VelMngFil::NotaNueva(p);
+  return p;
+}
+void VelFil::operator delete(void* p) noexcept {
+  VelMngFil::NotaBorrada(p);
+  ::operator delete(p);
+}
+void VelFil::operator delete(void* p, std::align_val_t a) noexcept {
+  VelMngFil::NotaBorrada(p);
+  ::operator delete(p, a);
+}
 char VelFil::X_aixx[VelFil::kAixxSize] = {};
 
 namespace {
@@ -408,6 +437,9 @@ short VelFil::Reserva(unsigned reg, short take, unsigned char) {
     lockOcupado_ = false;
     if (Lock(offset)) break;
     if (!lockOcupado_) return 0;
+    // Held by another object of this program under another handle: nobody
+    // can release it while this one waits.
+    if (plat::FileLockHeldHere(handle, offset, LongReg())) return 0;
     plat::SleepMs(pause);
     if (pause < kMaxPauseMs) pause *= 2;
   }

@@ -43,7 +43,9 @@
 // Offsets are 64-bit: record n of a file with records of LongReg() bytes lies
 // at n * LongReg(). The library is single-threaded.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "base/vel_mng_fil.h"
 #include "base/vel_obj.h"
@@ -57,6 +59,16 @@ using ModoOpen = unsigned short;
 
 class VelFil : public VelObj {
  public:
+  // File objects made with new are noted (VelMngFil): those still alive when
+  // the program ends are deleted by the manager; the others (on the stack,
+  // inside other objects) are their owners' to destroy.
+  static void* operator new(std::size_t n);
+  static void* operator new(std::size_t n, const std::nothrow_t&) noexcept;
+  static void* operator new(std::size_t n, std::align_val_t a);
+  static void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept;
+  static void operator delete(void* p) noexcept;
+  static void operator delete(void* p, std::align_val_t a) noexcept;
+
   // File kinds (TipoFile).
   enum : short {
     kTipoBase = 0,
@@ -124,8 +136,10 @@ class VelFil : public VelObj {
   virtual bool Unlock(std::int64_t offset);
   // 17: take (take != 0) or release (take 0) the lock of record reg. Answers
   // 0 when Restaura fails, 1 at once when Red is 0. Taking waits while the
-  // lock is held elsewhere (sleeping between tries) and answers 1 when
-  // granted, 0 on any other failure. Releasing answers Unlock's result.
+  // lock is held by another process (sleeping between tries) and answers 1
+  // when granted; 0 at once when another handle of this process holds it
+  // (waiting would never end), and on any other failure. Releasing answers
+  // Unlock's result.
   virtual short Reserva(unsigned reg, short take, unsigned char unused = 0);
   // 18: offset reg * LongReg() (for unit 4 on kind 5, (reg - 1) * LongReg()),
   // relative to the start (origin 0), the current position (1) or the end

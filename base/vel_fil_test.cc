@@ -446,6 +446,26 @@ TEST_F(VelFilTest, RecordLockOfAnotherProcessIsAwaited) {
   EXPECT_EQ(WaitChild(child), 0);
 }
 
+// Two objects of one program on one file, under two spellings of its path,
+// have two handles: a lock one holds is refused to the other at once (in a
+// single-threaded program nobody would release it while the other waited).
+TEST_F(VelFilTest, RecordLockHeldByAnotherHandleOfThisProcessIsRefusedAtOnce) {
+  const std::string otra = file.substr(0, file.rfind('/')) + "/./" + file.substr(file.rfind('/') + 1);
+  RecFil a(file), b(otra);
+  ASSERT_EQ(a.Abre(VelFil::ModoCompartido), 0);
+  ASSERT_EQ(b.Abre(VelFil::ModoCompartido), 0);
+  ASSERT_EQ(a.Reserva(2, 1), 1);
+  EXPECT_EQ(b.Reserva(2, 1), 0);
+  EXPECT_EQ(b.GetNumLocks(), 0);
+  EXPECT_EQ(b.Reserva(3, 1), 1) << "another record";
+  EXPECT_EQ(a.Reserva(2, 0), 1);
+  EXPECT_EQ(b.Reserva(2, 1), 1) << "once released";
+  b.Reserva(2, 0);
+  b.Reserva(3, 0);
+  a.Cierra(0);
+  b.Cierra(0);
+}
+
 TEST_F(VelFilTest, PrivadoOpenFailsWhileAnotherProcessHasTheFileOpen) {
   Signal opened, done;
   pid_t child = fork();

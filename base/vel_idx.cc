@@ -503,6 +503,7 @@ VelIdx::Paso VelIdx::StepPath(unsigned& reg, bool next, bool check) {
       if (e >= 1 && b.Child(e - 1) != 0) {
         // Down the subtree left of entry e to its last entry.
         posiciones[L] = static_cast<uint32_t>(e);
+        const int desde = L;
         uint32_t c = b.Child(e - 1);
         for (;;) {
           if (++L >= idx::kMaxLevels || !ReadLevel(L, c)) return Paso::kFallo;
@@ -516,6 +517,7 @@ VelIdx::Paso VelIdx::StepPath(unsigned& reg, bool next, bool check) {
         }
         posiciones[L] = static_cast<uint32_t>(n);
         e = n;
+        if (vigila && !PathStill(desde, L)) return Paso::kMovido;
       } else if (e > 1) {
         posiciones[L] = static_cast<uint32_t>(--e);
       } else {
@@ -545,11 +547,27 @@ VelIdx::Paso VelIdx::StepPath(unsigned& reg, bool next, bool check) {
     const Node f = Level(L);
     if (vigila && check && hayRef_ && !FollowsRef(f, e, next)) return Paso::kMovido;
     if (f.Reg(e) != 0) {
+      // The first entry of a walk from an end comes from a root that must
+      // still be the tree's: a root split halfway leaves the old root cut.
+      if (vigila && !hayRef_ && !(ReadHeader() && raiz == nodos[0])) return Paso::kMovido;
       reg = f.Reg(e);
       std::memcpy(X_aixx, f.Entry(e), static_cast<size_t>(idx::EntrySize(k)));
       return Paso::kEntrada;
     }
   }
+}
+
+// A split going on while a step went down to the last entry of a subtree may
+// have cut the node it reached after it read the node above: the entries cut
+// off would be stepped over. So the nodes it went through, from level desde
+// to the one above hasta, must be as the file holds them now, and a walk from
+// the end must still have started from the root.
+bool VelIdx::PathStill(int desde, int hasta) {
+  unsigned char ahora[idx::kNodeSize];
+  for (int l = desde; l < hasta; ++l)
+    if (!ReadWhole(nodos[l], ahora) || std::memcmp(ahora, niveles_[l], idx::kNodeSize) != 0) return false;
+  if (desde == 0 && !hayRef_) return ReadHeader() && raiz == nodos[0];
+  return true;
 }
 
 VelIdx::Paso VelIdx::End() {
@@ -617,9 +635,13 @@ VelIdx::Paso VelIdx::Rejoin(unsigned& reg, bool next) {
   const bool dup = TipoFile() == kTipoIdxDup;
   // The path to the first entry not below the key: a step forward from
   // before it reaches it, a step back from it the last entry below the key.
+  // Entries never leave the tree (Baja only clears their record), so in a
+  // VelIdx a search that does not meet the key met a tree halfway through a
+  // split: it is not taken.
   auto seek = [&](bool forward) {
     unsigned r = 0;
-    const bool ok = Search(cve, r) >= 0 && profundidad_ > 0;
+    const int hallada = Search(cve, r);
+    const bool ok = hallada >= 0 && profundidad_ > 0 && (dup || hallada == 1);
     std::memcpy(refCve_, cve, size_t(k));
     refReg_ = want;
     hayRef_ = true;
@@ -629,9 +651,9 @@ VelIdx::Paso VelIdx::Rejoin(unsigned& reg, bool next) {
     if (forward) --posiciones[nivel];
     return true;
   };
-  auto back = [&]() { return seek(false) ? StepPath(reg, false, true) : Paso::kFallo; };
+  auto back = [&]() { return seek(false) ? StepPath(reg, false, true) : Paso::kMovido; };
   if (!dup && !next) return back();
-  if (!seek(true)) return Paso::kFallo;
+  if (!seek(true)) return Paso::kMovido;
   for (;;) {
     const Paso p = StepPath(reg, true, false);
     if (p == Paso::kMovido) {

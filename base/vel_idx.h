@@ -199,6 +199,7 @@ class VelIdx : public VelFil {
   // The end of a walk: past the last entry, unless the root is no longer the
   // one the path started from (the tree grew a level above it).
   Paso End();
+  bool PathStill(int desde, int hasta);
   // Whether entry e of a node is the entry the position stands on, and
   // whether a step may reach it after that one.
   bool IsRef(const idx::Node& b, int e) const;

@@ -18,10 +18,10 @@
 namespace {
 
 // The mask indexes of customers, suppliers and products.
-bool EsIndiceMascara(long n) { return n == 14 || n == 15 || n == 19; }
+bool EsIndiceMascara(long n) { return n == gex::ind::kClim || n == gex::ind::kProm || n == gex::ind::kInvm; }
 
-constexpr short kVentas = 24;
-constexpr short kCompras = 29;
+constexpr short kVentas = gex::arch::kFact;
+constexpr short kCompras = gex::arch::kComp;
 // The control-record descriptions of the document files.
 constexpr short kControlVentas = gex::tabla::kControlVentas;
 constexpr short kControlCompras = gex::tabla::kControlCompras;
@@ -58,9 +58,9 @@ char* LstVelFil::IniNameArch(char* out, unsigned short n) {
     return ArmaNombre(out, e->Carpeta(), patron.c_str(), ext, BaseLib::num_emp, conMarca);
   }
   switch (n) {
-    case 55:
+    case gex::arch::kUsuarios:
       return ArmaNombre(out, BaseLib::SubdirExe, patron.c_str(), ".D", BaseLib::num_emp, conMarca);
-    case 56:
+    case gex::arch::kEmpresas:
       return ArmaNombre(out, BaseLib::SubdirExe, patron.c_str(), "", BaseLib::num_emp, 0);
     default:
       return ArmaNombre(out, e->Carpeta(), patron.c_str(), ext, BaseLib::num_emp, conMarca);

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "base/base_lib.h"
 #include "base/vel_app.h"
+#include "fuzz/scratch_file.h"
 #include "query/arch_config_cns.h"
 #include "query/obten_reg.h"
 #include "query/var_cns.h"
@@ -21,15 +21,9 @@
 
 namespace {
 
-// The data folder of the run, removed at exit.
-char g_plantilla[] = "/tmp/gex_def_formulas_fuzz_XXXXXX";
-
+// The data folder of the run: the process's scratch folder.
 std::string& Carpeta() {
-  static std::string carpeta = [] {
-    if (mkdtemp(g_plantilla) == nullptr) std::abort();
-    std::atexit([] { std::filesystem::remove_all(g_plantilla); });
-    return std::string(g_plantilla) + "/";
-  }();
+  static std::string carpeta = fuzz::ScratchFolder();
   return carpeta;
 }
 

@@ -10,18 +10,16 @@
 #include <string>
 
 #include "base/base_lib.h"
+#include "fuzz/scratch_file.h"
 #include "query/arch_config_cns.h"
 #include "query/arch_gral_ini.h"
 #include "query/var_cns.h"
 
 namespace {
 
+// The data folder of the run: the process's scratch folder.
 std::string& Carpeta() {
-  static std::string carpeta = [] {
-    char plantilla[] = "/tmp/gex_def_fuzz_XXXXXX";
-    if (mkdtemp(plantilla) == nullptr) std::abort();
-    return std::string(plantilla) + "/";
-  }();
+  static std::string carpeta = fuzz::ScratchFolder();
   return carpeta;
 }
 

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   motor::Fila fila;
   if (motor::RegistroAFila(campos, reg.data(), lonReg, fila) == motor::kOk) {
     motor::FilaARegistro(campos, fila, vuelta.data(), lonReg);
-    if (std::memcmp(reg.data(), vuelta.data(), reg.size()) != 0) __builtin_trap();
+    if (!reg.empty() && std::memcmp(reg.data(), vuelta.data(), reg.size()) != 0) __builtin_trap();
   }
   // A record cut short keeps the texts that fit, and never writes past it.
   if (lonReg > 1) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/scratch_file.h"
 #include "palm/fonetico.h"
 #include "palm/prueba_filtro.h"
 #include "palm/my_var_estad.h"
@@ -20,11 +21,7 @@
 namespace {
 
 const std::string& Archivo() {
-  static const std::string archivo = [] {
-    char plantilla[] = "/tmp/gex_filter_fuzz_XXXXXX";
-    if (mkdtemp(plantilla) == nullptr) std::abort();
-    return std::string(plantilla) + "/C.CNS";
-  }();
+  static const std::string archivo = fuzz::ScratchPath("C", ".CNS");
   return archivo;
 }
 

@@ -11,29 +11,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/scratch_file.h"
 #include "palm/pdb_reader.h"
 #include "palm/pdb_writer.h"
 
 namespace {
 
 constexpr size_t kMaxInput = 16 * 1024;
-
-// The writer works in the working folder: one of our own, removed at exit.
-void EnterScratchFolder() {
-  static std::string folder;
-  if (!folder.empty()) return;
-  char tmpl[] = "/tmp/gex_pdb_rows_fuzz_XXXXXX";
-  if (!::mkdtemp(tmpl) || ::chdir(tmpl) != 0) std::abort();
-  folder = tmpl;
-  std::atexit([] { std::filesystem::remove_all(folder); });
-}
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -44,7 +34,6 @@ std::string Slurp(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > kMaxInput) return 0;
-  EnterScratchFolder();
   const int fields = 1 + data[0] % PdbWriter::kMaxFields;
 
   std::vector<std::vector<std::string_view>> rows;
@@ -59,8 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rows.push_back(std::move(row));
   }
 
-  std::string file;
+  std::string bytes;
   {
+    // The writer works in the working folder.
+    fuzz::InScratchFolder scratch;
     PdbWriter w;
     w.fieldCount = fields;
     for (int f = 0; f < fields; ++f) std::snprintf(w.labels[f], PdbWriter::kLabelSize, "Campo%d", f);
@@ -74,11 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!w.CreateDatabase() || !w.CopyDataRecords() || !w.CloseDatabase()) std::abort();
     w.CloseTemp();
     w.RemoveTemp();
-    file = w.FileName();
+    bytes = Slurp(w.FileName());
+    ::unlink(w.FileName().c_str());
   }
 
-  std::string bytes = Slurp(file);
-  ::unlink(file.c_str());
   PdbImage image;
   std::string error;
   if (!ReadPdb({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, &image, &error)) {

@@ -104,6 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string section = pick(Names(nullptr), data[0], "Nueva");
   std::string key = pick(Names(section.c_str()), data[1], "Clave");
 
+  // The key of a "[Name" line with a value holding "]" would read back as a
+  // section header: the write is refused and the file stays as it was.
+  if (!key.empty() && key[0] == '[' && value.find(']') != std::string::npos) {
+    if (WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), FilePath().c_str()))
+      __builtin_trap();
+    if (ReadAll() != before) __builtin_trap();
+    ::unlink(FilePath().c_str());
+    return 0;
+  }
   if (!WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), FilePath().c_str()))
     __builtin_trap();
   if (Value(section, key) != value) __builtin_trap();

@@ -114,8 +114,8 @@ class MyVarEstad : public VarEstad {
 // criterion.
 inline bool FechaPuesta(const fech& f) { return f.dia != 0 || f.mes != 0 || f.anio != 0; }
 
-// A filter date: exactly six characters ddmmyy (year below 30: 2000-2029,
-// otherwise 1930-1999), month 1-13 or 99, day within the month. True and f
+// A filter date: exactly six characters ddmmyy (the year read by
+// AnioDosCifras), month 1-13 or 99, day within the month. True and f
 // set when valid; f untouched otherwise.
 bool EsFechaFiltro(const char* texto, fech& f);
 

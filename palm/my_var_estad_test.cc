@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "testing/datos_corrida.h"
+
 namespace {
 
 TEST(MyVarEstad, NewRecordHasNoFilterButTheEmptyMasks) {
@@ -93,13 +95,16 @@ TEST(MyVarEstad, HayFiltroByTheRecordsOwnTable) {
 }
 
 TEST(FechaFiltro, SixCharactersDayMonthYear) {
+  DatosCorridaGuardados guardados;
+  BaseLib::fchoy = fech{1, 1, 127};  // 2027: years up to 47 are 2000-2047
   struct Case {
     const char* texto;
     bool valida;
     int dia, mes, anio;
   };
   const Case cases[] = {
-      {"310299", false, 0, 0, 0},  {"290200", true, 29, 2, 100}, {"150135", true, 15, 1, 35},
+      {"310299", false, 0, 0, 0},  {"290200", true, 29, 2, 100}, {"150135", true, 15, 1, 135},
+      {"150148", true, 15, 1, 48},
       {"010105", true, 1, 1, 105}, {"311399", true, 31, 13, 99}, {"019929", true, 1, 99, 129},
       {"000000", false, 0, 0, 0},  {"29029", false, 0, 0, 0},    {"2902001", false, 0, 0, 0},
       {"290201", false, 0, 0, 0},  {"310401", false, 0, 0, 0},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/vel_fil.h"
+#include "company/numeros_gex.h"
 #include "palm/formato_palm.h"
 #include "palm/informe_corrida.h"
 #include "palm/my_obten_reg.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr short kVentas = 24, kCompras = 29;
+constexpr short kVentas = gex::arch::kFact, kCompras = gex::arch::kComp;
 // Work buffer of the control record: 600 bytes, or the record length when
 // it is longer.
 constexpr int kLonCabecera = 600;
@@ -70,13 +71,13 @@ bool Cancelado(const VarCns& cns, const char* registro) {
 
 const char* TituloConsulta(std::int16_t archivo, char tipo) {
   switch (archivo) {
-    case 22: return "Consulta de Clientes</B></CAPTION>\n";
-    case 23: return "Consulta de Proveedores</B></CAPTION>\n";
-    case 24: return PorTipo(kTitulosVentas, tipo);
-    case 27: return "Consulta de Inventarios y Servicios</B></CAPTION>\n";
-    case 28: return "Consulta de Movimientos al Inventario</B></CAPTION>\n";
-    case 29: return PorTipo(kTitulosCompras, tipo);
-    case 31: return "Consulta de Multialmac&eacute;n</B></CAPTION>\n";
+    case gex::arch::kClie: return "Consulta de Clientes</B></CAPTION>\n";
+    case gex::arch::kProv: return "Consulta de Proveedores</B></CAPTION>\n";
+    case gex::arch::kFact: return PorTipo(kTitulosVentas, tipo);
+    case gex::arch::kInve: return "Consulta de Inventarios y Servicios</B></CAPTION>\n";
+    case gex::arch::kMinv: return "Consulta de Movimientos al Inventario</B></CAPTION>\n";
+    case gex::arch::kComp: return PorTipo(kTitulosCompras, tipo);
+    case gex::arch::kMult: return "Consulta de Multialmac&eacute;n</B></CAPTION>\n";
     default: return "Consulta de Datos</B></CAPTION>\n";
   }
 }

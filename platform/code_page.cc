@@ -52,18 +52,27 @@ char32_t CodePoint1252(unsigned char b) {
   return kHigh[b - 0x80] ? kHigh[b - 0x80] : 0xFFFD;
 }
 
+char32_t Unicode1252(unsigned char b) {
+  if (b < 0x80 || b >= 0xA0) return b;
+  return kHigh[b - 0x80] ? kHigh[b - 0x80] : b;
+}
+
 unsigned char Byte1252(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
+  if (cp >= 0x80 && cp < 0xA0 && kHigh[cp - 0x80] == 0) return static_cast<unsigned char>(cp);
   for (unsigned i = 0; i < 32; ++i)
     if (kHigh[i] != 0 && kHigh[i] == cp) return static_cast<unsigned char>(0x80 + i);
   return '?';
 }
 
-std::string ToUtf8(std::string_view in) {
+namespace {
+
+template <class Punto>
+std::string Utf8(std::string_view in, Punto punto) {
   std::string out;
   out.reserve(in.size() + in.size() / 4);
   for (char ch : in) {
-    const char32_t cp = CodePoint1252(static_cast<unsigned char>(ch));
+    const char32_t cp = punto(static_cast<unsigned char>(ch));
     if (cp < 0x80) {
       out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -77,6 +86,12 @@ std::string ToUtf8(std::string_view in) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string ToUtf8(std::string_view in) { return Utf8(in, CodePoint1252); }
+
+std::string ToUtf8File(std::string_view in) { return Utf8(in, Unicode1252); }
 
 std::string FromUtf8(std::string_view in) {
   std::string out;

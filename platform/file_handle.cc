@@ -454,6 +454,22 @@ LockResult FileLock(int handle, std::int64_t offset, std::int64_t length, FileCa
   return LockResult::kGranted;
 }
 
+bool FileLockHeldHere(int handle, std::int64_t offset, std::int64_t length) {
+  Entry* e = Find(handle);
+  struct stat mine {};
+  if (!e || length <= 0 || Sys().fstat(e->fd, &mine) != 0) return false;
+  for (const Entry& other : Table()) {
+    if (&other == e || other.fd < 0 || other.locks.empty()) continue;
+    const bool overlaps = std::any_of(other.locks.begin(), other.locks.end(), [&](const LockRange& r) {
+      return r.offset < offset + length && offset < r.offset + r.length;
+    });
+    struct stat st {};
+    if (overlaps && Sys().fstat(other.fd, &st) == 0 && st.st_dev == mine.st_dev && st.st_ino == mine.st_ino)
+      return true;
+  }
+  return false;
+}
+
 bool FileUnlock(int handle, std::int64_t offset, std::int64_t length, FileCause* cause) {
   SetCause(cause, FileCause::kNone);
   Entry* e = Find(handle);

@@ -94,6 +94,10 @@ enum class LockResult { kGranted, kBusy, kFailed };
 // Locks length bytes at offset without waiting: kBusy while another handle
 // holds an overlapping lock. A length of 0 locks nothing and is granted.
 LockResult FileLock(int handle, std::int64_t offset, std::int64_t length, FileCause* cause);
+// Whether another handle of this process holds a lock overlapping that range
+// of the same file: a lock that waiting in a single-threaded program would
+// never see released.
+bool FileLockHeldHere(int handle, std::int64_t offset, std::int64_t length);
 // Releases one nesting level of a lock this handle holds at exactly that
 // range; false when it holds none there.
 bool FileUnlock(int handle, std::int64_t offset, std::int64_t length, FileCause* cause);

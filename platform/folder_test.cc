@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "testing/test_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,6 +49,29 @@ TEST(FolderScan, ListsEntriesWithTheirInformation) {
   EXPECT_TRUE(plat::FreeBytes(dir, &libres));
   EXPECT_FALSE(plat::FreeBytes(dir + "/missing", &libres));
   fs::remove_all(dir);
+}
+
+TEST(PathInfo, FindsTheEntryIgnoringLetterCaseAndSaysWhatItIs) {
+  TestDir dir;
+  WriteBytes(dir / "Datos/clie.d01", "abcd");
+  plat::EntryInfo info;
+  ASSERT_TRUE(plat::PathInfo(dir.path() + "\\DATOS\\CLIE.D01", &info));
+  EXPECT_TRUE(info.regular);
+  EXPECT_FALSE(info.folder);
+  EXPECT_EQ(info.size, 4u);
+  ASSERT_TRUE(plat::PathInfo(dir / "datos", &info));
+  EXPECT_TRUE(info.folder);
+  EXPECT_FALSE(plat::PathInfo(dir / "no-hay", &info));
+}
+
+TEST(MakeFolder, MakesOneLevelAndTakesAnExistingFolderButNotAFile) {
+  TestDir dir;
+  EXPECT_TRUE(plat::MakeFolder(dir / "install"));
+  EXPECT_TRUE(fs::is_directory(dir / "install"));
+  EXPECT_TRUE(plat::MakeFolder(dir / "install")) << "already there";
+  WriteBytes(dir / "archivo", "x");
+  EXPECT_FALSE(plat::MakeFolder(dir / "archivo"));
+  EXPECT_FALSE(plat::MakeFolder(dir / "no/hay")) << "the folder above must exist";
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ std::string ToUtf16(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);
   for (char c : text) {
-    const char32_t cp = plat::CodePoint1252(static_cast<unsigned char>(c));
+    const char32_t cp = plat::Unicode1252(static_cast<unsigned char>(c));
     out += static_cast<char>(cp & 0xFF);
     out += static_cast<char>((cp >> 8) & 0xFF);
   }
@@ -125,7 +125,7 @@ std::string Encode(std::string text, const Encoding& enc) {
   if (enc.ctrlZ) text += '\x1A';
   switch (enc.kind) {
     case Encoding::kUtf8:
-      return std::string(kMarkUtf8) + plat::ToUtf8(text);
+      return std::string(kMarkUtf8) + plat::ToUtf8File(text);
     case Encoding::kUtf16:
       return std::string(kMarkUtf16) + ToUtf16(text);
     case Encoding::kAnsi:
@@ -414,6 +414,14 @@ bool WritePrivateProfileString(const char* sectionName, const char* keyName, con
     l += p.eol;
     return l;
   };
+  // The line written must read back as this key: a name that begins with "["
+  // (a key of a "[Name" line) with a value holding "]" would read as a section
+  // header, a name holding "=" as another key.
+  if (keyName && value) {
+    const std::string l = std::string(key) + '=' + value;
+    const Line back = Classify(l);
+    if (back.kind != Line::kKey || !plat::EqualNoCase(back.name, key)) return false;
+  }
   if (!keyName) {  // delete the section: its header and body, or the keys before any header
     if (!hasSection) return true;
     if (s.header) drop[s.at] = true;

@@ -28,7 +28,9 @@
 //    mark and encoding, and a final Ctrl-Z;
 //  - a null value deletes the key, a null key deletes the section; both answer
 //    success even when nothing was there;
-//  - a value, key or section containing CR or LF is refused;
+//  - a value, key or section containing CR or LF is refused, and so is a key
+//    whose line would not read back as that key (a name beginning with "["
+//    and a value holding "]", a name holding "=");
 //  - every write replaces the file atomically (temporary file, fsync, rename);
 //    every read reads the file as it is now.
 // File names are paths in the system's convention (either separator).

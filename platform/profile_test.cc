@@ -125,6 +125,7 @@ TEST_F(Profile, FilesFromWindowsReadAsTheirText) {
       {"a final Ctrl-Z is no part of the value", "[S]\r\nA=1\x1A", "S", "A", "1"},
       {"... after a line end too", "[S]\r\nA=1\r\n\x1A", "S", "A", "1"},
       {"a Ctrl-Z inside stays", "[S]\r\nA=x\x1Ay\r\n", "S", "A", "x\x1Ay"},
+      {"U+0081 is the byte Windows-1252 leaves unassigned", "\xEF\xBB\xBF[S]\r\nB=\xC2\x81\r\n", "S", "B", "\x81"},
   };
   for (const Case& c : cases) {
     Put(c.file);
@@ -157,6 +158,8 @@ TEST_F(Profile, FilesFromWindowsKeepTheirFormOnWrite) {
       {"section \"\" deleted: its keys only", "; c\r\nK=1\r\n[S]\r\nA=1\r\n", "", nullptr, nullptr,
        "; c\r\n[S]\r\nA=1\r\n"},
       {"\"[Name\" stays, inside the section", "[S]\r\n[T\r\n", "S", "A", "1", "[S]\r\nA=1\r\n[T\r\n"},
+      {"a byte Windows-1252 leaves unassigned comes back", "\xEF\xBB\xBF[S]\r\nA=1\r\n", "S", "B", "\x81",
+       "\xEF\xBB\xBF[S]\r\nA=1\r\nB=\xC2\x81\r\n"},
   };
   for (const Case& c : cases) {
     Put(c.file);
@@ -236,6 +239,18 @@ TEST_F(Profile, NewFileGetsCrlfAndLfFileKeepsLf) {
   Put("[S]\r\nK=v");  // no final line end
   EXPECT_TRUE(WritePrivateProfileString("T", "L", "w", file_.c_str()));
   EXPECT_EQ(Contents(), "[S]\r\nK=v\r\n[T]\r\nL=w\r\n");
+}
+
+// A line that would not read back as the key written is not written.
+TEST_F(Profile, WriteRefusesAKeyThatWouldNotReadBack) {
+  const std::string file = "[S]\r\n[K=1\r\n";  // "[K" is a key of S
+  Put(file);
+  EXPECT_EQ(Get("S", "[K"), "1");
+  EXPECT_FALSE(WritePrivateProfileString("S", "[K", "a]b", file_.c_str()));
+  EXPECT_FALSE(WritePrivateProfileString("S", "a=b", "v", file_.c_str()));
+  EXPECT_EQ(Contents(), file);
+  EXPECT_TRUE(WritePrivateProfileString("S", "[K", "2", file_.c_str()));
+  EXPECT_EQ(Contents(), "[S]\r\n[K=2\r\n");
 }
 
 TEST_F(Profile, WriteRefusesLineBreaksAndMissingFolder) {

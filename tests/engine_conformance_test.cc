@@ -37,6 +37,7 @@
 #include "company/llaves.h"
 #include "company/lst_vel_fil.h"
 #include "resources/program_resources.h"
+#include "testing/datos_corrida.h"
 #include "testing/servidor_pg.h"
 
 namespace fs = std::filesystem;
@@ -139,7 +140,8 @@ std::string Copia(const Motor& m, const std::string& dir) {
   return dir;
 }
 
-// The library set up as gexpalm sets it for one company folder.
+// The library set up as gexpalm sets it for one company folder, and as it
+// was once the object goes.
 class Empresa {
  public:
   explicit Empresa(const std::string& dir) {
@@ -169,6 +171,8 @@ class Empresa {
   VelDat* Datos(short n) { return dynamic_cast<VelDat*>(Archivo(n)); }
 
  private:
+  // First: BaseLib's run data are put back after everything else has gone.
+  DatosCorridaGuardados guardados_;
   char subdir_[kLongSubdir];
   bool ok_ = false;
   std::map<short, std::unique_ptr<VelLstVelFil>> listas_;
@@ -790,6 +794,26 @@ TEST_P(Conformidad, SqlReadsGiveTheRowsOfAPlainFilterAndSort) {
   EXPECT_NE(err.find("No se puede ejecutar la sentencia SQL"), std::string::npos) << err;
   ASSERT_EQ(t->Lee(static_cast<unsigned>(nativos.size()), rec.data()), 0);
   EXPECT_EQ(std::string(rec.data(), rec.size()), nativos.back());
+}
+
+// 10. The statistics of the company (level 1 of each, through cifras) are
+// the same on every kind.
+TEST_P(Conformidad, StatisticsGiveTheSameResults) {
+  const std::string cifras = fs::absolute("bin/cifras").string();
+  auto corre = [&](const std::string& dir, int n) {
+    const std::string salida = dir + "/estadistica" + std::to_string(n) + ".txt";
+    const int rc = Corre("(cd " + dir + " && " + cifras + " exporta " + std::to_string(n) + " --texto --bytes >" +
+                         salida + ")");
+    return std::to_string(rc) + "\n" + Lee(salida);
+  };
+  int vistas = 0;
+  for (int n = 1; n <= 16; ++n) {
+    const std::string nativo = corre(Carpeta(kNativo), n);
+    if (nativo.rfind("0\n", 0) != 0) continue;  // no such statistic
+    ++vistas;
+    EXPECT_EQ(corre(Carpeta(GetParam()), n), nativo) << "estad\xEDstica " << n;
+  }
+  EXPECT_GE(vistas, 10);
 }
 
 // 11. Faults of the folder database: a full disk and a read-only database

@@ -5,12 +5,15 @@
 // and every walk meets the keys in ascending order, each once, although
 // others split the nodes under it.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,13 +27,21 @@ constexpr int kWriters = 3;
 constexpr int kReaders = 2;
 constexpr unsigned kEach = 3000;
 
+// How many additions each writer has finished, shared with the readers.
+std::atomic<unsigned>* g_done = nullptr;
+
 // Adds the records of writer w; the exit status counts the failed additions.
 [[noreturn]] void Writer(const std::string& datName, const std::string& idxName, int w) {
   VelDat dat(datName.c_str(), kLen);
   VelIdx idx(idxName.c_str(), kCve);
   if (dat.Abre(VelFil::ModoCompartido) != 0 || idx.Abre(VelFil::ModoCompartido) != 0) _exit(100);
   int failed = 0;
-  for (unsigned i = 0; i < kEach; ++i) failed += AddOne(dat, idx, Key(char('P' + w), i)) == 0;
+  for (unsigned i = 0; i < kEach; ++i) {
+    if (AddOne(dat, idx, Key(char('P' + w), i)) == 0)
+      ++failed;
+    else
+      g_done[w].store(i + 1, std::memory_order_release);
+  }
   idx.Cierra(0);
   dat.Cierra(0);
   _exit(failed > 99 ? 99 : failed);
@@ -40,6 +51,7 @@ constexpr unsigned kEach = 3000;
 struct Seen {
   unsigned walks = 0, records = 0, torn = 0;
   unsigned disorder = 0;  // steps to a key not above the one before
+  unsigned missed = 0;    // keys added before a walk began that it did not meet
   unsigned lastWalk = 0;  // records of the walk made after the writers ended
 };
 
@@ -56,9 +68,13 @@ struct Seen {
     if (dat.Abre(VelFil::ModoSoloLeer) != 0 || idx.Abre(VelFil::ModoSoloLeer) != 0) _exit(100);
     char rec[kLen];
     unsigned reg = 0, records = 0;
+    unsigned committed[kWriters];
+    for (int w = 0; w < kWriters; ++w) committed[w] = g_done[w].load(std::memory_order_acquire);
+    std::set<std::string> met;
     std::string before;
     while (idx.Mueve(reg, 1)) {
       std::string key(idx.RetCve(), std::size_t(kCve));
+      met.insert(key);
       s.disorder += key <= before;
       before = key;
       // A record not yet written reads short: it is not there yet.
@@ -68,13 +84,15 @@ struct Seen {
     }
     idx.Cierra(0);
     dat.Cierra(0);
+    for (int w = 0; w < kWriters; ++w)
+      for (unsigned i = 0; i < committed[w]; ++i) s.missed += met.count(Key(char('P' + w), i)) == 0;
     ++s.walks;
     s.records += records;
     s.lastWalk = records;
   }
   std::ofstream(report) << s.walks << " " << s.records << " " << s.torn << " " << s.disorder << " "
-                        << s.lastWalk << "\n";
-  _exit(s.torn || s.disorder ? 1 : 0);
+                        << s.lastWalk << " " << s.missed << "\n";
+  _exit(s.torn || s.disorder || s.missed ? 1 : 0);
 }
 
 TEST(ReliabilityConcurrencyTest, WritersLoseNoAdditionAndReadersSeeOnlyWholeRecords) {
@@ -87,6 +105,11 @@ TEST(ReliabilityConcurrencyTest, WritersLoseNoAdditionAndReadersSeeOnlyWholeReco
     ASSERT_EQ(idx.Crea(VelFil::ModoCompartido), 0);
   }
   ASSERT_EQ(VelFil::Red, 1) << "record locks are taken";
+  void* shared = ::mmap(nullptr, sizeof(std::atomic<unsigned>) * kWriters, PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  g_done = static_cast<std::atomic<unsigned>*>(shared);
+  for (int w = 0; w < kWriters; ++w) new (&g_done[w]) std::atomic<unsigned>(0);
   std::vector<pid_t> readers, writers;
   for (int r = 0; r < kReaders; ++r) {
     pid_t pid = fork();
@@ -111,10 +134,11 @@ TEST(ReliabilityConcurrencyTest, WritersLoseNoAdditionAndReadersSeeOnlyWholeReco
     ::waitpid(readers[std::size_t(r)], &status, 0);
     std::ifstream in(dir / ("lector" + std::to_string(r)));
     Seen s;
-    in >> s.walks >> s.records >> s.torn >> s.disorder >> s.lastWalk;
+    in >> s.walks >> s.records >> s.torn >> s.disorder >> s.lastWalk >> s.missed;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "reader " << r << ": " << s.torn << " of " << s.records << " records not whole in " << s.walks
-        << " walks (" << s.disorder << " steps out of key order)";
+        << " walks (" << s.disorder << " steps out of key order, " << s.missed
+        << " keys added before a walk began not met by it)";
     EXPECT_EQ(s.lastWalk, kWriters * kEach) << "the walk after the writers reads every record";
   }
 

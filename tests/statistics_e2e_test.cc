@@ -33,6 +33,7 @@
 #include "stats/estad_gexw.h"
 #include "stats/gex_lib.h"
 #include "stats/redondeo.h"
+#include "testing/datos_corrida.h"
 #include "tools/gexgen/record_layout.h"
 
 namespace fs = std::filesystem;
@@ -251,13 +252,13 @@ class EstadisticasMuestra : public testing::Test {
     gexres::InstallProgramResources();
     app_ = std::make_unique<VelApp>("CIFRAS", nullptr, nullptr, "", 0);
     std::snprintf(subdir_, sizeof subdir_, "%s/datos/", raiz.c_str());
-    subdirPrevio_ = BaseLib::subdir;
+    // Saved once, before the first company of the test is set.
+    if (!guardados_) guardados_ = std::make_unique<DatosCorridaGuardados>();
     BaseLib::subdir = subdir_;
     std::snprintf(BaseLib::SubdirExe, sizeof BaseLib::SubdirExe, "%s", subdir_);
     BaseLib::num_emp = 1;
     BaseLib::num_usr = 1;
     std::snprintf(BaseLib::PreSist, sizeof BaseLib::PreSist, "GEX");
-    fchoyPrevio_ = BaseLib::fchoy;
     BaseLib::fchoy = fech{15, 6, 126};
     ASSERT_TRUE(BaseLib::LoadFileDescription(32235));
     g_arma_mascaras();
@@ -265,8 +266,7 @@ class EstadisticasMuestra : public testing::Test {
   void TearDown() override {
     corrida_.reset();
     BaseLib::UnLoadFileDescription();
-    BaseLib::subdir = subdirPrevio_;
-    BaseLib::fchoy = fchoyPrevio_;
+    guardados_.reset();
     app_.reset();
   }
 
@@ -393,8 +393,7 @@ class EstadisticasMuestra : public testing::Test {
   std::string salida_;   // what the run's own export wrote
   std::string titulos_;  // the titles line of the last export
   char subdir_[200] = {};
-  char* subdirPrevio_ = nullptr;
-  fech fchoyPrevio_{};
+  std::unique_ptr<DatosCorridaGuardados> guardados_;
 };
 
 constexpr fech k2025Ini{1, 1, 125};

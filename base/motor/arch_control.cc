@@ -37,13 +37,7 @@ bool ArchControl::LoadFileDescription(short id) {
 motor::DefTabla ArchControl::Definicion() const {
   motor::DefTabla d;
   d.nombre = nombre_;
-  for (const motor::CampoBDE& c : campos_) {
-    motor::Columna col;
-    col.nombre = c.nombre;
-    motor::ColumnaDeCampo(c.tipo, col.tipo);
-    col.longitud = static_cast<std::uint16_t>(c.longitud);
-    d.columnas.push_back(std::move(col));
-  }
+  d.columnas = motor::ColumnasDe(campos_);
   return d;
 }
 
@@ -163,12 +157,14 @@ bool ArchControl::Reserva(short take, unsigned char soloRefresca) {
       return false;
     }
     bloqueado_ = true;
+    conBloqueo_ = VelFil::Red != 0;
     fallo_ = false;
     return true;
   }
   if (!bloqueado_) return true;
   const short r = fallo_ ? base_->Deshace() : base_->Confirma();
-  if (VelFil::Red) base_->Libera(id, 0);
+  if (conBloqueo_) base_->Libera(id, 0);
+  conBloqueo_ = false;
   bloqueado_ = false;
   fallo_ = false;
   if (r != motor::kOk) ultimo_ = r;

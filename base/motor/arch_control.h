@@ -73,6 +73,7 @@ class ArchControl {
   short modo_;
   bool usable_ = false;
   bool bloqueado_ = false;
+  bool conBloqueo_ = false;  // the lock between processes was taken (Red set then)
   bool fallo_ = false;
   short ultimo_ = 0;
   std::vector<motor::CampoBDE> campos_;  // control fields, then BLOQUEO

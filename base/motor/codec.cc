@@ -5,12 +5,11 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/byte_order.h"
+
 namespace motor {
 namespace {
 
-std::uint32_t U32le(const unsigned char* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
 void PutLe(unsigned char* p, std::uint64_t v, int n) {
   for (int i = 0; i < n; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
@@ -33,6 +32,19 @@ bool ColumnaDeCampo(short tipo, TipoColumna& out) {
   else if (tipo == 8 || EsDoble(tipo)) out = TipoColumna::kReal;
   else return false;
   return true;
+}
+
+std::vector<Columna> ColumnasDe(std::span<const CampoBDE> campos) {
+  std::vector<Columna> out;
+  out.reserve(campos.size());
+  for (const CampoBDE& c : campos) {
+    Columna col;
+    col.nombre = c.nombre;
+    ColumnaDeCampo(c.tipo, col.tipo);
+    col.longitud = static_cast<std::uint16_t>(c.longitud);
+    out.push_back(std::move(col));
+  }
+  return out;
 }
 
 short CampoAValor(const CampoBDE& c, const unsigned char* p, Valor& v) {
@@ -59,16 +71,16 @@ short CampoAValor(const CampoBDE& c, const unsigned char* p, Valor& v) {
       v.entero = n >= 1 ? static_cast<signed char>(p[0]) : 0;
       return kOk;
     case 5:
-      v.entero = n >= 2 ? (p[0] | p[1] << 8) : 0;
+      v.entero = n >= 2 ? GetU16le(p) : 0;
       return kOk;
     case 7:
-      v.entero = n >= 2 ? static_cast<std::int16_t>(p[0] | p[1] << 8) : 0;
+      v.entero = n >= 2 ? static_cast<std::int16_t>(GetU16le(p)) : 0;
       return kOk;
     case 35:
-      v.entero = n >= 4 ? U32le(p) : 0;
+      v.entero = n >= 4 ? GetU32le(p) : 0;
       return kOk;
     case 36:
-      v.entero = n >= 4 ? static_cast<std::int32_t>(U32le(p)) : 0;
+      v.entero = n >= 4 ? static_cast<std::int32_t>(GetU32le(p)) : 0;
       return kOk;
     case 8: {
       float f = 0;
@@ -238,7 +250,7 @@ short ClaveAFila(std::span<const int> partes, std::span<const CampoBDE> campos, 
     for (int i = 0; i < n; ++i) buf[i] = pos + i < lon ? clave[pos + i] : 0;
     pos += n;
     if (numReg) {
-      fila.numReg = std::uint32_t{buf[0]} << 24 | std::uint32_t{buf[1]} << 16 | std::uint32_t{buf[2]} << 8 | buf[3];
+      fila.numReg = GetU32be(buf);
       continue;
     }
     const CampoBDE& c = campos[static_cast<std::size_t>(p)];

@@ -48,6 +48,9 @@ struct CampoBDE {
 // The column type of a field type; false for the types no column holds.
 bool ColumnaDeCampo(short tipo, TipoColumna& out);
 
+// The columns of a table of those fields: one each, named and typed by it.
+std::vector<Columna> ColumnasDe(std::span<const CampoBDE> campos);
+
 // The field's native bytes (campo.longitud of them at nativo) as a value.
 // kValorInvalido for a NaN (it cannot be stored) or a type without column.
 short CampoAValor(const CampoBDE& campo, const unsigned char* nativo, Valor& v);

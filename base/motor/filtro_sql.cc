@@ -3,13 +3,12 @@
 
 #include <cstring>
 
+#include "base/motor/sql_comun.h"
 #include "base/texts.h"
 #include "platform/path.h"
 
 namespace motor {
 namespace {
-
-std::string Cita(std::string_view nombre) { return "\"" + std::string(nombre) + "\""; }
 
 std::string Calificada(std::string_view tabla, std::string_view columna) { return Cita(tabla) + "." + Cita(columna); }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/motor/patron_like.h"
+#include "base/motor/sql_comun.h"
 #include "platform/file_handle.h"
 #include "platform/path.h"
 
@@ -42,15 +43,6 @@ short Mapea(int rc) {
     default:
       return kErrorMotor;
   }
-}
-
-std::string Cita(std::string_view nombre) {
-  std::string s;
-  s.reserve(nombre.size() + 2);
-  s += '"';
-  s += nombre;
-  s += '"';
-  return s;
 }
 
 // A prepared statement, reset after each use.
@@ -166,13 +158,25 @@ class TablaSqlite final : public Tabla {
     std::vector<int> partes;
     bool unico = false;
     Sentencia primera, ultima, sigIgual, sigMayor, antIgual, antMenor, busca;
-    // Rows fetched ahead (lote > 1) and what they follow.
-    // (The rows' buffers are kept from batch to batch: lleno counts the valid ones.)
-    std::vector<Fila> adelante;
-    std::size_t lleno = 0;
-    std::size_t usado = 0;
-    bool haciaAdelante = true;
-    std::uint64_t generacion = 0;
+    Adelante adelante;
+    Sentencia& De(Tramo t) {
+      switch (t) {
+        case Tramo::kPrimera:
+          return primera;
+        case Tramo::kUltima:
+          return ultima;
+        case Tramo::kBusca:
+          return busca;
+        case Tramo::kSigIgual:
+          return sigIgual;
+        case Tramo::kAntIgual:
+          return antIgual;
+        case Tramo::kSigMayor:
+          return sigMayor;
+        default:
+          return antMenor;
+      }
+    }
   };
   sqlite3* Db() const;
   std::string Columnas() const;  // NUM_REG (when present) and the columns, quoted
@@ -185,7 +189,6 @@ class TablaSqlite final : public Tabla {
   // Runs st and appends up to lote rows to out.
   // Runs st and puts up to lote rows into out from out[n] on (n counts them).
   short Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>& out, std::size_t& n) const;
-  std::string NombreParte(int p) const;
   void Cambio();
 
   std::shared_ptr<BaseSqlite> base_;
@@ -317,30 +320,6 @@ short BaseSqlite::EnTransaccion(const std::function<short()>& f) {
 
 namespace {
 
-std::string TextoPartes(const std::vector<int>& partes) {
-  std::string t;
-  for (int p : partes) {
-    if (!t.empty()) t += ',';
-    t += std::to_string(p);
-  }
-  return t;
-}
-
-bool LeePartes(std::string_view t, std::vector<int>& partes) {
-  partes.clear();
-  while (!t.empty()) {
-    const std::size_t coma = t.find(',');
-    const std::string uno(t.substr(0, coma));
-    char* fin = nullptr;
-    const long v = std::strtol(uno.c_str(), &fin, 10);
-    if (uno.empty() || *fin || v < kParteNumReg || v > 4096) return false;
-    partes.push_back(static_cast<int>(v));
-    if (coma == std::string_view::npos) break;
-    t.remove_prefix(coma + 1);
-  }
-  return !partes.empty();
-}
-
 const char* TipoSql(TipoColumna t) {
   switch (t) {
     case TipoColumna::kTexto:
@@ -351,19 +330,6 @@ const char* TipoSql(TipoColumna t) {
     default:
       return "INTEGER";
   }
-}
-
-bool PartesValidas(const DefTabla& def, const std::vector<int>& partes) {
-  if (partes.empty()) return false;
-  for (int p : partes) {
-    if (p == kParteNumReg ? !def.conNumReg : (p < 0 || static_cast<std::size_t>(p) >= def.columnas.size()))
-      return false;
-  }
-  return true;
-}
-
-std::string NombreColumna(const DefTabla& def, int p) {
-  return p == kParteNumReg ? std::string("NUM_REG") : def.columnas[static_cast<std::size_t>(p)].nombre;
 }
 
 }  // namespace
@@ -752,8 +718,6 @@ sqlite3* TablaSqlite::Db() const { return base_->db(); }
 
 void TablaSqlite::Cambio() { base_->Cambio(); }
 
-std::string TablaSqlite::NombreParte(int p) const { return Cita(NombreColumna(def_, p)); }
-
 std::string TablaSqlite::Columnas() const {
   std::string s = def_.conNumReg ? "\"NUM_REG\"" : "";
   for (const Columna& c : def_.columnas) {
@@ -917,44 +881,21 @@ short TablaSqlite::UsaIndice(const std::vector<int>& partes, int& indice) {
   // A unique index is a total order by itself; otherwise NUM_REG descending
   // orders the rows of one key (tables without NUM_REG have unique indexes).
   r->unico = def->unico || !def_.conNumReg;
-  std::string asc, desc, tupla, marcas, iguales;
-  int i = 1;
-  for (int p : partes) {
-    const std::string c = NombreParte(p);
-    if (!asc.empty()) {
-      asc += ", ";
-      desc += ", ";
-      tupla += ", ";
-      marcas += ", ";
-      iguales += " AND ";
-    }
-    asc += c;
-    desc += c + " DESC";
-    tupla += c;
-    marcas += "?" + std::to_string(i);
-    iguales += c + " = ?" + std::to_string(i);
-    ++i;
-  }
-  const std::string num = "?" + std::to_string(i);
-  const std::string lim = " LIMIT ?" + std::to_string(i + 1);
-  const std::string limClave = " LIMIT ?" + std::to_string(i);
-  const std::string sel = "SELECT " + Columnas() + " FROM " + Cita(def_.nombre);
-  const std::string ordenAsc = " ORDER BY " + asc + (r->unico ? "" : ", \"NUM_REG\" DESC");
-  const std::string ordenDesc = " ORDER BY " + desc + (r->unico ? "" : ", \"NUM_REG\" ASC");
-  const std::string t = "(" + tupla + ")", m = "(" + marcas + ")";
+  const SentenciasRecorrido q =
+      SqlRecorrido("SELECT " + Columnas() + " FROM " + Cita(def_.nombre), def_, partes, r->unico, '?');
   short res = kOk;
   auto prep = [&](Sentencia& s, const std::string& sql) {
     if (res == kOk) res = Prepara(s, sql);
   };
-  prep(r->primera, sel + ordenAsc + " LIMIT ?1");
-  prep(r->ultima, sel + ordenDesc + " LIMIT ?1");
+  prep(r->primera, q.primera);
+  prep(r->ultima, q.ultima);
   if (!r->unico) {
-    prep(r->sigIgual, sel + " WHERE " + iguales + " AND \"NUM_REG\" < " + num + " ORDER BY \"NUM_REG\" DESC" + lim);
-    prep(r->antIgual, sel + " WHERE " + iguales + " AND \"NUM_REG\" > " + num + " ORDER BY \"NUM_REG\" ASC" + lim);
+    prep(r->sigIgual, q.sigIgual);
+    prep(r->antIgual, q.antIgual);
   }
-  prep(r->sigMayor, sel + " WHERE " + t + " > " + m + ordenAsc + limClave);
-  prep(r->antMenor, sel + " WHERE " + t + " < " + m + ordenDesc + limClave);
-  prep(r->busca, sel + " WHERE " + t + " >= " + m + ordenAsc + limClave);
+  prep(r->sigMayor, q.sigMayor);
+  prep(r->antMenor, q.antMenor);
+  prep(r->busca, q.busca);
   if (res != kOk) return res;
   recorridos_.push_back(std::move(r));
   indice = static_cast<int>(recorridos_.size() - 1);
@@ -989,80 +930,21 @@ short TablaSqlite::Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>
   return kOk;
 }
 
-namespace {
-
-bool MismaPosicion(const Fila& a, const Fila& b, const std::vector<int>& partes) {
-  if (a.numReg != b.numReg) return false;
-  for (int p : partes) {
-    if (p == kParteNumReg) continue;
-    const std::size_t c = static_cast<std::size_t>(p);
-    if (c >= a.valores.size() || c >= b.valores.size()) return false;
-    const Valor &x = a.valores[c], &y = b.valores[c];
-    if (x.entero != y.entero || x.bytes != y.bytes || !(x.real == y.real)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int lote) {
   if (indice < 0 || static_cast<std::size_t>(indice) >= recorridos_.size()) return kNoUsable;
   Recorrido& r = *recorridos_[static_cast<std::size_t>(indice)];
-  if (lote < 1) lote = 1;
-  const bool adelante = paso != Paso::kAnterior && paso != Paso::kUltima;
-  // A step that follows the last row served from the rows fetched ahead, with
-  // nothing written since, takes the next of them.
-  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior) && desde && r.usado < r.lleno &&
-      r.haciaAdelante == adelante && r.generacion == base_->generacion() && r.usado > 0 &&
-      MismaPosicion(r.adelante[r.usado - 1], *desde, r.partes)) {
-    fila = r.adelante[r.usado++];
-    return kOk;
-  }
-  r.lleno = 0;
-  r.usado = 0;
-  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior || paso == Paso::kBusca) && !desde) return kNoUsable;
-
-  std::vector<Fila>& filas = r.adelante;
-  auto corre = [&](Sentencia& s, bool conClave, bool conNum, int cuantos) -> short {
-    sqlite3_stmt* st = s.get();
-    Reinicia fin{st};
-    int i = 1;
-    if (conClave)
-      if (const short res = LigaClave(st, i, r, *desde); res != kOk) return res;
-    if (conNum) sqlite3_bind_int64(st, i++, desde->numReg);
-    sqlite3_bind_int(st, i, cuantos);
-    return Ejecuta(st, r.lleno + static_cast<std::size_t>(cuantos), filas, r.lleno);
-  };
-  short res = kOk;
-  switch (paso) {
-    case Paso::kPrimera:
-      res = corre(r.primera, false, false, lote);
-      break;
-    case Paso::kUltima:
-      res = corre(r.ultima, false, false, lote);
-      break;
-    case Paso::kBusca:
-      res = corre(r.busca, true, false, lote);
-      break;
-    case Paso::kSiguiente:
-    case Paso::kAnterior: {
-      const bool sig = paso == Paso::kSiguiente;
-      if (!r.unico) res = corre(sig ? r.sigIgual : r.antIgual, true, true, lote);
-      if (res == kOk && r.lleno < static_cast<std::size_t>(lote))
-        res = corre(sig ? r.sigMayor : r.antMenor, true, false, lote - static_cast<int>(r.lleno));
-      break;
-    }
-  }
-  if (res != kOk) {
-    r.lleno = 0;
-    return res;
-  }
-  if (r.lleno == 0) return adelante ? kFin : kInicio;
-  r.haciaAdelante = adelante;
-  r.generacion = base_->generacion();
-  r.usado = 1;
-  fila = filas[0];
-  return kOk;
+  return DaPaso(r.adelante, r.partes, r.unico, base_->generacion(), paso, desde, fila, lote,
+                [&](Tramo t, int cuantos) -> short {
+                  sqlite3_stmt* st = r.De(t).get();
+                  Reinicia fin{st};
+                  int i = 1;
+                  if (ConClave(t))
+                    if (const short res = LigaClave(st, i, r, *desde); res != kOk) return res;
+                  if (ConNumero(t)) sqlite3_bind_int64(st, i++, desde->numReg);
+                  sqlite3_bind_int(st, i, cuantos);
+                  return Ejecuta(st, r.adelante.lleno + static_cast<std::size_t>(cuantos), r.adelante.filas,
+                                 r.adelante.lleno);
+                });
 }
 
 // ---- Opening ---------------------------------------------------------------------------------

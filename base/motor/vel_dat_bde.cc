@@ -90,13 +90,7 @@ motor::DefTabla VelDatBDE::Definicion() const {
   motor::DefTabla d;
   d.nombre = nombreTabla_;
   d.conNumReg = true;
-  for (const motor::CampoBDE& c : campos_) {
-    motor::Columna col;
-    col.nombre = c.nombre;
-    motor::ColumnaDeCampo(c.tipo, col.tipo);
-    col.longitud = static_cast<std::uint16_t>(c.longitud);
-    d.columnas.push_back(std::move(col));
-  }
+  d.columnas = motor::ColumnasDe(campos_);
   return d;
 }
 

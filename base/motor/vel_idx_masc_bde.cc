@@ -7,6 +7,15 @@ namespace {
 
 const std::vector<int> kPartes = {0, 1};  // MASCARA, P_NUM_REG
 
+// The pair (the first 4 bytes of key, reg) as a row.
+motor::Fila Par(const char* key, unsigned reg) {
+  motor::Fila f;
+  f.valores.resize(2);
+  f.valores[0].bytes.assign(key, VelIdxMascBDE::kLonMascara);
+  f.valores[1].entero = reg;
+  return f;
+}
+
 void PonAixx(const std::string& mascara) {
   std::memset(VelFil::X_aixx, 0, sizeof VelFil::X_aixx);
   std::memcpy(VelFil::X_aixx, mascara.data(), mascara.size() < 4 ? mascara.size() : 4);
@@ -85,10 +94,7 @@ void VelIdxMascBDE::Posiciona(const motor::Fila& f) {
 short VelIdxMascBDE::Busca(const char* key, unsigned& reg) {
   reg = 0;
   if (!key || !Indice()) return 0;
-  motor::Fila clave;
-  clave.valores.resize(2);
-  clave.valores[0].bytes.assign(key, kLonMascara);
-  clave.valores[1].entero = 0;
+  const motor::Fila clave = Par(key, 0);
   motor::Fila f;
   const short r = tabla_->Navega(indice_, motor::Paso::kBusca, &clave, f, Red ? 1 : 64);
   if (r != motor::kOk) {
@@ -132,10 +138,7 @@ short VelIdxMascBDE::Mueve(unsigned& reg, short dir) {
 
 short VelIdxMascBDE::Alta(const char* key, unsigned reg) {
   if (!key || !Indice()) return 0;
-  motor::Fila f;
-  f.valores.resize(2);
-  f.valores[0].bytes.assign(key, kLonMascara);
-  f.valores[1].entero = reg;
+  const motor::Fila f = Par(key, reg);
   const short r = tabla_->Inserta(f);
   if (r != motor::kOk) {
     FallaMotor(r);
@@ -149,10 +152,7 @@ short VelIdxMascBDE::Alta(const char* key, unsigned reg) {
 
 short VelIdxMascBDE::Baja(const char* key, unsigned reg) {
   if (!key || !Indice()) return 0;
-  motor::Fila f;
-  f.valores.resize(2);
-  f.valores[0].bytes.assign(key, kLonMascara);
-  f.valores[1].entero = reg;
+  const motor::Fila f = Par(key, reg);
   const short r = tabla_->EliminaFila(f);
   if (r != motor::kOk) {
     if (r != motor::kNoHay) FallaMotor(r);

@@ -25,6 +25,7 @@
 #include "platform/message.h"
 #include "platform/path.h"
 #include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ bool Show(VelApp& app, int id) {
   std::vector<std::uint16_t> parts;
   std::vector<DescCampo> control;
   std::vector<TablaListada> list;
-  if (id == 32444 || id == 32445) {
+  if (id == gexres::kQueryTablesId || id == gexres::kStatisticsTablesId) {
     if (!LeeListaTablas(r->data, list)) return false;
     for (const TablaListada& l : list) std::printf("%d %s\n", l.id, U(l.titulo).c_str());
   } else if (id == 21202 || id == 21206) {
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
   VelApp app("gexdict", nullptr, nullptr, "", 0);
   BaseLib::EmpDat = 56;
   BaseLib::TotArchs = 60;
-  if (!BaseLib::LoadFileDescription(32235) || !BaseLib::LoadFilePosition(32234)) {
+  if (!BaseLib::LoadFileDescription(gexres::kDictionaryId) || !BaseLib::LoadFilePosition(gexres::kDataFileMapId)) {
     std::fprintf(stderr, "gexdict: no se puede cargar el diccionario de archivos\n");
     return 1;
   }

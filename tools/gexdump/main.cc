@@ -19,6 +19,7 @@
 #include "platform/message.h"
 #include "platform/path.h"
 #include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ std::string Shown(const unsigned char* key, int k) {
 bool CargaDiccionario() {
   BaseLib::EmpDat = 56;
   BaseLib::TotArchs = 60;
-  return BaseLib::LoadFileDescription(32235);
+  return BaseLib::LoadFileDescription(gexres::kDictionaryId);
 }
 
 // The key length of native index n of the dictionary; 0 when n is none.

@@ -24,6 +24,7 @@
 #include "platform/path.h"
 #include "platform/profile.h"
 #include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 #include "tools/gexmigra/migra.h"
 
 namespace {
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   }
   std::snprintf(subdir, sizeof subdir, "%s", carpeta.c_str());
   BaseLib::subdir = subdir;
-  if (!BaseLib::LoadFileDescription(32235) || !BaseLib::LoadConfig()) {
+  if (!BaseLib::LoadFileDescription(gexres::kDictionaryId) || !BaseLib::LoadConfig()) {
     Di("gexmigra: no se pudo cargar el diccionario de archivos");
     return 1;
   }

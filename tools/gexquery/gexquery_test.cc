@@ -98,6 +98,20 @@ TEST_F(GexqueryTest, NameSearchWalksOnlyTheNamesWithEveryWord) {
   }
 }
 
+// Text keeps the system's bytes in a pipe or a file and is UTF-8 on a
+// terminal (script(1) gives the program one).
+TEST_F(GexqueryTest, TextIsUtf8OnATerminalAndTheSystemsBytesInAPipe) {
+  int st = 0;
+  const std::string cmd = Programa("gexquery") + " " + Consulta("GEX01001.C01") + " --text";
+  const std::string tubo = Corre(cmd, &st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NE(tubo.find("L\xEDmite"), std::string::npos) << tubo.substr(0, 300);
+  const std::string terminal = Corre("script -qec '" + cmd + "' /dev/null", &st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NE(terminal.find("L\xC3\xADmite"), std::string::npos) << terminal.substr(0, 300);
+  EXPECT_EQ(terminal.find("L\xEDmite"), std::string::npos);
+}
+
 // A page a browser reads as it is: declared UTF-8, no CGI header line.
 TEST_F(GexqueryTest, HtmlIsOneCleanUtf8PageWithOneTable) {
   int st = 0;

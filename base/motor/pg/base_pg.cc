@@ -8,21 +8,13 @@
 #include <vector>
 
 #include "base/motor/pg/conexion_pg.h"
+#include "base/motor/sql_comun.h"
 #include "platform/path.h"
 
 namespace motor::pg {
 namespace {
 
 constexpr std::int32_t kClaveAbierta = -1;  // n of the lock an open table holds
-
-std::string Cita(std::string_view nombre) {
-  std::string s;
-  s.reserve(nombre.size() + 2);
-  s += '"';
-  s += nombre;
-  s += '"';
-  return s;
-}
 
 const char* TipoSql(TipoColumna t) {
   switch (t) {
@@ -37,42 +29,6 @@ const char* TipoSql(TipoColumna t) {
     default:
       return "int4";
   }
-}
-
-std::string TextoPartes(const std::vector<int>& partes) {
-  std::string t;
-  for (int p : partes) {
-    if (!t.empty()) t += ',';
-    t += std::to_string(p);
-  }
-  return t;
-}
-
-bool LeePartes(std::string_view t, std::vector<int>& partes) {
-  partes.clear();
-  while (!t.empty()) {
-    const std::size_t coma = t.find(',');
-    const std::string uno(t.substr(0, coma));
-    char* fin = nullptr;
-    const long v = std::strtol(uno.c_str(), &fin, 10);
-    if (uno.empty() || *fin || v < kParteNumReg || v > 4096) return false;
-    partes.push_back(static_cast<int>(v));
-    if (coma == std::string_view::npos) break;
-    t.remove_prefix(coma + 1);
-  }
-  return !partes.empty();
-}
-
-bool PartesValidas(const DefTabla& def, const std::vector<int>& partes) {
-  if (partes.empty()) return false;
-  for (int p : partes)
-    if (p == kParteNumReg ? !def.conNumReg : (p < 0 || static_cast<std::size_t>(p) >= def.columnas.size()))
-      return false;
-  return true;
-}
-
-std::string NombreColumna(const DefTabla& def, int p) {
-  return p == kParteNumReg ? std::string("NUM_REG") : def.columnas[static_cast<std::size_t>(p)].nombre;
 }
 
 // A text bound as a parameter (catalogue names).
@@ -114,15 +70,30 @@ class TablaPg final : public Tabla {
   struct Recorrido {
     std::vector<int> partes;
     bool unico = false;
-    std::string primera, ultima, sigIgual, sigMayor, antIgual, antMenor, busca;
-    std::vector<Fila> adelante;
-    std::size_t usado = 0;
-    bool haciaAdelante = true;
-    std::uint64_t generacion = 0;
+    SentenciasRecorrido sql;
+    Adelante adelante;
+    const std::string& De(Tramo t) const {
+      switch (t) {
+        case Tramo::kPrimera:
+          return sql.primera;
+        case Tramo::kUltima:
+          return sql.ultima;
+        case Tramo::kBusca:
+          return sql.busca;
+        case Tramo::kSigIgual:
+          return sql.sigIgual;
+        case Tramo::kAntIgual:
+          return sql.antIgual;
+        case Tramo::kSigMayor:
+          return sql.sigMayor;
+        default:
+          return sql.antMenor;
+      }
+    }
   };
   Conexion& Con() const;
-  // The rows of result r from row 0 into out (appended).
-  short LeeFilas(const PGresult* r, std::vector<Fila>& out) const;
+  // The rows of result r into out from out[n] on (n counts them; buffers are reused).
+  short LeeFilas(const PGresult* r, std::vector<Fila>& out, std::size_t& n) const;
   short LeeFila(const PGresult* r, int i, Fila& fila) const;
   short AgregaFila(const Fila& fila);
   short AgregaClave(const Recorrido& r, const Fila& desde);
@@ -193,6 +164,7 @@ class BasePg final : public Base, public std::enable_shared_from_this<BasePg> {
   bool deshacer_ = false;
   std::uint64_t generacion_ = 1;
   std::uint64_t sesionBloqueos_ = 0;
+  std::uint64_t cursores_ = 0;
   std::map<std::pair<std::uint32_t, std::int64_t>, int> bloqueos_;
   struct Uso {
     int abiertas = 0;
@@ -609,12 +581,43 @@ short BasePg::Libera(std::uint32_t tabla, std::uint32_t n) {
 
 // ---- Read-only SQL ------------------------------------------------------------------
 
+// Rows of a read-only query: all of them at once (a query inside a
+// transaction of ours), or a cursor held on the server, fetched a batch at a
+// time (kLoteCursor rows), so that a walk of millions of rows holds one batch.
+constexpr int kLoteCursor = 1000;
+
 class ResultadoPg final : public Resultado {
  public:
-  ResultadoPg(std::shared_ptr<Base> base, ResultadoPq r, std::vector<TipoColumna> tipos)
-      : base_(std::move(base)), r_(std::move(r)), tipos_(std::move(tipos)) {}
+  ResultadoPg(std::shared_ptr<BasePg> base, ResultadoPq r, std::vector<TipoColumna> tipos, std::string cursor)
+      : base_(std::move(base)), r_(std::move(r)), tipos_(std::move(tipos)), cursor_(std::move(cursor)),
+        sesion_(base_->con().Sesion()) {}
+  ~ResultadoPg() override {
+    if (!cursor_.empty() && !cerrado_ && base_->con().Sesion() == sesion_)
+      base_->con().Orden(("CLOSE " + cursor_).c_str());
+  }
+  // The next batch of the cursor: 0, kFin when it has no more rows.
+  short Carga() {
+    if (cursor_.empty() || cerrado_) return kFin;
+    // A new session has not the cursor: its rows are lost, never ended.
+    if (base_->con().Sesion() != sesion_) return kErrorMotor;
+    Parametros p;
+    ResultadoPq r;
+    const short e =
+        base_->con().EjecutaUnaVez("FETCH FORWARD " + std::to_string(kLoteCursor) + " FROM " + cursor_, p, r);
+    if (e != kOk) return e;
+    if (PQnfields(r.get()) != static_cast<int>(tipos_.size())) return kSqlInvalido;
+    r_ = std::move(r);
+    fila_ = 0;
+    if (PQntuples(r_.get()) < kLoteCursor) {
+      base_->con().Orden(("CLOSE " + cursor_).c_str());
+      cerrado_ = true;
+    }
+    return PQntuples(r_.get()) > 0 ? kOk : kFin;
+  }
   short Siguiente(Fila& fila) override {
-    if (fila_ >= PQntuples(r_.get())) return kFin;
+    if (!r_ || fila_ >= PQntuples(r_.get())) {
+      if (const short e = Carga(); e != kOk) return e;
+    }
     fila.numReg = 0;
     fila.valores.resize(tipos_.size());
     for (std::size_t i = 0; i < tipos_.size(); ++i) {
@@ -624,11 +627,17 @@ class ResultadoPg final : public Resultado {
     ++fila_;
     return kOk;
   }
+  // A cursor's first batch, read at once so that a query whose columns are
+  // not those asked fails where it is made.
+  short Primera() { return cursor_.empty() ? kOk : Carga(); }
 
  private:
-  std::shared_ptr<Base> base_;
+  std::shared_ptr<BasePg> base_;
   ResultadoPq r_;
   std::vector<TipoColumna> tipos_;
+  std::string cursor_;
+  std::uint64_t sesion_;
+  bool cerrado_ = false;
   int fila_ = 0;
 };
 
@@ -693,11 +702,27 @@ short BasePg::Consulta(std::string_view sql, std::span<const Parametro> parametr
   for (const Parametro& x : parametros)
     if (const short e = p.Agrega(Columna{"", x.tipo, 65535}, x.valor, true); e != kOk) return e;
   ResultadoPq r;
-  if (const short e = SoloLectura([&] { return con_.EjecutaUnaVez(texto, p, r); }, r); e != kOk) return e;
-  if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQnfields(r.get()) != static_cast<int>(tipos.size()))
-    return kSqlInvalido;
-  out = std::make_unique<ResultadoPg>(shared_from_this(), std::move(r),
-                                      std::vector<TipoColumna>(tipos.begin(), tipos.end()));
+  std::vector<TipoColumna> t(tipos.begin(), tipos.end());
+  if (profundidad_ > 0) {
+    // Inside a transaction of ours the query's read-only savepoint is undone
+    // after it, which would close a cursor: the rows come at once.
+    if (const short e = SoloLectura([&] { return con_.EjecutaUnaVez(texto, p, r); }, r); e != kOk) return e;
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQnfields(r.get()) != static_cast<int>(tipos.size()))
+      return kSqlInvalido;
+    out = std::make_unique<ResultadoPg>(shared_from_this(), std::move(r), std::move(t), std::string());
+    return kOk;
+  }
+  // A cursor held past its read-only transaction: only a query can be
+  // declared (a write, more than one statement or a writing WITH cannot).
+  const std::string cursor = "gex_c" + std::to_string(++cursores_);
+  if (const short e = SoloLectura(
+          [&] { return con_.EjecutaUnaVez("DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR " + texto, p, r); },
+          r);
+      e != kOk)
+    return e;
+  auto res = std::make_unique<ResultadoPg>(shared_from_this(), ResultadoPq(), std::move(t), cursor);
+  if (const short e = res->Primera(); e != kOk && e != kFin) return e;
+  out = std::move(res);
   return kOk;
 }
 
@@ -771,12 +796,12 @@ short TablaPg::LeeFila(const PGresult* r, int i, Fila& fila) const {
   return kOk;
 }
 
-short TablaPg::LeeFilas(const PGresult* r, std::vector<Fila>& out) const {
-  const int n = PQntuples(r);
+short TablaPg::LeeFilas(const PGresult* r, std::vector<Fila>& out, std::size_t& n) const {
   if (PQnfields(r) != static_cast<int>(def_.columnas.size()) + (def_.conNumReg ? 1 : 0)) return kErrorMotor;
-  for (int i = 0; i < n; ++i) {
-    out.emplace_back();
-    if (const short e = LeeFila(r, i, out.back()); e != kOk) return e;
+  for (int i = 0; i < PQntuples(r); ++i) {
+    if (n == out.size()) out.emplace_back();
+    if (const short e = LeeFila(r, i, out[n]); e != kOk) return e;
+    ++n;
   }
   return kOk;
 }
@@ -878,42 +903,7 @@ short TablaPg::UsaIndice(const std::vector<int>& partes, int& indice) {
   // A unique index is a total order by itself; otherwise NUM_REG descending
   // orders the rows of one key.
   r->unico = def->unico || !def_.conNumReg;
-  std::string asc, desc, tupla, marcas, iguales;
-  int i = 1;
-  for (int p : partes) {
-    const std::string c = Cita(NombreColumna(def_, p));
-    if (!asc.empty()) {
-      asc += ", ";
-      desc += ", ";
-      tupla += ", ";
-      marcas += ", ";
-      iguales += " AND ";
-    }
-    asc += c;
-    desc += c + " DESC";
-    tupla += c;
-    marcas += "$" + std::to_string(i);
-    iguales += c + " = $" + std::to_string(i);
-    ++i;
-  }
-  const std::string num = "$" + std::to_string(i);
-  const std::string lim = " LIMIT $" + std::to_string(i + 1);
-  const std::string limClave = " LIMIT $" + std::to_string(i);
-  const std::string sel = "SELECT " + columnas_ + " FROM " + Cita(def_.nombre);
-  const std::string ordenAsc = " ORDER BY " + asc + (r->unico ? "" : ", \"NUM_REG\" DESC");
-  const std::string ordenDesc = " ORDER BY " + desc + (r->unico ? "" : ", \"NUM_REG\" ASC");
-  const std::string t = "(" + tupla + ")", m = "(" + marcas + ")";
-  r->primera = sel + ordenAsc + " LIMIT $1";
-  r->ultima = sel + ordenDesc + " LIMIT $1";
-  if (!r->unico) {
-    r->sigIgual = sel + " WHERE " + iguales + " AND \"NUM_REG\" < " + num + " ORDER BY \"NUM_REG\" DESC" + lim;
-    r->antIgual = sel + " WHERE " + iguales + " AND \"NUM_REG\" > " + num + " ORDER BY \"NUM_REG\" ASC" + lim;
-  }
-  // A one-part key compares as itself (a row of one value is no row value).
-  const bool una = partes.size() == 1;
-  r->sigMayor = sel + " WHERE " + (una ? tupla : t) + " > " + (una ? marcas : m) + ordenAsc + limClave;
-  r->antMenor = sel + " WHERE " + (una ? tupla : t) + " < " + (una ? marcas : m) + ordenDesc + limClave;
-  r->busca = sel + " WHERE " + (una ? tupla : t) + " >= " + (una ? marcas : m) + ordenAsc + limClave;
+  r->sql = SqlRecorrido("SELECT " + columnas_ + " FROM " + Cita(def_.nombre), def_, partes, r->unico, '$');
   recorridos_.push_back(std::move(r));
   indice = static_cast<int>(recorridos_.size() - 1);
   return kOk;
@@ -934,79 +924,26 @@ short TablaPg::AgregaClave(const Recorrido& r, const Fila& desde) {
   return kOk;
 }
 
-bool MismaPosicion(const Fila& a, const Fila& b, const std::vector<int>& partes) {
-  if (a.numReg != b.numReg) return false;
-  for (int p : partes) {
-    if (p == kParteNumReg) continue;
-    const std::size_t c = static_cast<std::size_t>(p);
-    if (c >= a.valores.size() || c >= b.valores.size()) return false;
-    const Valor &x = a.valores[c], &y = b.valores[c];
-    if (x.entero != y.entero || x.bytes != y.bytes || !(x.real == y.real)) return false;
-  }
-  return true;
-}
-
 short TablaPg::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int lote) {
   if (indice < 0 || static_cast<std::size_t>(indice) >= recorridos_.size()) return kNoUsable;
   Recorrido& r = *recorridos_[static_cast<std::size_t>(indice)];
-  if (lote < 1) lote = 1;
-  const bool adelante = paso != Paso::kAnterior && paso != Paso::kUltima;
-  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior) && desde && r.usado < r.adelante.size() &&
-      r.haciaAdelante == adelante && r.generacion == base_->generacion() && r.usado > 0 &&
-      MismaPosicion(r.adelante[r.usado - 1], *desde, r.partes)) {
-    fila = r.adelante[r.usado++];
+  const short res = DaPaso(r.adelante, r.partes, r.unico, base_->generacion(), paso, desde, fila, lote,
+                           [&](Tramo t, int cuantos) -> short {
+                             p_.Limpia();
+                             if (ConClave(t))
+                               if (const short e = AgregaClave(r, *desde); e != kOk) return e;
+                             if (ConNumero(t)) p_.AgregaEntero4(static_cast<std::int32_t>(desde->numReg));
+                             p_.AgregaEntero8(cuantos);
+                             ResultadoPq q;
+                             if (const short e = Corre(r.De(t), q, false); e != kOk) return e;
+                             return LeeFilas(q.get(), r.adelante.filas, r.adelante.lleno);
+                           });
+  if (res == kOk) {
+    // The row reached serves the next Lee of its record.
     ultima_ = fila;
-    generacionUltima_ = r.generacion;
-    return kOk;
+    generacionUltima_ = base_->generacion();
   }
-  r.adelante.clear();
-  r.usado = 0;
-  if ((paso == Paso::kSiguiente || paso == Paso::kAnterior || paso == Paso::kBusca) && !desde) return kNoUsable;
-
-  std::vector<Fila>& filas = r.adelante;
-  auto corre = [&](const std::string& sql, bool conClave, bool conNum, int cuantos) -> short {
-    p_.Limpia();
-    if (conClave)
-      if (const short e = AgregaClave(r, *desde); e != kOk) return e;
-    if (conNum) p_.AgregaEntero4(static_cast<std::int32_t>(desde->numReg));
-    p_.AgregaEntero8(cuantos);
-    ResultadoPq res;
-    if (const short e = Corre(sql, res, false); e != kOk) return e;
-    return LeeFilas(res.get(), filas);
-  };
-  short res = kOk;
-  switch (paso) {
-    case Paso::kPrimera:
-      res = corre(r.primera, false, false, lote);
-      break;
-    case Paso::kUltima:
-      res = corre(r.ultima, false, false, lote);
-      break;
-    case Paso::kBusca:
-      res = corre(r.busca, true, false, lote);
-      break;
-    case Paso::kSiguiente:
-    case Paso::kAnterior: {
-      const bool sig = paso == Paso::kSiguiente;
-      if (!r.unico) res = corre(sig ? r.sigIgual : r.antIgual, true, true, lote);
-      if (res == kOk && static_cast<int>(filas.size()) < lote)
-        res = corre(sig ? r.sigMayor : r.antMenor, true, false, lote - static_cast<int>(filas.size()));
-      break;
-    }
-  }
-  if (res != kOk) {
-    // Never a partial answer: what was fetched before the failure is dropped.
-    filas.clear();
-    return res;
-  }
-  if (filas.empty()) return adelante ? kFin : kInicio;
-  r.haciaAdelante = adelante;
-  r.generacion = base_->generacion();
-  r.usado = 1;
-  fila = filas[0];
-  ultima_ = fila;
-  generacionUltima_ = r.generacion;
-  return kOk;
+  return res;
 }
 
 }  // namespace

@@ -321,6 +321,35 @@ TEST_F(BasePgTest, OnlyOneReadOnlyStatementRunsAndValuesAreBound) {
   EXPECT_EQ(n, 3);
 }
 
+TEST_F(BasePgTest, AQueryOfManyRowsComesInBatchesWhileOtherWorkGoesOn) {
+  ASSERT_EQ(base_->Comienza(), kOk);
+  for (std::uint32_t n = 1; n <= 2500; ++n) ASSERT_EQ(tabla_->Inserta(Fila1(n, std::to_string(n % 97))), kOk);
+  ASSERT_EQ(base_->Confirma(), kOk);
+  const TipoColumna tipos[] = {TipoColumna::kEntero32, TipoColumna::kTexto};
+  std::unique_ptr<Resultado> res;
+  ASSERT_EQ(base_->Consulta("SELECT \"NUM_REG\", \"CCLIE\" FROM \"CLIE01\" ORDER BY \"NUM_REG\"", {}, tipos, res),
+            kOk);
+  Fila f;
+  std::int64_t esperado = 1;
+  short r;
+  while ((r = res->Siguiente(f)) == kOk) {
+    ASSERT_EQ(f.valores[0].entero, esperado);
+    EXPECT_EQ(f.valores[1].bytes, std::to_string(esperado % 97));
+    // Reads and writes of the same connection between the rows.
+    if (esperado % 700 == 0) {
+      Fila otra;
+      ASSERT_EQ(tabla_->Lee(static_cast<std::uint32_t>(esperado), otra), kOk);
+      ASSERT_EQ(tabla_->Inserta(Fila1(static_cast<std::uint32_t>(10000 + esperado), "n")), kOk);
+    }
+    ++esperado;
+  }
+  EXPECT_EQ(r, kFin);
+  EXPECT_EQ(esperado, 2501);  // the rows as they were when the query ran
+  // Columns other than those asked fail where the query is made.
+  const TipoColumna una[] = {TipoColumna::kEntero32};
+  EXPECT_EQ(base_->Consulta("SELECT \"NUM_REG\", \"CCLIE\" FROM \"CLIE01\"", {}, una, res), kSqlInvalido);
+}
+
 TEST_F(BasePgTest, APasswordInTheConnectionTextIsRefused) {
   ConfigMotor cfg("ConClave", ServidorPg::DelProceso().Conexion() + " password=secreta", esquema_);
   std::shared_ptr<Base> b;
@@ -470,18 +499,33 @@ TEST_F(BasePgTest, ALostConnectionIsAnErrorAndTheNextOperationReconnects) {
   // The next operation connects again, and the walk goes on from its position.
   ASSERT_EQ(t->Navega(idx, Paso::kSiguiente, &antes, g, 1), kOk);
   EXPECT_EQ(g.valores[0].bytes, "12");
-  // A transaction lost with its connection never commits, even after a reconnect.
-  ASSERT_EQ(b->Comienza(), kOk);
-  ASSERT_EQ(t->Inserta(Fila1(100, "x")), kOk);
+  // A query walked across a lost connection is an error, never its end.
+  for (std::uint32_t n = 21; n <= 1500; ++n) ASSERT_EQ(t->Inserta(Fila1(n, std::to_string(n + 10))), kOk);
+  const TipoColumna tipos[] = {TipoColumna::kEntero32};
+  std::unique_ptr<Resultado> res;
+  ASSERT_EQ(b->Consulta("SELECT \"NUM_REG\" FROM \"CLIE01\"", {}, tipos, res), kOk);
+  Fila q;
+  ASSERT_EQ(res->Siguiente(q), kOk);
   ASSERT_TRUE(propio.Para());
   ASSERT_TRUE(propio.Arranca());
-  EXPECT_NE(t->Inserta(Fila1(101, "y")), kOk);
+  short rq = kOk;
+  int leidas = 1;
+  while ((rq = res->Siguiente(q)) == kOk) ++leidas;
+  EXPECT_NE(rq, kFin);
+  EXPECT_LT(leidas, 1500);
+  res.reset();
+  // A transaction lost with its connection never commits, even after a reconnect.
+  ASSERT_EQ(b->Comienza(), kOk);
+  ASSERT_EQ(t->Inserta(Fila1(2000, "x")), kOk);
+  ASSERT_TRUE(propio.Para());
+  ASSERT_TRUE(propio.Arranca());
+  EXPECT_NE(t->Inserta(Fila1(2001, "y")), kOk);
   EXPECT_NE(b->Confirma(), kOk);
-  EXPECT_EQ(t->Lee(100, g), kNoHay);
-  EXPECT_EQ(t->Lee(101, g), kNoHay);
+  EXPECT_EQ(t->Lee(2000, g), kNoHay);
+  EXPECT_EQ(t->Lee(2001, g), kNoHay);
   std::int64_t n = 0;
   ASSERT_EQ(t->Cuenta(n), kOk);
-  EXPECT_EQ(n, 20);
+  EXPECT_EQ(n, 1500);
 }
 
 }  // namespace
