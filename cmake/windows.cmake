@@ -14,7 +14,9 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--export-all-symbols -Wl,--exclude-libs,ALL")
 # Windows XP's successors from Windows 7 on: the file, lock and process calls
 # the platform layer makes.
-add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 __USE_MINGW_ANSI_STDIO=1)
+# The C runtime offers the POSIX re-entrant time functions (localtime_r, ...).
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 __USE_MINGW_ANSI_STDIO=1
+                        _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 
 # The compiler's run-time DLLs, beside the programs.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll

@@ -286,6 +286,34 @@ LockResult FileLock(int handle, std::int64_t offset, std::int64_t length, FileCa
   return LockResult::kGranted;
 }
 
+namespace {
+
+// The volume and file number of an open file: one value per file, whatever
+// name or handle reached it.
+bool FileId(void* h, BY_HANDLE_FILE_INFORMATION* info) { return ::GetFileInformationByHandle(h, info) != 0; }
+
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+}  // namespace
+
+bool FileLockHeldHere(int handle, std::int64_t offset, std::int64_t length) {
+  Entry* e = Find(handle);
+  BY_HANDLE_FILE_INFORMATION mine{};
+  if (!e || length <= 0 || !FileId(e->h, &mine)) return false;
+  for (const Entry& other : g_table) {
+    if (&other == e || !other.h || other.locks.empty()) continue;
+    const bool overlaps = std::any_of(other.locks.begin(), other.locks.end(), [&](const LockRange& r) {
+      return r.offset < offset + length && offset < r.offset + r.length;
+    });
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (overlaps && FileId(other.h, &info) && SameFile(info, mine)) return true;
+  }
+  return false;
+}
+
 bool FileUnlock(int handle, std::int64_t offset, std::int64_t length, FileCause* cause) {
   SetCause(cause, FileCause::kNone);
   Entry* e = Find(handle);

@@ -29,6 +29,17 @@ bool HasLineEnd(const char* s) {
   return false;
 }
 
+// A key line that would not read back as that key: a name that begins with
+// "[" and a value holding "]" reads as a section header, a name holding "="
+// as another key.
+bool ReadsAsOtherLine(const char* key, const char* value) {
+  if (!key || !value) return false;
+  const std::string k(key);
+  return k.find('=') != std::string::npos ||
+         (k.find_first_not_of(" \t") != std::string::npos && k[k.find_first_not_of(" \t")] == '[' &&
+          std::string(value).find(']') != std::string::npos);
+}
+
 }  // namespace
 
 int GetPrivateProfileString(const char* section, const char* key, const char* def, char* out, int size,
@@ -46,7 +57,7 @@ int ProfileFile::Get(const char* section, const char* key, const char* def, char
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {
-  if (HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value)) return false;
+  if (HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value) || ReadsAsOtherLine(key, value)) return false;
   const std::string path = FullPath(file);
   const std::size_t sep = path.find_last_of("\\/");
   const std::string folder = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
