@@ -58,3 +58,23 @@ target_include_directories(gexsqlite3 SYSTEM PUBLIC ${gex_sqlite_dir}/package/de
 target_compile_options(gexsqlite3 PRIVATE -w)
 target_compile_definitions(gexsqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION)
 add_library(SQLite::SQLite3 ALIAS gexsqlite3)
+
+# gex_windows_tests(<var> <files...>): the test files that also run on
+# Windows. A test of a Linux-only facility is known by what it includes: the
+# process start and wait of POSIX (fork, posix_spawn, waitpid), signals,
+# memory mappings, resource limits, the PostgreSQL test servers, or the
+# test helpers built on them; those run on Linux only.
+function(gex_windows_tests var)
+  set(out)
+  set(linux_only "#include <(sys/wait|spawn|sys/mman|sys/resource|glob|signal|pwd)\\.h>|#include \"(testing/(programa|compania_generada|servidor_pg|sin_privilegios)|tests/queryrun_fixture|platform/file_sys)\\.h\"")
+  foreach(f ${ARGN})
+    file(STRINGS ${f} hits REGEX "${linux_only}")
+    if(hits)
+      list(APPEND GEX_LINUX_ONLY_TESTS ${f})
+    else()
+      list(APPEND out ${f})
+    endif()
+  endforeach()
+  set(GEX_LINUX_ONLY_TESTS ${GEX_LINUX_ONLY_TESTS} CACHE INTERNAL "")
+  set(${var} ${out} PARENT_SCOPE)
+endfunction()

@@ -4,7 +4,7 @@
 #include "platform/atomic_file.h"
 
 #include <errno.h>
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <atomic>
 

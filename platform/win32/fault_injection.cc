@@ -3,7 +3,7 @@
 #include "platform/fault_injection.h"
 
 #include <errno.h>
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include "platform/file_sys.h"
 

@@ -7,7 +7,7 @@
 #include "platform/file_handle.h"
 
 #include <errno.h>
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,7 @@
 #include "platform/file_sys.h"
 
 #include <errno.h>
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include "platform/win32/win_error.h"
 

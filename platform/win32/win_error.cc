@@ -1,7 +1,7 @@
 #include "platform/win32/win_error.h"
 
 #include <errno.h>
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 namespace plat {
 

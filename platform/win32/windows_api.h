@@ -15,3 +15,4 @@
 #undef WritePrivateProfileString
 #undef TrackPopupMenu
 #undef FreeModule
+#undef ReplaceFile
