@@ -64,8 +64,11 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
   const std::string temp = folder + "." + path.substr(sep + 1) + "." + std::to_string(::GetCurrentProcessId());
   const DWORD a = ::GetFileAttributesA(path.c_str());
   if (a != INVALID_FILE_ATTRIBUTES && !::CopyFileA(path.c_str(), temp.c_str(), FALSE)) return false;
-  if (!::WritePrivateProfileStringA(section, key, value, temp.c_str()) ||
-      !::WritePrivateProfileStringA(nullptr, nullptr, nullptr, temp.c_str())) {  // flushed to the file
+  const bool written = ::WritePrivateProfileStringA(section, key, value, temp.c_str());
+  // All null: the system writes out and forgets what it keeps of the file
+  // (and answers false whatever it did).
+  ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, temp.c_str());
+  if (!written) {
     ::DeleteFileA(temp.c_str());
     // Deleting what is not there is success, as the system answers it.
     return a == INVALID_FILE_ATTRIBUTES && (!key || !value);
