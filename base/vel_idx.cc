@@ -308,6 +308,11 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
       reg = 0;
       return -1;
     }
+    if (copiaNiveles_) {
+      std::memcpy(niveles_[Prof], X_buff, idx::kNodeSize);
+      nivelesNodo_[Prof] = n;
+      nivelesLeidos_ |= 1u << Prof;
+    }
     const int i = b.Bbinx(key);
     const int c = b.Cmp(key, i);
     nodos[Prof] = n;
@@ -640,14 +645,23 @@ VelIdx::Paso VelIdx::Rejoin(unsigned& reg, bool next) {
   // split: it is not taken.
   auto seek = [&](bool forward) {
     unsigned r = 0;
+    copiaNiveles_ = true;
     const int hallada = Search(cve, r);
-    const bool ok = hallada >= 0 && profundidad_ > 0 && (dup || hallada == 1);
+    copiaNiveles_ = false;
+    // The nodes the search went through must still be as it read them, from
+    // a root that is still the tree's (a split halfway may have cut a node
+    // it reached after it read the node above).
+    const bool ok = hallada >= 0 && profundidad_ > 0 && (dup || hallada == 1) &&
+                    PathStill(0, profundidad_ - 1) && ReadHeader() && raiz == nodos[0];
     std::memcpy(refCve_, cve, size_t(k));
     refReg_ = want;
     hayRef_ = true;
     enRef_ = false;
     if (!ok) return false;
     nivel = static_cast<short>(profundidad_ - 1);
+    // The step starts from the nodes as the search read them (kept in the
+    // levels): a leaf read again may have moved its entries since, and the
+    // position would not match.
     if (forward) --posiciones[nivel];
     return true;
   };

@@ -228,6 +228,7 @@ class VelIdx : public VelFil {
   uint32_t refReg_ = 0;
   bool hayRef_ = false;
   bool enRef_ = false;
+  bool copiaNiveles_ = false;                 // Search keeps the nodes it reads in the levels
   // Inner nodes kept for searches, node n in slot n % kKeptNodes. Their keys
   // and children change only when a node is split, which always adds a node
   // (the header's last node grows); record numbers may be cleared in place,

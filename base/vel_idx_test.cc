@@ -803,9 +803,7 @@ TEST_P(IdxWalkWhileAddingTest, EveryWalkMeetsEveryEntryCommittedBeforeItBegan) {
   EXPECT_EQ(disorder, 0) << "steps out of key order over " << walks << " walks";
 }
 
-// Walks backwards are left out: one that goes on past entries whose nodes
-// split under it may still step over some of them.
-INSTANTIATE_TEST_SUITE_P(Keys, IdxWalkWhileAddingTest, ::testing::Combine(::testing::Bool(), ::testing::Values(true)),
+INSTANTIATE_TEST_SUITE_P(Keys, IdxWalkWhileAddingTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param) ? "Random" : "Ascending") +
                                   (std::get<1>(info.param) ? "Forwards" : "Backwards");

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "base/base_lib.h"
 #include "base/vel_fil.h"
 #include "base/vel_idx.h"
 #include "base/vel_lst_vel_fil.h"
@@ -130,7 +131,11 @@ short ExportadorGex<Base>::InitArchs() {
   if (this->cns_->archivo == kCompras) this->filtroParam_.compras = 1;
   if (MyObtenReg* o = GetMyObtenReg()) o->PonCamino(this);
   PreparaLista();
-  if (this->datos_ != nullptr) registros_ = RegistrosEnArchivo(this->datos_->GetNombre(), this->datos_->LongReg());
+  // Records are counted by the size of a native data file; an engine table
+  // answers its reads itself.
+  const ARCHIVOS_SYS* e = this->cns_->archivo >= 0 ? BaseLib::Entrada(static_cast<unsigned short>(this->cns_->archivo)) : nullptr;
+  if (this->datos_ != nullptr && e != nullptr && e->tipo == kTipoNativo)
+    registros_ = RegistrosEnArchivo(this->datos_->GetNombre(), this->datos_->LongReg());
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/base_lib.h"
 #include "base/vel_fil.h"
 #include "base/vel_idx.h"
 #include "base/vel_lst_vel_fil.h"
@@ -70,7 +71,11 @@ void MyObtenReg::LeeLigado(short idx, short dat, const char* llave, int limpia) 
   if (indice != nullptr && datos != nullptr && datos->LongReg() <= kLonRegistro && indice->Busca(llave, reg) &&
       reg != 0) {
     std::uint32_t& registros = registrosLigados_[static_cast<std::size_t>(dat) % registrosLigados_.size()];
-    if (registros == kSinMedir) registros = RegistrosEnArchivo(datos->GetNombre(), datos->LongReg());
+    if (registros == kSinMedir) {
+      // Only a native data file is counted by its size (0: not counted).
+      const ARCHIVOS_SYS* e = BaseLib::Entrada(static_cast<unsigned short>(dat));
+      registros = e != nullptr && e->tipo == kTipoNativo ? RegistrosEnArchivo(datos->GetNombre(), datos->LongReg()) : 0;
+    }
     if (PasaDelFin(datos->GetNombre(), datos->LongReg(), reg, registros)) {
       if (camino_ != nullptr)
         camino_->NotaDano(plat::SysPath(datos->GetNombre()) + ": da\xF1" "ado: el \xED" "ndice " +

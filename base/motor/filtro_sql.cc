@@ -163,32 +163,12 @@ short DameValor(const DAT_FILTRO& f, int lonCampo, Parametro& out) {
   return CampoAValor(c, reinterpret_cast<const unsigned char*>(v), out.valor);
 }
 
-short ArmaStrQuery(const DefTabla& tabla, std::span<const CampoBDE> campos, DAT_FILTRO* filtros, short n,
-                   const char* orden, ConsultaArmada& out) {
-  out = ConsultaArmada{};
-  if (!NombreValido(tabla.nombre) || !tabla.conNumReg || n < 0 || (n > 0 && !filtros)) return kSqlInvalido;
-  AsignaTipoCampos(filtros, n, campos);
+short AddFiltros(const DefTabla& tabla, std::span<const CampoBDE> campos, DAT_FILTRO* filtros, short n,
+                 const std::string& t2, ConsultaArmada& out) {
   const std::string& t = tabla.nombre;
-
-  // The second table: the first condition that names one.
   short unida = -1;
-  for (short i = 0; i < n && unida < 0; ++i)
+  for (short i = 0; i < n && unida < 0 && !t2.empty(); ++i)
     if (filtros[i].tabla2 && *filtros[i].tabla2) unida = i;
-  std::string t2;
-  if (unida >= 0) {
-    t2 = filtros[unida].tabla2;
-    if (!NombreValido(t2) || plat::EqualNoCase(t2, t)) return kSqlInvalido;
-  }
-
-  out.texto = "SELECT " + Calificada(t, "NUM_REG");
-  out.tipos.push_back(TipoColumna::kEntero32);
-  for (const Columna& c : tabla.columnas) {
-    out.texto += ", " + Calificada(t, c.nombre);
-    out.tipos.push_back(c.tipo);
-  }
-  out.texto += " FROM " + Cita(t);
-  if (!t2.empty()) out.texto += ", " + Cita(t2);
-
   std::vector<std::string> partes;  // the WHERE pieces joined with AND
   if (unida >= 0) {
     // The join: the condition's field equals the second table's field of
@@ -248,6 +228,37 @@ short ArmaStrQuery(const DefTabla& tabla, std::span<const CampoBDE> campos, DAT_
   }
   cierraGrupo();
   for (std::size_t i = 0; i < partes.size(); ++i) out.texto += (i ? " AND " : " WHERE ") + partes[i];
+
+  return kOk;
+}
+
+short ArmaStrQuery(const DefTabla& tabla, std::span<const CampoBDE> campos, DAT_FILTRO* filtros, short n,
+                   const char* orden, ConsultaArmada& out) {
+  out = ConsultaArmada{};
+  if (!NombreValido(tabla.nombre) || !tabla.conNumReg || n < 0 || (n > 0 && !filtros)) return kSqlInvalido;
+  AsignaTipoCampos(filtros, n, campos);
+  const std::string& t = tabla.nombre;
+
+  // The second table: the first condition that names one.
+  short unida = -1;
+  for (short i = 0; i < n && unida < 0; ++i)
+    if (filtros[i].tabla2 && *filtros[i].tabla2) unida = i;
+  std::string t2;
+  if (unida >= 0) {
+    t2 = filtros[unida].tabla2;
+    if (!NombreValido(t2) || plat::EqualNoCase(t2, t)) return kSqlInvalido;
+  }
+
+  out.texto = "SELECT " + Calificada(t, "NUM_REG");
+  out.tipos.push_back(TipoColumna::kEntero32);
+  for (const Columna& c : tabla.columnas) {
+    out.texto += ", " + Calificada(t, c.nombre);
+    out.tipos.push_back(c.tipo);
+  }
+  out.texto += " FROM " + Cita(t);
+  if (!t2.empty()) out.texto += ", " + Cita(t2);
+
+  if (const short r = AddFiltros(tabla, campos, filtros, n, t2, out); r != kOk) return r;
 
   out.texto += " ORDER BY ";
   if (orden && *orden) {

@@ -85,6 +85,13 @@ short DameValor(const DAT_FILTRO& f, int lonCampo, Parametro& out);
 // "%", "_" and "\" are escaped with "\".
 std::string FormateaValor(std::string_view valor);
 
+// The WHERE part of the conditions (and the join with the second table t2,
+// when not empty) appended to out.texto, their values to out.parametros;
+// each condition's fragment goes to its texto. 0, kSqlInvalido or
+// kValorInvalido as ArmaStrQuery.
+short AddFiltros(const DefTabla& tabla, std::span<const CampoBDE> campos, DAT_FILTRO* filtros, short n,
+                 const std::string& t2, ConsultaArmada& out);
+
 // The query over tabla (its definition as the engine describes it; campos
 // its fields) for the conditions and the order column (null: none). Each
 // condition's fragment goes to its texto. 0, or kSqlInvalido (a name that is

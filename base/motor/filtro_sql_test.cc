@@ -366,6 +366,49 @@ TEST_P(FiltroSqlTest, WhatCannotBeExpressedFailsInsteadOfBeingDropped) {
   EXPECT_TRUE(filas.empty());
 }
 
+TEST_P(FiltroSqlTest, AJoinWithASecondTableFiltersByBoth) {
+  // ZONA01: a key and the customer it names. The join condition's field
+  // (CCLIE) equals the second table's field of the condition before it
+  // (NOMBRE); the join condition itself filters the second table.
+  DefTabla z;
+  z.nombre = "ZONA01";
+  z.columnas = {{"CCLIE", TipoColumna::kTexto, 5}, {"NOMBRE", TipoColumna::kTexto, 12}};
+  ASSERT_EQ(base_->CreaTabla(z, {}), kOk);
+  std::unique_ptr<Tabla> zt;
+  ASSERT_EQ(base_->AbreTabla("ZONA01", {}, zt), kOk);
+  const std::pair<const char*, const char*> zonas[] = {{"    1", "    1"}, {"    2", "   13"}, {"    3", "    7"}};
+  std::uint32_t n = 1;
+  for (const auto& [k, c] : zonas) {
+    Fila f;
+    f.numReg = n++;
+    f.valores.resize(2);
+    f.valores[0].bytes = k;
+    f.valores[1].bytes = c;
+    ASSERT_EQ(zt->Inserta(f), kOk);
+  }
+  const struct {
+    const char* nombre;
+    const char* zona;
+    std::vector<std::uint32_t> filas;
+  } casos[] = {{"GARCIA??", "    1", {3}}, {"GARCIA??", "    2", {39}}, {"GARCIA??", "    3", {}}, {"A?B", "    3", {21}}};
+  for (const auto& c : casos) {
+    char campoNombre[] = "NOMBRE", campoClave[] = "CCLIE", zona[] = "ZONA01";
+    std::string vNombre = c.nombre, vZona = c.zona;
+    DAT_FILTRO f[] = {{campoNombre, nullptr, nullptr, OP_LIKE, 0, vNombre.data(), 1, 0},
+                      {campoClave, zona, nullptr, OP_IGUAL, 2, vZona.data(), 1, 0}};
+    ConsultaArmada q;
+    ASSERT_EQ(ArmaStrQuery(tabla_->Definicion(), kCampos, f, 2, nullptr, q), kOk);
+    VelFarFree(f[0].texto);
+    VelFarFree(f[1].texto);
+    std::unique_ptr<Resultado> res;
+    ASSERT_EQ(base_->Consulta(q.texto, q.parametros, q.tipos, res), kOk) << q.texto;
+    std::vector<std::uint32_t> filas;
+    Fila fila;
+    while (res->Siguiente(fila) == kOk) filas.push_back(static_cast<std::uint32_t>(fila.valores[0].entero));
+    EXPECT_EQ(filas, c.filas) << c.nombre << " " << c.zona << "\n" << q.texto;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, FiltroSqlTest,
                          testing::Values(Backend{"Sqlite", false}, Backend{"PostgreSQL", true}),
                          [](const testing::TestParamInfo<Backend>& i) { return std::string(i.param.nombre); });

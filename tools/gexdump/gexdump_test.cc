@@ -207,4 +207,61 @@ TEST(GexdumpDictionary, KeyLengthComesFromTheIndexNumberOrTheFileName) {
   BaseLib::UnLoadFileDescription();
 }
 
+// A customer file of three records beside its index: gexdump -d tells whether
+// they agree, and a disagreement fails the check as damage does.
+TEST(GexdumpDatos, DataFileAndIndexAgreeOrTheDisagreementIsSaid) {
+  gexres::InstallProgramResources();
+  VelApp app("prueba", nullptr, nullptr, "", 0);
+  BaseLib::EmpDat = 56;
+  BaseLib::TotArchs = 60;
+  ASSERT_TRUE(BaseLib::LoadFileDescription(32235));
+  const short lon = BaseLib::Entrada(22)->longitud;  // CLIE.D01
+  const short k = BaseLib::Entrada(0)->longitud;     // CLIE.X01
+  BaseLib::UnLoadFileDescription();
+  TestDir dir;
+  const std::string datos = dir / "CLIE.D01", indice = dir / "CLIE.X01";
+  {
+    std::string bytes(static_cast<std::size_t>(lon), '\0');
+    bytes[0] = 3;
+    for (int i = 1; i <= 3; ++i) {
+      std::string r = "C000" + std::to_string(i);
+      r.resize(static_cast<std::size_t>(lon), ' ');
+      bytes += r;
+    }
+    std::ofstream(datos, std::ios::binary) << bytes;
+    VelIdx x(indice.c_str(), k);
+    ASSERT_EQ(x.Crea(VelFil::ModoCompartido), 0);
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(x.Alta(("C000" + std::to_string(i)).c_str(), unsigned(i)));
+    x.Cierra(0);
+  }
+  Result r = Gexdump("-d " + datos + " " + indice);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("CLIE.D01: 3 registros, 3 vivos; 3 entradas recorridas\ndatos e \xC3\xADndice concuerdan"),
+            std::string::npos)
+      << r.out;
+  {
+    VelIdx x(indice.c_str(), k);
+    ASSERT_EQ(x.Abre(VelFil::ModoCompartido), 0);
+    ASSERT_TRUE(x.Baja("C0002", 2));
+    x.Cierra(0);
+  }
+  struct Case {
+    std::string args;
+    int code;
+    std::string says;
+  } cases[] = {
+      {"-d " + datos + " " + indice, 1,
+       "discorde  el registro 2 (clave \xC2\xAB" "C0002\xC2\xBB) no est\xC3\xA1 en el \xC3\xADndice\n"
+       "datos e \xC3\xADndice NO CONCUERDAN"},
+      {"-n 2 -d " + datos + " " + indice, 2, "gexdump: -d: la revisi\xC3\xB3n no conoce las claves del \xC3\xADndice 2\n"},
+      {"-d " + dir / "FALTA.D01" + " " + indice, 2, "FALTA.D01: no existe\n"},
+      {"-d", 2, "gexdump: -d: falta el archivo de datos\n"},
+  };
+  for (const Case& c : cases) {
+    r = Gexdump(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 // from -k, from the data dictionary by the index's number (-n), or from the
 // dictionary by the file's name (CLIE.X01 is index 0 of company 1). Exit code
 // 0 when the file is sound, 1 when it is damaged, 2 when it cannot be read or
-// the command line is wrong.
+// the command line is wrong. With -d it also checks that a data file and the
+// index agree (company/concordancia.h): a disagreement is damage too.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,9 @@
 #include "base/vel_app.h"
 #include "base/vel_idx_node.h"
 #include "base/vel_lst_vel_fil.h"
+#include "base/vel_dat.h"
+#include "base/vel_idx.h"
+#include "company/concordancia.h"
 #include "company/lst_vel_fil.h"
 #include "platform/file_handle.h"
 #include "platform/message.h"
@@ -25,12 +29,15 @@ namespace {
 
 // UTF-8: it goes to a terminal.
 constexpr const char* kUso =
-    "uso: gexdump [-e] [-k LONGITUD | -n N\xC3\xBAMERO] \xC3\x8D" "NDICE\n"
+    "uso: gexdump [-e] [-k LONGITUD | -n N\xC3\xBAMERO] [-d DATOS] \xC3\x8D" "NDICE\n"
     "  Muestra la cabecera y el \xC3\xA1rbol de un archivo \xC3\xADndice de GEX y lo revisa.\n"
     "  -k LONGITUD  longitud de la clave, de 1 a 49\n"
     "  -n N\xC3\xBAMERO    n\xC3\xBAmero del \xC3\xADndice en el diccionario (gexdict lo muestra), que da\n"
     "               la longitud de la clave\n"
     "  -e           lista adem\xC3\xA1s cada entrada en orden de clave (las borradas, marcadas)\n"
+    "  -d DATOS     revisa adem\xC3\xA1s que el archivo de datos y el \xC3\xADndice concuerdan: cada\n"
+    "               registro vivo con su entrada, cada entrada en un registro vivo con su\n"
+    "               clave (\xC3\xADndices CLIE, PROV, INVE, MINV, VEND y MULT)\n"
     "  --help       muestra esta ayuda\n"
     "  Sin -k ni -n, la longitud sale del diccionario por el nombre del archivo\n"
     "  (CLIE.X01 es el \xC3\xADndice 0 de la empresa 1).\n"
@@ -95,6 +102,36 @@ long NumeroPorNombre(const char* path) {
   return -1;
 }
 
+// The agreement of the data file datos and the index path (index numero of
+// the dictionary, key length k), printed: 0 they agree, 1 they do not, 2 the
+// check cannot be made.
+int Concuerda(const char* datos, const char* path, long numero, int k) {
+  if (numero < 0) return Error("-d: la revisi\xF3n de los datos pide el n\xFAmero del \xEDndice (-n o su nombre)");
+  const short n = static_cast<short>(numero);
+  if (!ConoceClaves(n))
+    return Error("-d: la revisi\xF3n no conoce las claves del \xEDndice " + std::to_string(numero));
+  const ARCHIVOS_SYS* e = BaseLib::Entrada(n);
+  const ARCHIVOS_SYS* d = e ? BaseLib::Entrada(e->relacion < 0 ? -e->relacion : e->relacion) : nullptr;
+  if (!d || d->EsIndice()) return Error("-d: el diccionario no da el archivo de datos del \xEDndice");
+  VelDat dat(datos, d->longitud);
+  if (dat.Abre(VelFil::ModoSoloLeer) != 0) return Error(std::string(datos) + ": no se puede abrir");
+  VelIdx idx(path, static_cast<short>(k));
+  if (idx.Abre(VelFil::ModoSoloLeer) != 0) {
+    dat.Cierra(0);
+    return Error(std::string(path) + ": no se puede abrir");
+  }
+  const Concordancia c = RevisaConcordancia(dat, idx, n);
+  idx.Cierra(0);
+  dat.Cierra(0);
+  std::printf("datos     %s: %u registros, %ld vivos; %ld entradas recorridas\n", plat::ToUtf8(datos).c_str(),
+              c.registros, c.vivos, c.entradas);
+  for (const std::string& p : c.problemas) std::printf("discorde  %s\n", plat::ToUtf8(p).c_str());
+  if (c.fallas > static_cast<long>(c.problemas.size()))
+    std::printf("discorde  y %ld m\xC3\xA1s\n", c.fallas - static_cast<long>(c.problemas.size()));
+  std::printf("datos e \xC3\xADndice %s\n", c.ok() ? "concuerdan" : "NO CONCUERDAN");
+  return c.ok() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +139,7 @@ int main(int argc, char** argv) {
   long numero = -1;
   bool entries = false;
   const char* path = nullptr;
+  const char* datos = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help") {
@@ -121,6 +159,9 @@ int main(int argc, char** argv) {
       }
     } else if (a == "-k" || a == "-n") {
       return Uso(a + ": falta el n\xFAmero");
+    } else if (a == "-d") {
+      if (i + 1 >= argc) return Uso("-d: falta el archivo de datos");
+      datos = argv[++i];
     } else if (a[0] == '-') {
       return Uso("opci\xF3n desconocida: " + a);
     } else if (path) {
@@ -131,10 +172,11 @@ int main(int argc, char** argv) {
   }
   if (!path) return Uso("falta el archivo \xED" "ndice");
   if (!plat::Exists(path)) return Error(std::string(path) + ": no existe");
+  if (datos && !plat::Exists(datos)) return Error(std::string(datos) + ": no existe");
 
   gexres::InstallProgramResources();
   VelApp app("gexdump", nullptr, nullptr, "", 0);
-  if (k == 0) {
+  if (k == 0 || datos) {
     if (!CargaDiccionario()) return Error("no se puede cargar el diccionario de archivos");
     if (numero >= 0) {
       k = LongitudDe(numero);
@@ -184,5 +226,7 @@ int main(int argc, char** argv) {
                 (unsigned long long)r.unreachableNodes, (unsigned long long)r.unreachableLive);
   for (const std::string& e : r.errors) std::printf("da\xC3\xB1" "ado     %s\n", plat::ToUtf8(e).c_str());
   std::printf("revisi\xC3\xB3n  %s\n", r.Ok() ? "sano" : "DA\xC3\x91" "ADO");
-  return r.Ok() ? 0 : 1;
+  if (!datos) return r.Ok() ? 0 : 1;
+  const int concuerda = Concuerda(datos, path, numero, k);
+  return concuerda == 2 ? 2 : (r.Ok() && concuerda == 0 ? 0 : 1);
 }
