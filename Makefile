@@ -4,6 +4,8 @@
 #   make demo            build, write a sample company into demo/, run gexpalm there
 #   make demo TIPO=paradox  the same with the company's files as engine tables (paradox or dbase)
 #   make fuzz            build the libFuzzer targets with clang in build-fuzz/ and run each briefly
+#   make windows         cross-build for Windows with mingw-w64 in build-windows/ (programs and DLLs in bin/)
+#   make windows-test    the same with the tests, run under Wine, one Wine start per test program
 
 JOBS     ?= $(shell nproc)
 ifeq ($(SANITIZE),1)
@@ -14,7 +16,7 @@ BUILD    ?= build
 endif
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all configure build test demo fuzz bench clean
+.PHONY: all configure build test demo fuzz bench clean windows windows-test
 
 all: build
 
@@ -37,8 +39,20 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS)
 	./fuzz/run build-fuzz $(FUZZ_SECONDS)
 
+WINDOWS_BUILD := build-windows
+WINDOWS_CMAKE := cmake -S . -B $(WINDOWS_BUILD) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+
+windows:
+	@test -f $(WINDOWS_BUILD)/CMakeCache.txt || $(WINDOWS_CMAKE) -DGEX_TESTS=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+windows-test:
+	$(WINDOWS_CMAKE) -DGEX_TESTS=ON
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	./tools/windows-test.sh $(WINDOWS_BUILD) $(JOBS)
+
 bench:
 	./bench/run $(BENCHOPT)
 
 clean:
-	rm -rf build build-asan build-fuzz build-release
+	rm -rf build build-asan build-fuzz build-release build-windows

@@ -105,7 +105,7 @@ TEST_F(DiskFiles, SearchRecordHoldsNameAttributesAndSize) {
 }
 
 TEST_F(DiskFiles, RelativePatternsSearchTheWorkingFolder) {
-  std::string antes = fs::current_path();
+  std::string antes = fs::current_path().string();
   fs::current_path(dir_);
   EXPECT_EQ(u_existe_prog("inve.D01"), 1);
   EXPECT_EQ(u_existe_prog("*.zzz"), 0);

@@ -27,8 +27,10 @@ class Key {
   }
   Key(const Key&) = delete;
   Key& operator=(const Key&) = delete;
-  bool Open(plat::HKEY parent, const char* sub) {
-    return plat::RegOpenKeyEx(parent, sub, 0, plat::KEY_READ, &k_) == plat::ERROR_SUCCESS;
+  // A key whose values are set is opened for writing as well: the system
+  // refuses to set a value through a key opened for reading.
+  bool Open(plat::HKEY parent, const char* sub, std::uint32_t access = plat::KEY_READ) {
+    return plat::RegOpenKeyEx(parent, sub, 0, access, &k_) == plat::ERROR_SUCCESS;
   }
   plat::HKEY get() const { return k_; }
 
@@ -42,10 +44,10 @@ const char* VendorKey(std::int32_t vendor) {
 
 // Software\<vendor>\Pilot Desktop\<last>, opened key by key.
 bool OpenDesktopKey(std::int32_t vendor, const char* last, Key& software, Key& vendorKey,
-                    Key& desktop, Key& out) {
+                    Key& desktop, Key& out, std::uint32_t access = plat::KEY_READ) {
   return software.Open(plat::HKEY_CURRENT_USER, "Software") &&
          vendorKey.Open(software.get(), VendorKey(vendor)) &&
-         desktop.Open(vendorKey.get(), "Pilot Desktop") && out.Open(desktop.get(), last);
+         desktop.Open(vendorKey.get(), "Pilot Desktop") && out.Open(desktop.get(), last, access);
 }
 
 // Up to kMaxUsersDat + 1 bytes of the file at path: enough to see that a
@@ -163,7 +165,8 @@ int PdbWriter::InstallForHotSync() {
   {
     Key software, v, desktop, hotsync;
     std::uint32_t one = 1;
-    if (!OpenDesktopKey(vendor, "HotSync Manager", software, v, desktop, hotsync) ||
+    if (!OpenDesktopKey(vendor, "HotSync Manager", software, v, desktop, hotsync,
+                        plat::KEY_READ | plat::KEY_WRITE) ||
         plat::RegSetValueEx(hotsync.get(), valueName, 0, plat::REG_DWORD,
                             reinterpret_cast<const unsigned char*>(&one), 4) != plat::ERROR_SUCCESS) {
       notQueued = "no se puede escribir " + std::string(valueName) + " en el registro " +

@@ -52,7 +52,8 @@ class AtomicFile {
   const std::string& Target() const { return target_; }
 
  private:
-  int fd_ = -1;
+  // The temporary file's descriptor (on Windows its file handle); -1 when none.
+  std::intptr_t fd_ = -1;
   Mode mode_ = Mode::kKeepTarget;
   std::uint64_t end_ = 0;
   std::string target_;

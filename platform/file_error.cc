@@ -61,7 +61,9 @@ const char* TextoCausa(FileCause cause) {
 const char* TextoErrno(int err) {
   switch (err) {
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
       return "no queda espacio en el disco";
     case EIO:
       return "error de entrada/salida";

@@ -7,8 +7,34 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace plat {
 
+#ifdef _WIN32
+// On Windows the table holds the Win32 file calls (platform/win32/file_sys.cc).
+// A file is a Win32 handle; a failure answers -1 (or null) with errno set from
+// the system's error code, so that the causes map as on Linux.
+struct SysCalls {
+  // CreateFileA with a desired access, share mode and creation disposition.
+  void* (*create_file)(const char* path, unsigned long access, unsigned long share,
+                       unsigned long disposition);
+  int (*close)(void* h);
+  long long (*read_at)(void* h, void* buf, std::size_t n, std::int64_t offset);
+  long long (*write_at)(void* h, const void* buf, std::size_t n, std::int64_t offset);
+  int (*size)(void* h, std::int64_t* size);
+  int (*set_end)(void* h, std::int64_t length);
+  // LockFileEx (exclusive, without waiting unless wait) and UnlockFileEx.
+  int (*lock)(void* h, std::int64_t offset, std::int64_t length, bool wait);
+  int (*unlock)(void* h, std::int64_t offset, std::int64_t length);
+  int (*remove)(const char* path);
+  // MoveFileExA, replacing the target only when replace is set.
+  int (*move)(const char* from, const char* to, bool replace);
+  int (*flush)(void* h);
+  int (*sleep_ms)(int ms);
+};
+#else
 struct SysCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   int (*close)(int fd);
@@ -33,6 +59,7 @@ struct SysCalls {
   int (*rename_replace)(const char* from, const char* to);
   int (*flock)(int fd, int operation);
 };
+#endif
 
 // The table in use; tests may change its entries and must restore them.
 SysCalls& Sys();

@@ -6,6 +6,7 @@
 #include <dirent.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -51,6 +52,7 @@ class FolderScan {
 
  private:
   DIR* dir_ = nullptr;
+  std::string path_;  // the folder's system path, with a final separator
 };
 
 // Makes the folder at path (taken as it stands; the one above must exist),

@@ -4,6 +4,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include "platform/win32/windows_api.h"
+#endif
 
 #include <cstring>
 #include <memory>
@@ -43,7 +46,11 @@ namespace {
 
 bool ExistsExact(const std::string& p) {
   struct stat st;
+#ifdef _WIN32
+  return ::stat(p.c_str(), &st) == 0;  // no symbolic links to tell apart
+#else
   return ::lstat(p.c_str(), &st) == 0;
+#endif
 }
 
 // The unique entry of folder dir equal to name without case; empty when none
@@ -118,6 +125,22 @@ bool IsFolder(std::string_view path) {
   const std::string real = ResolvePath(path.empty() ? std::string_view(".") : path, &found);
   struct stat st;
   return found && ::stat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CanonicalPath(const std::string& path, std::string* out) {
+#ifdef _WIN32
+  char buf[4096];
+  if (!Exists(path)) return false;
+  const unsigned long n = ::GetFullPathNameA(path.c_str(), sizeof buf, buf, nullptr);
+  if (n == 0 || n >= sizeof buf) return false;
+  out->assign(buf, n);
+  for (char& c : *out) c = FoldCase(c);  // one name whatever the letter case
+#else
+  char buf[4096];
+  if (!::realpath(path.c_str(), buf)) return false;
+  out->assign(buf);
+#endif
+  return true;
 }
 
 std::string CurrentFolder() {

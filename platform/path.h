@@ -36,6 +36,10 @@ bool Exists(std::string_view path);
 // a folder counts).
 bool IsFolder(std::string_view path);
 
+// The absolute path of an existing file or folder, links resolved (the one
+// name of the place, whatever spelling reached it); false when it is not there.
+bool CanonicalPath(const std::string& path, std::string* out);
+
 // The absolute working folder with a trailing '/'.
 std::string CurrentFolder();
 

@@ -7,6 +7,7 @@
 // Every call goes through the system-call table (platform/file_sys.h), so the
 // fault switch of the tests reaches the open (kOpen) and the lock (kLock).
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 namespace plat {
@@ -30,10 +31,11 @@ class ProcessLock {
 
   bool Held() const { return fd_ >= 0; }
   // The descriptor of the locked file, for reading what it holds.
-  int Fd() const { return fd_; }
+  // (On Windows: the file's handle.)
+  std::intptr_t Fd() const { return fd_; }
 
  private:
-  int fd_ = -1;
+  std::intptr_t fd_ = -1;
 };
 
 }  // namespace plat

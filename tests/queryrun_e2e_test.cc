@@ -39,7 +39,7 @@ std::string Programa(const char* nombre) {
 }
 
 std::string Slurp(const fs::path& p) {
-  std::FILE* f = std::fopen(p.c_str(), "rb");
+  std::FILE* f = std::fopen(p.string().c_str(), "rb");
   std::string out;
   if (!f) return out;
   char buf[65536];

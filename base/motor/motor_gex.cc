@@ -13,6 +13,7 @@
 #include "base/motor/sqlite_motor.h"
 #include "platform/message.h"
 #include "platform/path.h"
+#include "platform/wipe.h"
 
 namespace motor {
 namespace {
@@ -59,10 +60,8 @@ class MotorGex final : public Motor {
     bool hay = false;
     const std::string real = plat::ResolvePath(nombre.empty() ? std::string_view(".") : nombre, &hay);
     if (!hay) return kBaseDesconocida;
-    char buf[4096];
-    const char* r = ::realpath(real.c_str(), buf);
-    if (!r) return kBaseDesconocida;
-    const std::string clave(r);
+    std::string clave;
+    if (!plat::CanonicalPath(real, &clave)) return kBaseDesconocida;
     if (auto it = carpetas_.find(clave); it != carpetas_.end()) {
       out = it->second;
       return kOk;
@@ -101,10 +100,10 @@ class MotorGex final : public Motor {
       usuario[79] = clave80[79] = '\0';
       datos.usuario = usuario;
       datos.clave = clave80;
-      ::explicit_bzero(clave80, sizeof clave80);
+      plat::WipeBytes(clave80, sizeof clave80);
     }
     const short r = abre(datos, out);
-    ::explicit_bzero(datos.clave.data(), datos.clave.size());
+    plat::WipeBytes(datos.clave.data(), datos.clave.size());
     if (r == kAccesoNegado)
       plat::Diag("El alias " + a.nombre +
                  " lleva una contrase\xF1" "a en Conexion=: no se usa; la contrase\xF1" "a va en el archivo "

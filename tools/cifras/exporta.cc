@@ -41,17 +41,18 @@ int Exporta(const Compania& c, const Entrada& e, const Opciones& o) {
     plat::Diag("cifras: " + Nombra(e) + ": " + error);
     return 1;
   }
-  char* datos = nullptr;
-  std::size_t largo = 0;
-  std::FILE* f = open_memstream(&datos, &largo);
+  // The export goes to a temporary file first: a page wraps it whole.
+  std::FILE* f = std::tmpfile();
   if (f == nullptr) {
-    plat::Diag("cifras: no hay memoria para la exportaci\xF3n");
+    plat::Diag("cifras: no se puede crear el archivo temporal de la exportaci\xF3n");
     return 1;
   }
   const bool hecho = v.lector->Exporta(c.App(), o.nivel, v.claves, o.conOrden ? o.orden : 0, o.html, f, &error);
+  std::string texto;
+  std::rewind(f);
+  char trozo[65536];
+  for (std::size_t n; (n = std::fread(trozo, 1, sizeof trozo, f)) > 0;) texto.append(trozo, n);
   std::fclose(f);
-  std::string texto(datos != nullptr ? datos : "", largo);
-  std::free(datos);
   if (!hecho) {
     plat::Diag("cifras: " + Nombra(e) + ": " + error);
     return 1;

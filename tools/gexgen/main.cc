@@ -31,6 +31,7 @@
 
 #include "base/base_lib.h"
 #include "base/vel_app.h"
+#include "platform/folder.h"
 #include "platform/message.h"
 #include "resources/program_resources.h"
 #include "tools/gexgen/company.h"
@@ -72,10 +73,10 @@ constexpr const char* kUso =
   std::exit(2);
 }
 
-long Numero(const std::string& opcion, const char* s, long lo, long hi) {
+long long Numero(const std::string& opcion, const char* s, long long lo, long long hi) {
   char* fin = nullptr;
   errno = 0;
-  const long v = std::strtol(s, &fin, 10);
+  const long long v = std::strtoll(s, &fin, 10);
   if (errno || fin == s || *fin) Uso(opcion + " " + s + ": no es un n\xFAmero");
   if (v < lo || v > hi) Uso(opcion + " " + s + ": fuera de " + std::to_string(lo) + " a " + std::to_string(hi));
   return v;
@@ -120,7 +121,7 @@ Opciones LeeOpciones(int argc, char** argv) {
     const char* v = argv[++i];
     if (a == "--out") o.out = v;
     else if (a == "--scale") o.escala = Numero(a, v, 1, gexgen::kMaxEscala);
-    else if (a == "--seed") o.semilla = static_cast<unsigned long long>(Numero(a, v, 0, 0x7FFFFFFFFFFFFFFFL));
+    else if (a == "--seed") o.semilla = static_cast<unsigned long long>(Numero(a, v, 0, 0x7FFFFFFFFFFFFFFFLL));
     else if (a == "--company") o.empresa = Numero(a, v, 1, 99);
     else if (a == "--tipo") Tipo(a, v, o);
     else if (a == "--archivos") o.archivos = Numeros(a, v);
@@ -144,7 +145,7 @@ std::string ProgramaCifras() {
 }
 
 void CreaCarpeta(const std::string& dir) {
-  if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) gexgen::Falla("gexgen: no se pudo crear %s", dir.c_str());
+  if (!plat::MakeFolder(dir)) gexgen::Falla("gexgen: no se pudo crear %s", dir.c_str());
 }
 
 // Moves the chosen files into engine tables and removes their native files.

@@ -10,6 +10,7 @@
 
 #include "palm/users_dat.h"
 #include "platform/byte_order.h"
+#include "platform/folder.h"
 #include "platform/path.h"
 #include "tools/gexgen/ini_text.h"
 #include "tools/gexgen/record_layout.h"
@@ -97,7 +98,7 @@ std::string Visor() {
 }
 
 void CreaCarpeta(const std::string& dir) {
-  if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) Falla("gexgen: no se pudo crear %s", dir.c_str());
+  if (!plat::MakeFolder(dir)) Falla("gexgen: no se pudo crear %s", dir.c_str());
 }
 
 }  // namespace

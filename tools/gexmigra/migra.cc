@@ -27,6 +27,7 @@
 #include "company/lst_vel_fil.h"
 #include "company/numeros_gex.h"
 #include "platform/file_handle.h"
+#include "platform/folder.h"
 #include "platform/path.h"
 #include "platform/profile.h"
 
@@ -537,7 +538,7 @@ bool ANativo(const Opciones& o, Informe& inf) {
     return false;
   }
   const std::string destino = Carpeta(o.destino);
-  if (!plat::Exists(destino) && ::mkdir(plat::SysPath(destino).c_str(), 0777) != 0) {
+  if (!plat::Exists(destino) && !plat::MakeFolder(destino)) {
     inf.problemas.push_back("no se puede crear la carpeta " + destino);
     return false;
   }

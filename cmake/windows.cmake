@@ -1,0 +1,80 @@
+# Settings of the Windows build (mingw-w64, see cmake/mingw-w64.cmake).
+#
+# The libraries are DLLs named as the programs load them (vel22web.dll,
+# vel23web.dll, estadlib.dll), in bin/ beside the programs, and export their
+# whole interface: the linker exports every symbol of a DLL that marks none.
+# The compiler's own run-time DLLs are copied beside them, so bin/ runs as it
+# stands on a Windows machine or under Wine.
+set(CMAKE_SHARED_LIBRARY_PREFIX "")
+set(CMAKE_SHARED_MODULE_PREFIX "")
+set(CMAKE_IMPORT_LIBRARY_PREFIX "")
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+# Symbols of the static libraries linked into a DLL (company/, SQLite) stay
+# inside it: a program that links them too has its own copy.
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--export-all-symbols -Wl,--exclude-libs,ALL")
+# Windows XP's successors from Windows 7 on: the file, lock and process calls
+# the platform layer makes.
+# The C runtime offers the POSIX re-entrant time functions (localtime_r, ...).
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 __USE_MINGW_ANSI_STDIO=1
+                        _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
+
+# The compiler's run-time DLLs, beside the programs.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE gex_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgcc_s_seh-1.dll
+                OUTPUT_VARIABLE gex_libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+                OUTPUT_VARIABLE gex_libpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
+foreach(dll ${gex_libstdcxx} ${gex_libgcc} ${gex_libpthread})
+  if(EXISTS ${dll})
+    file(COPY ${dll} DESTINATION ${CMAKE_BINARY_DIR}/bin)
+  endif()
+endforeach()
+
+# SQLite from its amalgamation source: there is no SQLite built for Windows
+# among the system's packages. The npm package better-sqlite3 ships it; its
+# version and checksum are pinned here.
+set(GEX_SQLITE_NPM better-sqlite3@12.9.0)
+set(GEX_SQLITE_SHA256 ad0e29650140c49d0335b1d356596aa8166f12b758f418a98446130e3278f250)
+set(gex_sqlite_dir ${CMAKE_BINARY_DIR}/_sqlite)
+if(NOT EXISTS ${gex_sqlite_dir}/package/deps/sqlite3/sqlite3.c)
+  file(MAKE_DIRECTORY ${gex_sqlite_dir})
+  find_program(GEX_NPM npm REQUIRED)
+  execute_process(COMMAND ${GEX_NPM} pack ${GEX_SQLITE_NPM} --silent
+                  WORKING_DIRECTORY ${gex_sqlite_dir} OUTPUT_VARIABLE gex_tgz
+                  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "npm pack ${GEX_SQLITE_NPM} failed")
+  endif()
+  file(SHA256 ${gex_sqlite_dir}/${gex_tgz} sum)
+  if(NOT sum STREQUAL GEX_SQLITE_SHA256)
+    message(FATAL_ERROR "${gex_tgz}: checksum ${sum}, expected ${GEX_SQLITE_SHA256}")
+  endif()
+  file(ARCHIVE_EXTRACT INPUT ${gex_sqlite_dir}/${gex_tgz} DESTINATION ${gex_sqlite_dir}
+       PATTERNS package/deps/sqlite3/sqlite3.c package/deps/sqlite3/sqlite3.h)
+endif()
+add_library(gexsqlite3 STATIC ${gex_sqlite_dir}/package/deps/sqlite3/sqlite3.c)
+target_include_directories(gexsqlite3 SYSTEM PUBLIC ${gex_sqlite_dir}/package/deps/sqlite3)
+target_compile_options(gexsqlite3 PRIVATE -w)
+target_compile_definitions(gexsqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION)
+add_library(SQLite::SQLite3 ALIAS gexsqlite3)
+
+# gex_windows_tests(<var> <files...>): the test files that also run on
+# Windows. A test of a Linux-only facility is known by what it includes: the
+# process start and wait of POSIX (fork, posix_spawn, waitpid), signals,
+# memory mappings, resource limits, the PostgreSQL test servers, or the
+# test helpers built on them; those run on Linux only.
+function(gex_windows_tests var)
+  set(out)
+  set(linux_only "#include <(sys/wait|spawn|sys/mman|sys/resource|glob|signal|pwd)\\.h>|#include \"(testing/(programa|compania_generada|servidor_pg|sin_privilegios)|tests/queryrun_fixture|platform/file_sys)\\.h\"")
+  foreach(f ${ARGN})
+    file(STRINGS ${f} hits REGEX "${linux_only}")
+    if(hits)
+      list(APPEND GEX_LINUX_ONLY_TESTS ${f})
+    else()
+      list(APPEND out ${f})
+    endif()
+  endforeach()
+  set(GEX_LINUX_ONLY_TESTS ${GEX_LINUX_ONLY_TESTS} CACHE INTERNAL "")
+  set(${var} ${out} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,21 @@
+// Process start on Windows: CreateProcessA without waiting and without
+// inheriting handles.
+#include "platform/process.h"
+
+#include "platform/win32/windows_api.h"
+
+namespace plat {
+
+pid_t StartProgram(const std::string& path) {
+  std::string command = "\"" + path + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!::CreateProcessA(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return 0;
+  ::CloseHandle(pi.hThread);
+  ::CloseHandle(pi.hProcess);
+  return static_cast<pid_t>(pi.dwProcessId);
+}
+
+}  // namespace plat
