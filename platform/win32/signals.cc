@@ -49,12 +49,14 @@ bool TraySignals::Pending() const { return g_quit || win32::TrayPending(); }
 
 void TraySignals::Deliver() {
   const win32::TrayActions a = win32::TrayTake();
+  win32::SetPersonAtTheIcon(true);
   if (a.doubleClick) SendMessage(tray_, callback_, 0, WM_LBUTTONDBLCLK);
   if (a.rightClick) {
     g_realMenu = true;
     SendMessage(tray_, callback_, 0, WM_RBUTTONUP);
     g_realMenu = false;
   }
+  win32::SetPersonAtTheIcon(false);
   if (g_quit.exchange(false)) {
     g_choice = quit_;
     SendMessage(tray_, callback_, 0, WM_RBUTTONUP);

@@ -89,6 +89,13 @@ void TrayWait(void* event) {
   ::MsgWaitForMultipleObjects(h ? 1 : 0, h ? &h : nullptr, FALSE, INFINITE, QS_ALLINPUT);
 }
 
+namespace {
+bool g_person = false;
+}  // namespace
+
+bool PersonAtTheIcon() { return g_person; }
+void SetPersonAtTheIcon(bool on) { g_person = on; }
+
 unsigned TrayMenu(std::span<const MenuItem> items) {
   if (!g_window) return 0;
   HMENU menu = ::CreatePopupMenu();

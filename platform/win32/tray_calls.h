@@ -26,6 +26,10 @@ TrayActions TrayTake();
 bool TrayPending();
 // Waits for a message of the window system or for event to be set.
 void TrayWait(void* event);
+// True while a person's action on the icon is being delivered: a message box
+// then has somebody to read it (platform/win32/message.cc).
+bool PersonAtTheIcon();
+void SetPersonAtTheIcon(bool on);
 // Shows the popup menu at the cursor: the command chosen, 0 for none.
 unsigned TrayMenu(std::span<const MenuItem> items);
 
