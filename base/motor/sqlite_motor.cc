@@ -948,10 +948,13 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
   // A walk that must see every change (lote 1) still steps over rows read
   // ahead, but only while nothing was committed to the database since they
   // were read: each step answers what asking again would. A search or a
-  // first step reads one row (a search is often the only step).
+  // first step reads one row (a search is often the only step) and leaves
+  // none ahead, so it asks the database anyway.
   if (lote <= 1) {
-    if (const short res = base_->Vigila(); res != kOk) return res;
-    lote = paso == Paso::kSiguiente || paso == Paso::kAnterior ? kPasosVigilados : 1;
+    const bool paso1 = paso == Paso::kSiguiente || paso == Paso::kAnterior;
+    if (paso1)
+      if (const short res = base_->Vigila(); res != kOk) return res;
+    lote = paso1 ? kPasosVigilados : 1;
   }
   return DaPaso(r.adelante, r.partes, r.unico, base_->generacion(), paso, desde, fila, lote,
                 [&](Tramo t, int cuantos) -> short {
