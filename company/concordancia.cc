@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/vel_dat.h"
-#include "base/vel_idx.h"
+#include "base/vel_fil.h"
 #include "company/llaves.h"
 #include "company/numeros_gex.h"
 #include "company/registros_gex.h"
@@ -80,7 +80,7 @@ class Revision {
 
 bool ConoceClaves(short indice) { return ClavesDe(indice) != nullptr; }
 
-Concordancia RevisaConcordancia(VelDat& dat, VelIdx& idx, short indice) {
+Concordancia RevisaConcordancia(VelDat& dat, VelFil& idx, short indice) {
   Concordancia r;
   Revision rev(r);
   const Claves* claves = ClavesDe(indice);
@@ -99,11 +99,12 @@ Concordancia RevisaConcordancia(VelDat& dat, VelIdx& idx, short indice) {
     return r;
   }
   r.registros = GetU32le(reinterpret_cast<const unsigned char*>(rec.data()));
-  // A file cut short holds fewer records than its control record says: the
-  // records it holds are checked.
-  const long fin = dat.Seek(0, 0, 2);
+  // A native file cut short holds fewer records than its control record
+  // says: the records it holds are checked. (An engine table has rows by
+  // number, and a missing one is a record that cannot be read.)
+  const long fin = dat.TipoFile() == VelFil::kTipoDat ? dat.Seek(0, 0, 2) : -1;
   const unsigned hay = fin > 0 ? static_cast<unsigned>(fin / lon - (fin / lon > 0 ? 1 : 0)) : 0;
-  if (r.registros > hay) {
+  if (fin >= 0 && r.registros > hay) {
     rev.Falla("el registro de control dice " + std::to_string(r.registros) + " registros y el archivo tiene " +
               std::to_string(hay));
     r.registros = hay;

@@ -17,7 +17,7 @@
 #include <vector>
 
 class VelDat;
-class VelIdx;
+class VelFil;
 
 struct Concordancia {
   static constexpr int kMaxProblemas = 20;  // said; the rest are counted
@@ -33,7 +33,7 @@ struct Concordancia {
 // Whether the check knows the keys of index indice of the dictionary.
 bool ConoceClaves(short indice);
 
-// The check of dat (open) against idx (open), the index indice of the
-// dictionary. An index it does not know, or a control record it cannot
-// read, is a failure with its reason.
-Concordancia RevisaConcordancia(VelDat& dat, VelIdx& idx, short indice);
+// The check of dat (open) against idx (open; a native or an engine index),
+// the index indice of the dictionary. An index it does not know, or a
+// control record it cannot read, is a failure with its reason.
+Concordancia RevisaConcordancia(VelDat& dat, VelFil& idx, short indice);

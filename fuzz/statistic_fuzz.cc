@@ -12,6 +12,7 @@
 
 #include "base/base_lib.h"
 #include "base/vel_app.h"
+#include "fuzz/scratch_file.h"
 #include "resources/program_resources.h"
 #include "stats/arch_config_est.h"
 #include "stats/est_var_estad.h"
@@ -20,12 +21,9 @@
 
 namespace {
 
+// The data folder of the run: the process's scratch folder.
 std::string& Carpeta() {
-  static std::string carpeta = [] {
-    char plantilla[] = "/tmp/gex_est_fuzz_XXXXXX";
-    if (mkdtemp(plantilla) == nullptr) std::abort();
-    return std::string(plantilla) + "/";
-  }();
+  static std::string carpeta = fuzz::ScratchFolder();
   return carpeta;
 }
 

@@ -175,24 +175,49 @@ short RegistroAFila(std::span<const CampoBDE> campos, const unsigned char* reg, 
   return kOk;
 }
 
-void FilaARegistro(std::span<const CampoBDE> campos, const Fila& fila, unsigned char* reg, int longReg) {
+namespace {
+
+// The record of the values valorDe(i) of the first n fields.
+template <class ValorDe>
+void EscribeRegistro(std::span<const CampoBDE> campos, std::size_t n, ValorDe&& valorDe, unsigned char* reg,
+                     int longReg) {
   if (longReg <= 0) return;
   std::memset(reg, 0, static_cast<std::size_t>(longReg));
-  for (std::size_t i = 0; i < campos.size() && i < fila.valores.size(); ++i) {
+  for (std::size_t i = 0; i < campos.size() && i < n; ++i) {
     const CampoBDE& c = campos[i];
     if (c.offset < 0 || c.offset >= longReg) continue;
+    const Valor& v = valorDe(i);
     if (c.offset + c.longitud > longReg) {
       // Cut by the record: a text gives the bytes that fit.
       TipoColumna col;
       if (ColumnaDeCampo(c.tipo, col) && (col == TipoColumna::kTexto || col == TipoColumna::kMemo)) {
-        const std::string& b = fila.valores[i].bytes;
-        const std::size_t n = static_cast<std::size_t>(longReg - c.offset);
-        std::memcpy(reg + c.offset, b.data(), b.size() < n ? b.size() : n);
+        const std::size_t cabe = static_cast<std::size_t>(longReg - c.offset);
+        std::memcpy(reg + c.offset, v.bytes.data(), v.bytes.size() < cabe ? v.bytes.size() : cabe);
       }
       continue;
     }
-    ValorACampo(c, fila.valores[i], reg + c.offset);
+    ValorACampo(c, v, reg + c.offset);
   }
+}
+
+}  // namespace
+
+void FilaARegistro(std::span<const CampoBDE> campos, const Fila& fila, unsigned char* reg, int longReg) {
+  EscribeRegistro(campos, fila.valores.size(), [&](std::size_t i) -> const Valor& { return fila.valores[i]; }, reg,
+                  longReg);
+}
+
+void FilaARegistro(std::span<const CampoBDE> campos, const Fila& fila, std::span<const int> columnaDe,
+                   unsigned char* reg, int longReg) {
+  static const Valor vacio;
+  EscribeRegistro(
+      campos, columnaDe.size(),
+      [&](std::size_t i) -> const Valor& {
+        const int c = columnaDe[i];
+        return c >= 0 && static_cast<std::size_t>(c) < fila.valores.size() ? fila.valores[static_cast<std::size_t>(c)]
+                                                                           : vacio;
+      },
+      reg, longReg);
 }
 
 std::vector<int> PartesDeExpresion(std::string_view e, std::span<const CampoBDE> campos) {

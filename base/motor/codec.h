@@ -65,6 +65,10 @@ short RegistroAFila(std::span<const CampoBDE> campos, const unsigned char* reg, 
 // A row as a native record of longReg bytes: bytes no field covers are zero;
 // fields are cut at longReg.
 void FilaARegistro(std::span<const CampoBDE> campos, const Fila& fila, unsigned char* reg, int longReg);
+// The same for a row in column order: field i takes the value of column
+// columnaDe[i] (a field without column, negative, takes its empty value).
+void FilaARegistro(std::span<const CampoBDE> campos, const Fila& fila, std::span<const int> columnaDe,
+                   unsigned char* reg, int longReg);
 
 // The key parts of a key expression ("CLAVE+FECHA", a DBASE expression after
 // a tab is not read): for each part joined by "+", NUM_REG (kParteNumReg) or

@@ -20,6 +20,8 @@ namespace motor {
 namespace {
 
 constexpr std::int64_t kByteExclusivo = 0xFFFFFFFFLL;
+// Rows a walk that sees every change reads ahead in one direction.
+constexpr int kPasosVigilados = 64;
 
 bool EqualsNumReg(std::string_view n) { return plat::EqualNoCase(n, "NUM_REG"); }
 
@@ -107,25 +109,29 @@ short Liga(sqlite3_stmt* st, int i, const Columna& c, const Valor& v) {
   return rc == SQLITE_OK ? kOk : Mapea(rc);
 }
 
-// Reads result column i of st as a value of column c.
+// Reads result column i of st as a value of column c. The column is taken
+// once as a value and read with the value functions: the connection is used
+// by one thread (it is opened without mutexes), so the value stays valid
+// while the statement stands on the row.
 short Toma(sqlite3_stmt* st, int i, const Columna& c, Valor& v) {
-  const int t = sqlite3_column_type(st, i);
+  sqlite3_value* m = sqlite3_column_value(st, i);
+  const int t = sqlite3_value_type(m);
   switch (c.tipo) {
     case TipoColumna::kTexto:
     case TipoColumna::kMemo: {
-      const void* p = sqlite3_column_blob(st, i);
-      const int n = sqlite3_column_bytes(st, i);
+      const void* p = sqlite3_value_blob(m);
+      const int n = sqlite3_value_bytes(m);
       if (t == SQLITE_NULL || n < 0 || static_cast<unsigned>(n) > c.longitud) return kValorInvalido;
       v.bytes.assign(static_cast<const char*>(p ? p : ""), static_cast<std::size_t>(n));
       return kOk;
     }
     case TipoColumna::kReal:
       if (t != SQLITE_FLOAT && t != SQLITE_INTEGER) return kValorInvalido;
-      v.real = sqlite3_column_double(st, i);
+      v.real = sqlite3_value_double(m);
       return kOk;
     default:
       if (t != SQLITE_INTEGER) return kValorInvalido;
-      v.entero = sqlite3_column_int64(st, i);
+      v.entero = sqlite3_value_int64(m);
       return kOk;
   }
 }
@@ -231,6 +237,10 @@ class BaseSqlite final : public Base, public std::enable_shared_from_this<BaseSq
   sqlite3* db() const { return db_; }
   std::uint64_t generacion() const { return generacion_; }
   void Cambio() { ++generacion_; }
+  // Counts as a change (generacion) whatever another connection or process
+  // committed to the database since the last call: rows read before that no
+  // longer stand for what the database holds.
+  short Vigila();
   void Cierra(std::uint32_t id, bool exclusivo);
   // Runs a statement without result rows.
   int Exec(const std::string& sql);
@@ -249,6 +259,8 @@ class BaseSqlite final : public Base, public std::enable_shared_from_this<BaseSq
   int profundidad_ = 0;
   bool deshacer_ = false;
   std::uint64_t generacion_ = 1;
+  Sentencia version_;             // PRAGMA data_version
+  std::int64_t versionVista_ = -1;
   struct Uso {
     int abiertas = 0;
     bool exclusivo = false;
@@ -933,6 +945,17 @@ short TablaSqlite::Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>
 short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int lote) {
   if (indice < 0 || static_cast<std::size_t>(indice) >= recorridos_.size()) return kNoUsable;
   Recorrido& r = *recorridos_[static_cast<std::size_t>(indice)];
+  // A walk that must see every change (lote 1) still steps over rows read
+  // ahead, but only while nothing was committed to the database since they
+  // were read: each step answers what asking again would. A search or a
+  // first step reads one row (a search is often the only step) and leaves
+  // none ahead, so it asks the database anyway.
+  if (lote <= 1) {
+    const bool paso1 = paso == Paso::kSiguiente || paso == Paso::kAnterior;
+    if (paso1)
+      if (const short res = base_->Vigila(); res != kOk) return res;
+    lote = paso1 ? kPasosVigilados : 1;
+  }
   return DaPaso(r.adelante, r.partes, r.unico, base_->generacion(), paso, desde, fila, lote,
                 [&](Tramo t, int cuantos) -> short {
                   sqlite3_stmt* st = r.De(t).get();
@@ -945,6 +968,20 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
                   return Ejecuta(st, r.adelante.lleno + static_cast<std::size_t>(cuantos), r.adelante.filas,
                                  r.adelante.lleno);
                 });
+}
+
+short BaseSqlite::Vigila() {
+  if (!version_ && version_.Prepara(db_, "PRAGMA data_version") != SQLITE_OK) return kErrorMotor;
+  sqlite3_stmt* st = version_.get();
+  Reinicia fin{st};
+  const int rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) return Mapea(rc) == kOk ? kErrorMotor : Mapea(rc);
+  const std::int64_t v = sqlite3_column_int64(st, 0);
+  if (v != versionVista_) {
+    versionVista_ = v;
+    Cambio();
+  }
+  return kOk;
 }
 
 // ---- Opening ---------------------------------------------------------------------------------

@@ -203,6 +203,60 @@ TEST_F(SqliteMotorTest, AWalkSeesRowsAddedBehindAndAhead) {
   EXPECT_EQ(f.numReg, 3u);
 }
 
+// A walk that must see every change (lote 1) reads rows ahead, yet each step
+// answers as the database stands: what another process committed between two
+// steps -- a row added ahead, a row ahead changed or deleted -- is what the
+// next step gives, in both directions.
+TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesOtherProcessesCommitsBetweenSteps) {
+  for (const char* k : {"a", "c", "e", "g", "i"})
+    ASSERT_EQ(tabla_->Inserta(Fila1(static_cast<std::uint32_t>(k[0] - 'a' + 1), k)), kOk);
+  int idx;
+  ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
+  // Another process writes: d added, g renamed, i deleted.
+  auto otroProceso = [&](auto&& escribe) {
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+      std::shared_ptr<Base> b;
+      std::unique_ptr<Tabla> t;
+      if (AbreBaseSqlite(dir_.path(), b) != kOk || b->AbreTabla("CLIE01", {}, t) != kOk) _exit(2);
+      _exit(escribe(*t) == kOk ? 0 : 1);
+    }
+    int st = -1;
+    ASSERT_EQ(waitpid(hijo, &st, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  };
+  auto paso = [&](Paso p, Fila& f) {
+    const Fila at = f;
+    return tabla_->Navega(idx, p, &at, f, 1);
+  };
+  Fila f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kPrimera, nullptr, f, 1), kOk);
+  ASSERT_EQ(paso(Paso::kSiguiente, f), kOk);  // c: reads the rows after it
+  ASSERT_EQ(f.valores[0].bytes, "c");
+  otroProceso([](Tabla& t) { return t.Inserta(Fila1(4, "d")); });
+  ASSERT_EQ(paso(Paso::kSiguiente, f), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "d");
+  ASSERT_EQ(paso(Paso::kSiguiente, f), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "e");
+  otroProceso([](Tabla& t) { return t.Modifica(Fila1(7, "g", "nuevo")); });
+  ASSERT_EQ(paso(Paso::kSiguiente, f), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "g");
+  EXPECT_EQ(f.valores[1].bytes, "nuevo");
+  otroProceso([](Tabla& t) { return t.Elimina(9); });
+  EXPECT_EQ(paso(Paso::kSiguiente, f), kFin);
+  // Back from the last: g, e, d; then a is deleted and b added behind.
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kUltima, nullptr, f, 1), kOk);
+  ASSERT_EQ(paso(Paso::kAnterior, f), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "e");
+  otroProceso([](Tabla& t) {
+    const short r = t.Elimina(3);
+    return r != kOk ? r : t.Inserta(Fila1(2, "b"));
+  });
+  std::string resto;
+  while (paso(Paso::kAnterior, f) == kOk) resto += f.valores[0].bytes;
+  EXPECT_EQ(resto, "dba");
+}
+
 TEST_F(SqliteMotorTest, ARolledBackTransactionLeavesNothing) {
   ASSERT_EQ(base_->Comienza(), kOk);
   ASSERT_EQ(base_->Comienza(), kOk);

@@ -237,26 +237,10 @@ short VelDatBDE::LeeFila(unsigned reg) {
   return tabla_->Lee(reg, fila_);
 }
 
-void VelDatBDE::PonFilaActual(const motor::Fila& fila) {
-  actual_ = fila;
+void VelDatBDE::TomaFilaActual(motor::Fila& fila) {
+  std::swap(actual_, fila);
   hayActual_ = true;
 }
-
-namespace {
-
-// The row's values in field order (a field without column reads as its
-// empty value).
-void AFila(const motor::Fila& fila, const std::vector<int>& columnaDe, motor::Fila& out) {
-  out.numReg = fila.numReg;
-  out.valores.resize(columnaDe.size());
-  for (std::size_t i = 0; i < columnaDe.size(); ++i) {
-    const int c = columnaDe[i];
-    if (c >= 0 && static_cast<std::size_t>(c) < fila.valores.size()) out.valores[i] = fila.valores[static_cast<std::size_t>(c)];
-    else out.valores[i] = motor::Valor{};
-  }
-}
-
-}  // namespace
 
 short VelDatBDE::Lee(unsigned reg, void* buf, short) {
   if (!Restaura()) return status = 1;
@@ -300,9 +284,7 @@ short VelDatBDE::Lee(unsigned reg, void* buf, short) {
 }
 
 void VelDatBDE::RegistroDeFila(const motor::Fila& fila, void* buf) {
-  motor::Fila enCampos;
-  AFila(fila, columnaDe_, enCampos);
-  motor::FilaARegistro(campos_, enCampos, static_cast<unsigned char*>(buf), LongReg());
+  motor::FilaARegistro(campos_, fila, columnaDe_, static_cast<unsigned char*>(buf), LongReg());
 }
 
 short VelDatBDE::Esc(unsigned reg, void* buf, short) {

@@ -78,8 +78,9 @@ class VelDatBDE : public VelDat {
   std::uint64_t Apertura() const { return apertura_; }
   const std::vector<motor::CampoBDE>& Campos() const { return campos_; }
   // A row reached by an index walk: the following Lee of its record number
-  // takes it without asking the engine again.
-  void PonFilaActual(const motor::Fila& fila);
+  // takes it without asking the engine again. It takes fila's values and
+  // leaves fila with the buffers of the row it replaces.
+  void TomaFilaActual(motor::Fila& fila);
   // The last engine result.
   short UltimoResultado() const { return ultimo_; }
 

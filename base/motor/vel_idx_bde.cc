@@ -5,6 +5,7 @@
 
 #include "base/base_lib.h"
 #include "base/motor/codec.h"
+#include "base/motor/sql_comun.h"
 #include "base/motor/vel_dat_bde.h"
 
 namespace {
@@ -123,8 +124,10 @@ void VelIdxBDE::SinPosicion() {
   pasadoFin_ = false;
 }
 
-void VelIdxBDE::Posiciona(const motor::Fila& fila) {
-  pos_ = fila;
+void VelIdxBDE::Posiciona(motor::Fila& fila) {
+  // A position is the key parts and the record number (steps and searches
+  // read nothing else of it).
+  motor::CopiaPosicion(fila, partes_, pos_);
   hayPos_ = true;
   pasadoFin_ = false;
   unsigned char clave[VelFil::kMaxCve + 1] = {};
@@ -134,21 +137,21 @@ void VelIdxBDE::Posiciona(const motor::Fila& fila) {
   std::memcpy(area, clave, static_cast<std::size_t>(lon));
   area[lon] = '\0';
   PonAixx(clave, lon, fila.numReg);
-  tabla_->PonFilaActual(fila);
+  tabla_->TomaFilaActual(fila);
 }
 
 short VelIdxBDE::Busca(const char* key, unsigned& reg) {
   reg = 0;
   if (!key || !Restaura()) return 0;
   const int lon = longCve > 0 && longCve <= VelFil::kMaxCve ? longCve : 0;
-  motor::Fila clave;
-  if (motor::ClaveAFila(partes_, tabla_->Campos(), reinterpret_cast<const unsigned char*>(key), lon, clave) !=
+  clave_.numReg = 0;
+  if (motor::ClaveAFila(partes_, tabla_->Campos(), reinterpret_cast<const unsigned char*>(key), lon, clave_) !=
       motor::kOk) {
     status = 1;
     return 0;
   }
-  motor::Fila f;
-  const short r = tabla_->GetTabla()->Navega(indice_, motor::Paso::kBusca, &clave, f, Lote());
+  motor::Fila& f = llegada_;
+  const short r = tabla_->GetTabla()->Navega(indice_, motor::Paso::kBusca, &clave_, f, Lote());
   if (r == motor::kFin) {
     // Past the last row: the key searched is the current key.
     SinPosicion();
@@ -167,7 +170,7 @@ short VelIdxBDE::Busca(const char* key, unsigned& reg) {
   }
   Posiciona(f);
   status = 0;
-  reg = f.numReg;
+  reg = pos_.numReg;
   return std::memcmp(area, key, static_cast<std::size_t>(lon)) == 0 ? 1 : 0;
 }
 
@@ -193,7 +196,7 @@ short VelIdxBDE::Mueve(unsigned& reg, short dir) {
     paso = adelante ? motor::Paso::kSiguiente : motor::Paso::kAnterior;
     desde = &pos_;
   }
-  motor::Fila f;
+  motor::Fila& f = llegada_;
   const short r = tabla_->GetTabla()->Navega(indice_, paso, desde, f, Lote());
   // As the native index: after a step, status 0 at an end of the walk, 1
   // when the step failed (the walk did not end, it broke).
@@ -209,7 +212,7 @@ short VelIdxBDE::Mueve(unsigned& reg, short dir) {
   }
   Posiciona(f);
   status = 0;
-  reg = f.numReg;
+  reg = pos_.numReg;
   status = 0;
   return 1;
 }

@@ -70,8 +70,9 @@ class VelIdxBDE : public VelIdx {
   void ArmaPartes();
   // Makes the engine index usable for the table's present open.
   bool BuscaNomIdx();
-  // The position reached: current key, X_aixx, the table's current row.
-  void Posiciona(const motor::Fila& fila);
+  // The position reached: current key, X_aixx, the table's current row
+  // (which takes fila's values: fila is left with other buffers).
+  void Posiciona(motor::Fila& fila);
   void SinPosicion();
 
   VelDatBDE* tabla_;
@@ -82,6 +83,8 @@ class VelIdxBDE : public VelIdx {
   bool hayPos_ = false;         // on a row
   bool pasadoFin_ = false;      // past the last row (after a Busca that found none)
   motor::Fila pos_;             // the row at the position
+  motor::Fila llegada_;         // the row a step reached (its buffers serve every step)
+  motor::Fila clave_;           // the key searched, as a row
   motor::Fila grabada_;         // saved by GrabaStatus
   bool hayGrabada_ = false;
 };
