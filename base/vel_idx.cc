@@ -396,7 +396,11 @@ short VelIdx::Mueve(unsigned& reg, short dir) {
   const short d = next ? 1 : 0;
   StartLevels();
   if (reg == 0 || nivel < 0) {
-    if ((puedeCambiar_ && !ReadHeader()) || !StartOver(next)) {
+    const bool cabecera = !puedeCambiar_ || ReadHeader();
+    if (!cabecera || !StartOver(next)) {
+      // An empty tree ends the walk; a header or root that cannot be read
+      // fails it.
+      if (!cabecera || raiz != 0) status = 1;
       nivel = -1;
       reg = 0;
       return 0;
@@ -437,6 +441,9 @@ bool VelIdx::Step(unsigned& reg, bool next) {
     SetRef(U(X_aixx));
     return true;
   }
+  // Past the last entry the walk ends; a tree that cannot be read (a
+  // damaged node, a cycle) or never holds still fails it.
+  if (p != Paso::kFin) status = 1;
   nivel = -1;
   hayRef_ = false;
   return false;

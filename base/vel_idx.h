@@ -19,8 +19,11 @@
 //                    entry and gives its record number. With reg 0, or
 //                    without a position, it starts from the first (next) or
 //                    the last (previous) entry. False when there is none:
-//                    reg becomes 0 and the next call starts over. RetCve() is
-//                    the key reached, NUL-terminated.
+//                    reg becomes 0 and the next call starts over; status 0
+//                    at the end of the tree, 1 when the walk cannot go on
+//                    (a node that cannot be read, a cycle): a damaged index
+//                    is no end of the entries. RetCve() is the key reached,
+//                    NUL-terminated.
 //   Alta(key, reg)   adds an entry; false when a VelIdx already holds key
 //                    live, or on a failed node read or write, which leaves
 //                    the tree as it was (new nodes past it emptied). A

@@ -193,8 +193,10 @@ bool EstadGEXw::InicializaModulo(ActAcumulFn acumula) {
   // position first, so that the index is left on the first.
   unsigned reg = 0;
   ultimo_ = indice_->Mueve(reg, 0) ? reg : 0;
+  if (IndiceFallo()) return false;
   reg = 0;
   primero_ = indice_->Mueve(reg, 1) ? reg : 0;
+  if (IndiceFallo()) return false;
   actual_ = primero_;
   sigRegistro_ = &EstadGEXw::SigPosicion;
   actAcumul_ = acumula;
@@ -342,8 +344,10 @@ bool EstadGEXw::InicializaCmpvtas() {
   } else {
     unsigned reg = 0;
     ultimo_ = indice_->Mueve(reg, 0) ? reg : 0;
+    if (IndiceFallo()) return false;
     reg = 0;
     primero_ = indice_->Mueve(reg, 1) ? reg : 0;
+    if (IndiceFallo()) return false;
     if (recorrido == 1) LimitesPartidas();
     actual_ = primero_;
   }

@@ -79,7 +79,11 @@ short VelEst::SigPosicion() {
     ++actual_;
   } else {
     unsigned reg = actual_;
-    if (indice_ == nullptr || indice_->Mueve(reg, 1) == 0 || reg == 0) return 0;
+    if (indice_ == nullptr) return 0;
+    if (indice_->Mueve(reg, 1) == 0 || reg == 0) {
+      IndiceFallo();
+      return 0;
+    }
     actual_ = reg;
   }
   if (datos_->Lee(actual_, registro_.get()) != 0) {
@@ -97,6 +101,22 @@ void VelEst::FallaLectura(std::uint32_t pos, const VelFil* archivo) {
   std::snprintf(msg, sizeof msg, "No se pudo leer el registro %u de %s", pos,
                 archivo != nullptr && archivo->GetNombre() != nullptr ? archivo->GetNombre() : "");
   plat::Diag(msg);
+}
+
+void VelEst::FallaIndice() {
+  if (falla_) return;
+  falla_ = true;
+  status_ = 0;
+  char msg[kLongRuta + 80];
+  std::snprintf(msg, sizeof msg, "No se pudo recorrer el \xEDndice %s: est\xE1 da\xF1" "ado o no se puede leer",
+                indice_ != nullptr && indice_->GetNombre() != nullptr ? indice_->GetNombre() : "");
+  plat::Diag(msg);
+}
+
+bool VelEst::IndiceFallo() {
+  if (indice_ == nullptr || indice_->GetStatus() == 0) return false;
+  FallaIndice();
+  return true;
 }
 
 void VelEst::FallaSuma() {

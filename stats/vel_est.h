@@ -136,10 +136,15 @@ class VelEst {
   // back to their own).
   short SigPosicion();
   // The first failure of the walk: record pos of the file could not be read
-  // (FallaLectura) or added into the tree (FallaSuma). Status 0, the message
-  // on standard error; later failures change nothing.
+  // (FallaLectura), added into the tree (FallaSuma), or the index broke off
+  // the walk (FallaIndice: a damaged index is no end of the records). Status
+  // 0, the message on standard error; later failures change nothing.
   void FallaLectura(std::uint32_t pos, const VelFil* archivo);
   void FallaSuma();
+  void FallaIndice();
+  // Whether the last step of the index failed (and says so): a walk that
+  // merely ran off its end leaves the index's status 0.
+  bool IndiceFallo();
   bool Fallo() const { return falla_; }
 
   std::uint16_t numAcum_;
