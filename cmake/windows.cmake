@@ -78,3 +78,40 @@ function(gex_windows_tests var)
   set(GEX_LINUX_ONLY_TESTS ${GEX_LINUX_ONLY_TESTS} CACHE INTERNAL "")
   set(${var} ${out} PARENT_SCOPE)
 endfunction()
+
+# Cases of the portable test programs that are left out on Windows, each
+# group with its reason; the program runs every other case.
+set(GEX_WINDOWS_SKIP_platform_tests
+    # The Linux layer's own reading and writing of profile files: on Windows
+    # the system's profile functions hold (their blanks, lists and line ends).
+    Profile.* ProfileRegressTest.*
+    # Linux paths and permission bits.
+    Path.CurrentFolderEndsWithSeparator Path.ExactNameFirstThenUniqueCaseMatch
+    AtomicFileTest.CommitPutsTheWholeFileInPlaceWithTheTargetsMode)
+set(GEX_WINDOWS_SKIP_base_tests
+    # The fixture removes its folder while the case still has files of it
+    # open, which Windows refuses.
+    DiskFiles.* VelLstVelFilTest.EngineEntriesBecomeEngineTablesAndTheirIndexes
+    # std::filesystem::copy_file onto an existing name.
+    VelIdxRegressTest.SplitStoppedByAFailedReadOrWriteLosesNoEntry
+    # The C runtime's pow differs from glibc's in the last bit for this case.
+    Redo.RoundingEqualsTheFormulaWithPow)
+set(GEX_WINDOWS_SKIP_query_tests
+    # A path beyond the 260 characters of a Windows path.
+    ArchConfigCnsTest.DefinitionInADataFolderOf254CharactersLoads)
+set(GEX_WINDOWS_SKIP_company_tests
+    # The engine database is still open when the fixture removes its folder.
+    CompanyFolder.EngineKindWithoutItsTablesFailsToOpenAndNativeFilesStillDo)
+set(GEX_WINDOWS_SKIP_stats_tests
+    # The system's WritePrivateProfileString drops the blanks that lead a value.
+    ArchConfigEstTest.TheFilterIsWrittenAndReadWithTheDefinition SeccionFiltroEst.WrittenKeysByTable)
+set(GEX_WINDOWS_SKIP_gexquery_tests
+    # A terminal (script) and shell pipes.
+    GexqueryTest.FailuresExitNonZeroAndSayWhy GexqueryTest.TextIsUtf8OnATerminalAndTheSystemsBytesInAPipe)
+set(GEX_WINDOWS_SKIP_cross_tests
+    # The independent reader is a Perl program of the Linux side.
+    QueryRunE2E.*
+    # Linux folder names of the dictionary's relocations.
+    Dictionary.FixedFileIsNotConfigurable Dictionary.RutaMovesADataFileWithItsIndexes
+    # std::filesystem::copy_file onto an existing name.
+    ReliabilityActualizaTest.EveryFailedCallLeavesTheFileAndItsIndexInAgreement)

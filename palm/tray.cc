@@ -64,7 +64,7 @@ plat::Hwnd CreaBandeja() {
 int EjecutaGexPalm(const char* commandLine) {
   plat::SetIdlePriority();
   plat::Hwnd tray = CreaBandeja();
-  plat::TraySignals signals(tray, kTrayMessage, kComandoIniciar, kComandoSalir);
+  plat::TraySignals signals(tray, kTrayMessage, kComandoIniciar, kComandoSalir, Icono.tip);
   {
     ParamPalm param("PalmGex.cfg");
     ExportaConsultas(param, tray);

@@ -37,12 +37,7 @@ void Diag(std::string_view text) {
 }
 
 void DiscardStandardOutput() {
-#ifdef _WIN32
-  constexpr const char* kNowhere = "NUL";
-#else
-  constexpr const char* kNowhere = "/dev/null";
-#endif
-  if (!std::freopen(kNowhere, "w", stdout)) std::fclose(stdout);
+  if (!std::freopen("/dev/null", "w", stdout)) std::fclose(stdout);
 }
 
 }  // namespace plat

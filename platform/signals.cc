@@ -34,7 +34,7 @@ sigset_t TraySet() {
 }  // namespace
 
 TraySignals::TraySignals(Hwnd tray, unsigned callback_message, unsigned start_command,
-                         unsigned quit_command)
+                         unsigned quit_command, const char*)
     : tray_(tray), callback_(callback_message), start_(start_command), quit_(quit_command) {
   g_quit = 0;
   g_double_click = 0;

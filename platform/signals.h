@@ -26,7 +26,9 @@ struct MenuItem {
 class TraySignals final : public OutsideSource {
  public:
   // Installs the handlers and makes itself the outside source of messages.
-  TraySignals(Hwnd tray, unsigned callback_message, unsigned start_command, unsigned quit_command);
+  // On Windows it also shows the notification icon with that tip.
+  TraySignals(Hwnd tray, unsigned callback_message, unsigned start_command, unsigned quit_command,
+              const char* tip = nullptr);
   // Restores the previous handlers and removes itself as source.
   ~TraySignals() override;
   TraySignals(const TraySignals&) = delete;

@@ -62,6 +62,14 @@ bool MismaPosicion(const Fila& a, const Fila& b, const std::vector<int>& partes)
   return true;
 }
 
+void CopiaPosicion(const Fila& fila, const std::vector<int>& partes, Fila& pos) {
+  pos.numReg = fila.numReg;
+  if (pos.valores.size() < fila.valores.size()) pos.valores.resize(fila.valores.size());
+  for (int p : partes)
+    if (p != kParteNumReg && static_cast<std::size_t>(p) < fila.valores.size())
+      pos.valores[static_cast<std::size_t>(p)] = fila.valores[static_cast<std::size_t>(p)];
+}
+
 SentenciasRecorrido SqlRecorrido(const std::string& sel, const DefTabla& def, const std::vector<int>& partes,
                                  bool unico, char marca) {
   const std::string m(1, marca);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/motor/motor.h"
@@ -25,6 +26,9 @@ bool LeePartes(std::string_view texto, std::vector<int>& partes);
 // Whether two rows stand at the same place of an index over partes (their
 // key parts and record numbers are equal).
 bool MismaPosicion(const Fila& a, const Fila& b, const std::vector<int>& partes);
+// The place of fila in an index over partes (its key parts and record
+// number) into pos; pos's other values are left as they are.
+void CopiaPosicion(const Fila& fila, const std::vector<int>& partes, Fila& pos);
 
 // The statements of a walk over an index. Parameters: the key parts from 1;
 // sigIgual/antIgual then NUM_REG, then the row count; the others then the
@@ -45,11 +49,13 @@ inline bool ConClave(Tramo t) { return t != Tramo::kPrimera && t != Tramo::kUlti
 inline bool ConNumero(Tramo t) { return t == Tramo::kSigIgual || t == Tramo::kAntIgual; }
 
 // The rows a walk fetched ahead (lote > 1), and what they follow. The rows'
-// buffers are kept from batch to batch: lleno counts the valid ones.
+// buffers are kept from batch to batch (a row served goes to the caller,
+// which leaves its own buffers in its place): lleno counts the valid ones.
 struct Adelante {
   std::vector<Fila> filas;
   std::size_t lleno = 0;
   std::size_t usado = 0;
+  Fila servida;  // the place of the last row served (key parts, record number)
   bool haciaAdelante = true;
   std::uint64_t generacion = 0;  // of the database's writes when fetched
 };
@@ -67,8 +73,9 @@ short DaPaso(Adelante& a, const std::vector<int>& partes, bool unico, std::uint6
   const bool adelante = paso != Paso::kAnterior && paso != Paso::kUltima;
   if ((paso == Paso::kSiguiente || paso == Paso::kAnterior) && desde && a.usado < a.lleno &&
       a.haciaAdelante == adelante && a.generacion == generacion && a.usado > 0 &&
-      MismaPosicion(a.filas[a.usado - 1], *desde, partes)) {
-    fila = a.filas[a.usado++];
+      MismaPosicion(a.servida, *desde, partes)) {
+    CopiaPosicion(a.filas[a.usado], partes, a.servida);
+    std::swap(fila, a.filas[a.usado++]);
     return kOk;
   }
   a.lleno = 0;
@@ -102,7 +109,8 @@ short DaPaso(Adelante& a, const std::vector<int>& partes, bool unico, std::uint6
   a.haciaAdelante = adelante;
   a.generacion = generacion;
   a.usado = 1;
-  fila = a.filas[0];
+  CopiaPosicion(a.filas[0], partes, a.servida);
+  std::swap(fila, a.filas[0]);
   return kOk;
 }
 

@@ -109,25 +109,29 @@ short Liga(sqlite3_stmt* st, int i, const Columna& c, const Valor& v) {
   return rc == SQLITE_OK ? kOk : Mapea(rc);
 }
 
-// Reads result column i of st as a value of column c.
+// Reads result column i of st as a value of column c. The column is taken
+// once as a value and read with the value functions: the connection is used
+// by one thread (it is opened without mutexes), so the value stays valid
+// while the statement stands on the row.
 short Toma(sqlite3_stmt* st, int i, const Columna& c, Valor& v) {
-  const int t = sqlite3_column_type(st, i);
+  sqlite3_value* m = sqlite3_column_value(st, i);
+  const int t = sqlite3_value_type(m);
   switch (c.tipo) {
     case TipoColumna::kTexto:
     case TipoColumna::kMemo: {
-      const void* p = sqlite3_column_blob(st, i);
-      const int n = sqlite3_column_bytes(st, i);
+      const void* p = sqlite3_value_blob(m);
+      const int n = sqlite3_value_bytes(m);
       if (t == SQLITE_NULL || n < 0 || static_cast<unsigned>(n) > c.longitud) return kValorInvalido;
       v.bytes.assign(static_cast<const char*>(p ? p : ""), static_cast<std::size_t>(n));
       return kOk;
     }
     case TipoColumna::kReal:
       if (t != SQLITE_FLOAT && t != SQLITE_INTEGER) return kValorInvalido;
-      v.real = sqlite3_column_double(st, i);
+      v.real = sqlite3_value_double(m);
       return kOk;
     default:
       if (t != SQLITE_INTEGER) return kValorInvalido;
-      v.entero = sqlite3_column_int64(st, i);
+      v.entero = sqlite3_value_int64(m);
       return kOk;
   }
 }
@@ -944,10 +948,13 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
   // A walk that must see every change (lote 1) still steps over rows read
   // ahead, but only while nothing was committed to the database since they
   // were read: each step answers what asking again would. A search or a
-  // first step reads one row (a search is often the only step).
+  // first step reads one row (a search is often the only step) and leaves
+  // none ahead, so it asks the database anyway.
   if (lote <= 1) {
-    if (const short res = base_->Vigila(); res != kOk) return res;
-    lote = paso == Paso::kSiguiente || paso == Paso::kAnterior ? kPasosVigilados : 1;
+    const bool paso1 = paso == Paso::kSiguiente || paso == Paso::kAnterior;
+    if (paso1)
+      if (const short res = base_->Vigila(); res != kOk) return res;
+    lote = paso1 ? kPasosVigilados : 1;
   }
   return DaPaso(r.adelante, r.partes, r.unico, base_->generacion(), paso, desde, fila, lote,
                 [&](Tramo t, int cuantos) -> short {

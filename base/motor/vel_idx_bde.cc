@@ -5,6 +5,7 @@
 
 #include "base/base_lib.h"
 #include "base/motor/codec.h"
+#include "base/motor/sql_comun.h"
 #include "base/motor/vel_dat_bde.h"
 
 namespace {
@@ -126,11 +127,7 @@ void VelIdxBDE::SinPosicion() {
 void VelIdxBDE::Posiciona(motor::Fila& fila) {
   // A position is the key parts and the record number (steps and searches
   // read nothing else of it).
-  pos_.numReg = fila.numReg;
-  pos_.valores.resize(fila.valores.size());
-  for (int p : partes_)
-    if (p != motor::kParteNumReg && static_cast<std::size_t>(p) < fila.valores.size())
-      pos_.valores[static_cast<std::size_t>(p)] = fila.valores[static_cast<std::size_t>(p)];
+  motor::CopiaPosicion(fila, partes_, pos_);
   hayPos_ = true;
   pasadoFin_ = false;
   unsigned char clave[VelFil::kMaxCve + 1] = {};
