@@ -37,6 +37,7 @@ class FallasDelMotor : public testing::Test {
     fallas_ = std::make_unique<motor::MotorConFallas>(*propio_);
     BaseLib::PonMotorBDE(fallas_.get());
     std::snprintf(subdir_, sizeof subdir_, "%s/e/datos/", dir_.path().c_str());
+    anterior_ = BaseLib::subdir;
     BaseLib::subdir = subdir_;
     std::snprintf(BaseLib::SubdirExe, sizeof BaseLib::SubdirExe, "%s/e/", dir_.path().c_str());
     std::snprintf(BaseLib::ArchIni, sizeof BaseLib::ArchIni, "GEXWIN.INI");
@@ -54,6 +55,8 @@ class FallasDelMotor : public testing::Test {
     delete lista_;
     BaseLib::UnLoadFileDescription();
     BaseLib::PonMotorBDE(nullptr);
+    // The folder text is the fixture's: the next test must not find it.
+    BaseLib::subdir = anterior_;
   }
   std::uint32_t Ultimo() {
     std::vector<char> ctl(static_cast<std::size_t>(dat_->LongReg()));
@@ -69,6 +72,7 @@ class FallasDelMotor : public testing::Test {
 
   TestDir dir_;
   char subdir_[kLongSubdir] = {};
+  char* anterior_ = nullptr;
   std::unique_ptr<VelApp> app_;
   std::unique_ptr<motor::Motor> propio_;
   std::unique_ptr<motor::MotorConFallas> fallas_;
