@@ -102,7 +102,7 @@ TEST_F(ReliabilityEngineTest, EveryFailedEngineCallDuringAdditionsLeavesTheTable
   } clases[] = {
       {motor::Operacion::kLectura, "lectura", motor::kErrorMotor},
       {motor::Operacion::kEscritura, "escritura", motor::kDiscoLleno},
-      {motor::Operacion::kTransaccion, "transacci\xF3n", motor::kDiscoLleno},
+      {motor::Operacion::kTransaccion, "transacci\xC3\xB3n", motor::kDiscoLleno},
       {motor::Operacion::kBloqueo, "bloqueo", motor::kErrorMotor},
   };
   for (const Clase& c : clases) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The same company exported on Linux and on Windows (under Wine) gives the
 # same databases, byte for byte.
-#   tests/windows/e2e.sh <linux build> <windows build> [scale] [seed]
+#   tests/windows/e2e.sh <linux build> <windows build> [scale] [seed] [paradox|dbase]
+# The last argument keeps the company's files as engine tables of that kind
+# (SQLite: the system's library on Linux, the amalgamation on Windows).
 # Each side generates the company with its own gexgen (the two data folders
 # must be equal too), imports the registry file gexgen wrote (on Windows into
 # the real Wine registry, with regedit) and runs gexpalm. Then the databases
@@ -13,6 +15,7 @@ linux=$(cd "${1:?falta la carpeta de la construcción de Linux}" && pwd)/bin
 windows=$(cd "${2:?falta la carpeta de la construcción de Windows}" && pwd)/bin
 scale=${3:-1}
 seed=${4:-1}
+tipo=${5:-}
 for p in "$linux/gexgen" "$linux/gexpalm" "$windows/gexgen.exe" "$windows/gexpalm.exe"; do
   [ -e "$p" ] || { echo "e2e: falta $p" >&2; exit 1; }
 done
@@ -24,20 +27,21 @@ export WINEPREFIX="$work/wine" WINEDEBUG=-all
 wine wineboot -i >/dev/null 2>&1 || true
 
 # Linux.
-(cd "$work" && "$linux/gexgen" --out linux --scale "$scale" --seed "$seed" >/dev/null)
+(cd "$work" && "$linux/gexgen" --out linux --scale "$scale" --seed "$seed" ${tipo:+--tipo "$tipo"} >/dev/null)
 (cd "$work/linux" && GEX_REGISTRY="$PWD/registry.reg" "$linux/gexpalm" 0 2>"$work/linux.err") ||
   { cat "$work/linux.err" >&2; echo "e2e: gexpalm de Linux falló" >&2; exit 1; }
 
 # Windows.
-(cd "$work" && wine "$windows/gexgen.exe" --out windows --scale "$scale" --seed "$seed" >/dev/null)
+(cd "$work" && wine "$windows/gexgen.exe" --out windows --scale "$scale" --seed "$seed" ${tipo:+--tipo "$tipo"} >/dev/null)
 (cd "$work/windows" && wine regedit /S registry.reg)
 (cd "$work/windows" && wine "$windows/gexpalm.exe" 0 2>"$work/windows.err") ||
   { cat "$work/windows.err" >&2; echo "e2e: gexpalm.exe falló" >&2; exit 1; }
 
 fails=0
-# The generated data folders are the same bytes (names aside).
-if ! diff -r <(cd "$work/linux/datos" && find . -type f | sort | xargs md5sum) \
-             <(cd "$work/windows/datos" && find . -type f | sort | xargs md5sum) >/dev/null; then
+# The generated data folders are the same bytes (names aside; an engine
+# database's header names the SQLite version that wrote it).
+sums() { (cd "$1" && find . -type f ! -name gexdb.sqlite | sort | xargs md5sum); }
+if ! diff <(sums "$work/linux/datos") <(sums "$work/windows/datos") >/dev/null; then
   echo "e2e: las carpetas de datos generadas difieren" >&2
   fails=1
 fi
