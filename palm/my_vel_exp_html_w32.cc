@@ -220,6 +220,21 @@ void MyVelExpHtmlW32::Entrega() {
   }
 }
 
+namespace {
+
+// The last record number of a data file (the first 32-bit number of its
+// control record), or otro when the record cannot be read or holds 0.
+std::uint32_t RegistrosDelArchivo(VelFil* datos, std::uint32_t otro) {
+  const int lon = datos->LongReg() > kLonCabecera ? datos->LongReg() : kLonCabecera;
+  std::unique_ptr<char[]> cabecera(new (std::nothrow) char[static_cast<std::size_t>(lon)]());
+  if (cabecera == nullptr || datos->Lee(0, cabecera.get()) != 0) return otro;
+  std::uint32_t ultimo = 0;
+  std::memcpy(&ultimo, cabecera.get(), sizeof ultimo);
+  return ultimo != 0 ? ultimo : otro;
+}
+
+}  // namespace
+
 short MyVelExpHtmlW32::ExpExportacion(char**) {
   if (AsignaMem() != 1) {
     std::fprintf(out_, "Exportaci\xF3n de archivos %s ", " Error al crear el archivo destino");
@@ -227,13 +242,7 @@ short MyVelExpHtmlW32::ExpExportacion(char**) {
   }
   std::uint32_t total = 1;
   if (datos_ != nullptr) {
-    const int lon = datos_->LongReg() > kLonCabecera ? datos_->LongReg() : kLonCabecera;
-    std::unique_ptr<char[]> cabecera(new (std::nothrow) char[static_cast<std::size_t>(lon)]());
-    if (cabecera != nullptr && datos_->Lee(0, cabecera.get()) == 0) {
-      std::uint32_t ultimo = 0;
-      std::memcpy(&ultimo, cabecera.get(), sizeof ultimo);
-      if (ultimo != 0) total = ultimo;
-    }
+    total = RegistrosDelArchivo(datos_, total);
   } else if (lista_ != nullptr) {
     total = lista_->Cuenta();
   }
@@ -264,7 +273,11 @@ short MyVelExpHtmlW32::ExpExportacion(char**) {
   if (lineas && Inicia() == 1) {
     const std::uint32_t limite = LimiteFilas();
     plat::Msg msg;
-    while (numLineas_ < total && numLineas_ < limite && Continua && !pdb_->RowLimitReached()) {
+    while (numLineas_ < limite && Continua && !pdb_->RowLimitReached()) {
+      // Other workstations may add records while the walk goes: rows that
+      // reach the count read at the start look at the file's count again.
+      if (numLineas_ >= total && (datos_ == nullptr || (total = RegistrosDelArchivo(datos_, total)) <= numLineas_))
+        break;
       if (SigRegistro() != 1) break;
       ExpExporta(regBuf_.get(), act_);
       plat::PeekMessage(&msg, Bandeja, kTrayMessage, kTrayMessage, plat::PM_NOREMOVE | plat::PM_NOYIELD);
