@@ -39,8 +39,10 @@ wine wineboot -i >/dev/null 2>&1 || true
 
 fails=0
 # The generated data folders are the same bytes (names aside; an engine
-# database's header names the SQLite version that wrote it).
-sums() { (cd "$1" && find . -type f ! -name gexdb.sqlite | sort | xargs md5sum); }
+# database's header names the SQLite version that wrote it, and its write-ahead
+# log and shared-memory index are SQLite's working files, which the Windows
+# build may leave behind empty).
+sums() { (cd "$1" && find . -type f ! -name 'gexdb.sqlite' ! -name 'gexdb.sqlite-wal' ! -name 'gexdb.sqlite-shm' | sort | xargs md5sum); }
 if ! diff <(sums "$work/linux/datos") <(sums "$work/windows/datos") >/dev/null; then
   echo "e2e: las carpetas de datos generadas difieren" >&2
   fails=1
