@@ -36,8 +36,10 @@ void StandIn(VelApp*, const char* nombre, std::int16_t) {
   const size_t n = strnlen(nombre, 50);
   if (n == 0 || n > 19 || !EsArchConsulta(nombre)) __builtin_trap();
   if (strnlen(Usuario, kUsuarioSize) >= kUsuarioSize) __builtin_trap();
-  // A name with wildcards runs when some file matches it.
-  if (!std::strpbrk(nombre, "*?") && !plat::Exists(std::string(DirDatos) + nombre)) __builtin_trap();
+  // A path with wildcards (in the name or in DirDatos) runs when some file
+  // matches it.
+  const std::string ruta = std::string(DirDatos) + nombre;
+  if (!std::strpbrk(ruta.c_str(), "*?") && !plat::Exists(ruta)) __builtin_trap();
 }
 
 long TrayProc(plat::Hwnd, unsigned, std::uintptr_t, std::intptr_t) { return 1; }
