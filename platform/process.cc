@@ -3,6 +3,8 @@
 
 #include <spawn.h>
 
+#include <filesystem>
+
 extern char** environ;
 
 namespace plat {
@@ -17,6 +19,11 @@ pid_t StartProgram(const std::string& path) {
   const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : 0;
+}
+
+std::string ThisProgram() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec).string();
 }
 
 }  // namespace plat

@@ -13,4 +13,7 @@ namespace plat {
 // The started process, or 0 when it could not be started.
 pid_t StartProgram(const std::string& path);
 
+// The system path of the running program ("" when the system does not say).
+std::string ThisProgram();
+
 }  // namespace plat

@@ -18,4 +18,10 @@ pid_t StartProgram(const std::string& path) {
   return static_cast<pid_t>(pi.dwProcessId);
 }
 
+std::string ThisProgram() {
+  char path[MAX_PATH + 1];
+  const DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
+  return n > 0 && n < sizeof path ? std::string(path, n) : std::string();
+}
+
 }  // namespace plat
