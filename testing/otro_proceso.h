@@ -38,15 +38,18 @@ inline constexpr int kPlazoSegundos = 60;
 // What a role and the test that started it share: the folder of the markers.
 class Papel {
  public:
-  explicit Papel(std::string carpeta) : carpeta_(std::move(carpeta)) {}
+  explicit Papel(std::string carpeta, std::string argumento = "")
+      : carpeta_(std::move(carpeta)), argumento_(std::move(argumento)) {}
   // Leaves the marker name for the other side.
   void Avisa(const std::string& nombre, const std::string& texto = "") const {
     plat::ReplaceFile(Marca(nombre), texto);
   }
+  // Whether the other side has left the marker.
+  bool Esta(const std::string& nombre) const { return std::filesystem::exists(Marca(nombre)); }
   // Waits for the other side's marker: false after the time allowed.
   bool Aguarda(const std::string& nombre) const {
     const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(kPlazoSegundos);
-    while (!std::filesystem::exists(Marca(nombre))) {
+    while (!Esta(nombre)) {
       if (std::chrono::steady_clock::now() > hasta) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -58,14 +61,23 @@ class Papel {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   const std::string& Carpeta() const { return carpeta_; }
+  // What the test gave this process besides the role (one of several
+  // processes of the same role tells itself apart by it).
+  const std::string& Argumento() const { return argumento_; }
+  // The marker of the role's end.
+  static std::string MarcaFin(const std::string& papel, const std::string& argumento) {
+    return "fin." + papel + "." + argumento;
+  }
 
  private:
   std::string Marca(const std::string& nombre) const { return carpeta_ + "/" + nombre + ".marca"; }
   std::string carpeta_;
+  std::string argumento_;
 };
 
 inline constexpr const char* kVariablePapel = "GEX_PRUEBA_PAPEL";
 inline constexpr const char* kVariableCarpeta = "GEX_PRUEBA_CARPETA";
+inline constexpr const char* kVariableArgumento = "GEX_PRUEBA_ARGUMENTO";
 
 // Runs the role and ends the process when this program was started for it
 // (its name in GEX_PRUEBA_PAPEL); otherwise does nothing. Called from the
@@ -74,21 +86,25 @@ inline bool RegistraPapel(const char* nombre, const std::function<int(const Pape
   const char* pedido = std::getenv(kVariablePapel);
   const char* carpeta = std::getenv(kVariableCarpeta);
   if (!pedido || !carpeta || std::string(pedido) != nombre) return true;
-  Papel p(carpeta);
+  const char* argumento = std::getenv(kVariableArgumento);
+  Papel p(carpeta, argumento ? argumento : "");
   const int respuesta = papel(p);
-  p.Avisa(std::string("fin.") + nombre, std::to_string(respuesta));
+  p.Avisa(Papel::MarcaFin(nombre, p.Argumento()), std::to_string(respuesta));
   std::_Exit(0);
 }
 
 // This program started again for role papel, with carpeta for the markers.
 class OtroProceso {
  public:
-  OtroProceso(const std::string& papel, const std::string& carpeta) : nombre_(papel), papel_(carpeta) {
+  OtroProceso(const std::string& papel, const std::string& carpeta, const std::string& argumento = "")
+      : fin_(Papel::MarcaFin(papel, argumento)), papel_(carpeta, argumento) {
     setenv(kVariablePapel, papel.c_str(), 1);
     setenv(kVariableCarpeta, carpeta.c_str(), 1);
+    setenv(kVariableArgumento, argumento.c_str(), 1);
     pid_ = plat::StartProgram(plat::ThisProgram());
     unsetenv(kVariablePapel);
     unsetenv(kVariableCarpeta);
+    unsetenv(kVariableArgumento);
   }
   ~OtroProceso() { Fin(); }
   OtroProceso(const OtroProceso&) = delete;
@@ -103,9 +119,9 @@ class OtroProceso {
   // in the time allowed.
   int Fin() {
     if (pid_ == 0) return -1;
-    if (!fin_) {
-      fin_ = true;
-      respuesta_ = papel_.Aguarda("fin." + nombre_) ? std::atoi(papel_.Lee("fin." + nombre_).c_str()) : -1;
+    if (!terminado_) {
+      terminado_ = true;
+      respuesta_ = papel_.Aguarda(fin_) ? std::atoi(papel_.Lee(fin_).c_str()) : -1;
 #ifndef _WIN32
       ::waitpid(pid_, nullptr, 0);
 #endif
@@ -114,9 +130,9 @@ class OtroProceso {
   }
 
  private:
-  std::string nombre_;
+  std::string fin_;
   Papel papel_;
   pid_t pid_ = 0;
-  bool fin_ = false;
+  bool terminado_ = false;
   int respuesta_ = -1;
 };
