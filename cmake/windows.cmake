@@ -59,6 +59,35 @@ target_compile_options(gexsqlite3 PRIVATE -w)
 target_compile_definitions(gexsqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION)
 add_library(SQLite::SQLite3 ALIAS gexsqlite3)
 
+# gex_windows_resources(<targets...>): the raw-data resources of resources/
+# (the same ids the Linux programs compile in) and the tray icon, compiled
+# with windres into the resource section of each program. A small program of
+# the build machine writes them out as files, with the script that names them
+# (cmake/resource_script.cc).
+enable_language(RC)
+find_program(GEX_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+function(gex_windows_resources)
+  set(out ${CMAKE_BINARY_DIR}/_resources)
+  file(GLOB parts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.cc)
+  list(FILTER parts EXCLUDE REGEX "(_test|/program_resources)\\.cc$")
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.h)
+  set(script ${CMAKE_SOURCE_DIR}/cmake/resource_script.cc)
+  set(icon ${CMAKE_SOURCE_DIR}/platform/win32/gexpalm.ico)
+  add_custom_command(OUTPUT ${out}/gexpalm.rc
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+    COMMAND ${GEX_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${parts} ${script} -o ${out}/resource_script
+    COMMAND ${out}/resource_script ${out} ${icon}
+    DEPENDS ${parts} ${headers} ${CMAKE_SOURCE_DIR}/platform/resources.h ${script} ${icon}
+    COMMENT "Recursos de los programas de Windows" VERBATIM)
+  add_custom_target(gex_windows_rc DEPENDS ${out}/gexpalm.rc)
+  foreach(t ${ARGN})
+    if(TARGET ${t})
+      target_sources(${t} PRIVATE ${out}/gexpalm.rc)
+      add_dependencies(${t} gex_windows_rc)
+    endif()
+  endforeach()
+endfunction()
+
 # gex_windows_tests(<var> <files...>): the test files that also run on
 # Windows. A test of a Linux-only facility is known by what it includes: the
 # process start and wait of POSIX (fork, posix_spawn, waitpid), signals,
