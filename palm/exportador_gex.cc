@@ -55,6 +55,10 @@ CaminoGex::CaminoGex(const VarCns* cns, const VarEstad* vars) {
     modoRecorrido_ = kPorNombre;
 }
 
+void CaminoGex::NotaIlegible(const VelFil& archivo, unsigned reg) {
+  NotaDano(plat::SysPath(archivo.GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " + std::to_string(reg));
+}
+
 template <class Base>
 ExportadorGex<Base>::ExportadorGex(VelApp* app, VarCns* cns, VarEstad* vars, const char* nombre,
                                    DatosExpor* datos)
@@ -201,8 +205,7 @@ short ExportadorGex<Base>::SigRegistro() {
     this->posBuf_ = 0;
     r = 1;
   } else if (r == 0 && this->posBuf_ == 0) {
-    NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
-             std::to_string(this->act_));
+    NotaIlegible(*this->datos_, this->act_);
   }
   return r;
 }
@@ -215,8 +218,7 @@ short ExportadorGex<Base>::ExpFiltro(unsigned pos) {
         datLista_->LongReg() > kLonRegistro)
       return 0;
     if (datLista_->Lee(lista_->RegActual(), buf) != 0) {
-      NotaDano(plat::SysPath(datLista_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
-               std::to_string(lista_->RegActual()));
+      NotaIlegible(*datLista_, lista_->RegActual());
       return 0;
     }
   } else if (pos != this->posBuf_ || this->datos_ == nullptr) {
@@ -230,8 +232,7 @@ short ExportadorGex<Base>::ExpFiltro(unsigned pos) {
       return 0;
     }
     if (this->datos_->Lee(pos, buf) != 0) {
-      NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
-               std::to_string(pos));
+      NotaIlegible(*this->datos_, pos);
       return 0;
     }
     this->posBuf_ = pos;

@@ -48,6 +48,8 @@ class CaminoGex {
   void NotaDano(std::string texto) {
     if (dano_.empty()) dano_ = std::move(texto);
   }
+  // The damage of a record of archivo that could not be read.
+  void NotaIlegible(const VelFil& archivo, unsigned reg);
 
  protected:
   // kPorNombre for customers, suppliers and inventory whose filter has a

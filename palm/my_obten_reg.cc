@@ -84,8 +84,7 @@ void MyObtenReg::LeeLigado(short idx, short dat, const char* llave, int limpia) 
     } else if (datos->Lee(reg, buf) == 0) {
       return;
     } else if (camino_ != nullptr) {
-      camino_->NotaDano(plat::SysPath(datos->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
-                        std::to_string(reg));
+      camino_->NotaIlegible(*datos, reg);
     }
   }
   std::memset(buf, 0, static_cast<std::size_t>(limpia));
