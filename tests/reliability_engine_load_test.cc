@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -50,6 +51,7 @@ struct Almacen {
   const char* nombre;
   const char* tipo;  // gexgen's --tipo: "" native, "paradox", "EMPRESA" (the server alias)
 };
+void PrintTo(const Almacen& a, std::ostream* os) { *os << a.nombre; }
 const Almacen kAlmacenes[] = {{"Nativo", ""}, {"Sqlite", "paradox"}, {"Postgresql", "EMPRESA"}};
 
 // A process that ended, with what it used.
