@@ -360,6 +360,12 @@ long FileReadAt(int handle, std::int64_t offset, void* buf, std::size_t n, FileC
   return ReadAt(e, offset, buf, n, cause);
 }
 
+bool FileSameAt(int handle, std::int64_t offset, const void* expected, std::size_t n) {
+  Entry* e = Find(handle);
+  // A test that replaces the read sees every read: nothing is taken unread.
+  return e && e->canRead && Sys().pread == RealSys().pread && e->map.Same(e->fd, offset, expected, n);
+}
+
 long FileWriteAt(int handle, std::int64_t offset, const void* buf, std::size_t n, FileCause* cause) {
   SetCause(cause, FileCause::kNone);
   Entry* e = Find(handle);
