@@ -116,6 +116,19 @@ bool VelIdx::ReadHeader() {
   return true;
 }
 
+bool VelIdx::HeaderCurrent() const {
+  if (!Red || escribiendo_ || vistoWrites_ != g_writes || seqAhora_ == kSinSecuencia || seqAhora_ != seq_)
+    return false;
+  // A peer that does not keep the sequence changes the last node or the root
+  // without it: those bytes (and the marker after them) must be as they were.
+  unsigned char h[10];
+  PutU32le(h, ultimo);
+  PutU32le(h + 4, raiz);
+  h[8] = uint8_t(idx::kMarker & 0xFF);
+  h[9] = uint8_t(idx::kMarker >> 8);
+  return plat::FileSameAt(handle, 0, h, sizeof h);
+}
+
 inline bool VelIdx::NodeInTree(uint32_t n) {
   if (n > ultimo && Stale() && !ReadHeader()) return false;  // someone else grew the tree
   return n != 0 && n <= ultimo;
@@ -128,8 +141,12 @@ bool VelIdx::ReadWhole(uint32_t n, unsigned char* buf, uint64_t* seq) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point since{};
   for (int t = 0;; ++t) {
-    uint64_t before = 0, after = 0;
-    if (!ReadSeq(&before) || Lee(n, buf) != 0 || !ReadSeq(&after)) return false;
+    // The first attempt starts from the last reading of the sequence: when
+    // the reading after the node is still that one, no writer began between
+    // the two (the sequence only grows).
+    uint64_t before = seqVisto_, after = 0;
+    if ((t > 0 || before == kSinSecuencia) && !ReadSeq(&before)) return false;
+    if (Lee(n, buf) != 0 || !ReadSeq(&after)) return false;
     if (before == after && before % 2 == 0) {
       if (seq) *seq = before;
       return true;
@@ -152,6 +169,7 @@ bool VelIdx::ReadSeq(uint64_t* seq) {
   if (plat::FileReadAt(handle, idx::kSeqOffset, b, sizeof b, &cause) != 8) return false;
   std::atomic_thread_fence(std::memory_order_acquire);
   *seq = GetU64le(b);
+  seqVisto_ = *seq % 2 == 0 ? *seq : kSinSecuencia;
   return true;
 }
 
@@ -387,7 +405,7 @@ short VelIdx::Busca(const char* key, unsigned& reg) {
   unsigned char cve[idx::kMaxKeyLen];
   std::memcpy(cve, key, static_cast<size_t>(k));
   StartLevels();
-  if (puedeCambiar_ && !ReadHeader()) {
+  if (puedeCambiar_ && !HeaderCurrent() && !ReadHeader()) {
     nivel = -1;
     return 0;
   }
