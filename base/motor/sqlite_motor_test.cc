@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/tabla_motor.h"
 #include "testing/test_dir.h"
 
 namespace motor {
@@ -43,24 +44,7 @@ class SqliteMotorTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(AbreBaseSqlite(dir_.path(), base_), kOk);
-    const DefIndice porClave{{0}, false};
-    ASSERT_EQ(base_->CreaTabla(Clientes(), std::span(&porClave, 1)), kOk);
-    ASSERT_EQ(base_->AbreTabla("CLIE01", {}, tabla_), kOk);
-  }
-  // The walk of the key index in one direction: record numbers.
-  std::vector<std::uint32_t> Walk(bool forward, int lote = 1) {
-    int idx;
-    EXPECT_EQ(tabla_->UsaIndice({0}, idx), kOk);
-    std::vector<std::uint32_t> out;
-    Fila f;
-    short r = tabla_->Navega(idx, forward ? Paso::kPrimera : Paso::kUltima, nullptr, f, lote);
-    while (r == kOk) {
-      out.push_back(f.numReg);
-      const Fila at = f;
-      r = tabla_->Navega(idx, forward ? Paso::kSiguiente : Paso::kAnterior, &at, f, lote);
-    }
-    EXPECT_EQ(r, forward ? kFin : kInicio);
-    return out;
+    CreaYAbre(*base_, Clientes(), tabla_);
   }
   TestDir dir_;
   std::shared_ptr<Base> base_;
@@ -161,8 +145,8 @@ TEST_F(SqliteMotorTest, WalksFollowByteOrderAndDuplicatesNewestFirst) {
   for (const auto& [n, k] : rows) ASSERT_EQ(tabla_->Inserta(Fila1(n, k)), kOk);
   const std::vector<std::uint32_t> forward = {5, 3, 7, 6, 4, 1, 2};
   for (int lote : {1, 3, 100}) {
-    EXPECT_EQ(Walk(true, lote), forward) << lote;
-    EXPECT_EQ(Walk(false, lote), std::vector<std::uint32_t>(forward.rbegin(), forward.rend())) << lote;
+    EXPECT_EQ(Recorre(*tabla_, true, lote), forward) << lote;
+    EXPECT_EQ(Recorre(*tabla_, false, lote), std::vector<std::uint32_t>(forward.rbegin(), forward.rend())) << lote;
   }
 }
 
