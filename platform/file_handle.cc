@@ -158,8 +158,7 @@ long FileReadAt(int handle, std::int64_t offset, void* buf, std::size_t n, FileC
 
 bool FileSameAt(int handle, std::int64_t offset, const void* expected, std::size_t n) {
   Entry* e = Find(handle);
-  // A test that replaces the read sees every read: nothing is taken unread.
-  return e && e->canRead && Sys().pread == RealSys().pread && e->map.Same(e->fd, offset, expected, n);
+  return e && e->canRead && native::SameMapped(Slot(e), e->file, offset, expected, n);
 }
 
 long FileWriteAt(int handle, std::int64_t offset, const void* buf, std::size_t n, FileCause* cause) {
