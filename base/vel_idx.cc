@@ -405,13 +405,19 @@ short VelIdx::Busca(const char* key, unsigned& reg) {
   unsigned char cve[idx::kMaxKeyLen];
   std::memcpy(cve, key, static_cast<size_t>(k));
   StartLevels();
+  // A search that cannot be made is no missing key: status 1.
   if (puedeCambiar_ && !HeaderCurrent() && !ReadHeader()) {
     nivel = -1;
+    status = 1;
     return 0;
   }
   pasos_ = 0;
   const int r = Search(cve, reg);
-  if (r < 0) return 0;
+  if (r < 0) {
+    status = 1;
+    return 0;
+  }
+  status = 0;
   SetCurrentKey(cve, k);
   PutU32le(U(X_aixx) + k, reg);
   GrabaStatus();

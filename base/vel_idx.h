@@ -15,6 +15,9 @@
 //                    (past the end when reg is 0). RetCve() is then the key
 //                    searched for, or the key reached when the entry found
 //                    was a deleted one and the search moved on to a live one.
+//                    Status 0 when it answered; 1 when the search could not
+//                    be made (a node that cannot be read, a damaged tree):
+//                    a damaged index is no missing key.
 //   Mueve(reg, dir)  moves to the next (dir != 0) or previous (dir 0) live
 //                    entry and gives its record number. With reg 0, or
 //                    without a position, it starts from the first (next) or

@@ -192,7 +192,6 @@ class TablaSqlite final : public Tabla {
   short LigaFila(sqlite3_stmt* st, int primero, const Fila& fila) const;
   // Binds the key parts of desde from parameter primero; answers the next.
   short LigaClave(sqlite3_stmt* st, int& i, const Recorrido& r, const Fila& desde) const;
-  // Runs st and appends up to lote rows to out.
   // Runs st and puts up to lote rows into out from out[n] on (n counts them).
   short Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>& out, std::size_t& n) const;
   void Cambio();
