@@ -89,16 +89,48 @@ function(gex_windows_resources)
 endfunction()
 
 # gex_windows_tests(<var> <files...>): the test files that also run on
-# Windows. A test of a Linux-only facility is known by what it includes: the
-# process start and wait of POSIX (fork, posix_spawn, waitpid), signals,
-# memory mappings, resource limits, the PostgreSQL test servers, or the
-# test helpers built on them; those run on Linux only.
+# Windows. A test of a Linux-only facility is known by what it includes,
+# itself or through the project's headers it includes: the process start and
+# wait of POSIX (fork, posix_spawn, waitpid), signals, memory mappings,
+# resource limits, the PostgreSQL test servers, or the Linux system-call
+# table; those run on Linux only.
+set(GEX_LINUX_ONLY_INCLUDES "#include <(sys/wait|spawn|sys/mman|sys/resource|glob|signal|pwd)\\.h>|#include \"(testing/(programa|compania_generada|servidor_pg|sin_privilegios)|tests/queryrun_fixture|platform/file_sys)\\.h\"")
+function(gex_linux_only file result)
+  get_property(known GLOBAL PROPERTY gex_linux_only_${file} SET)
+  if(known)
+    get_property(r GLOBAL PROPERTY gex_linux_only_${file})
+    set(${result} ${r} PARENT_SCOPE)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY gex_linux_only_${file} FALSE)  # a cycle ends here
+  set(r FALSE)
+  file(STRINGS ${file} hits REGEX "${GEX_LINUX_ONLY_INCLUDES}")
+  if(hits)
+    set(r TRUE)
+  else()
+    file(STRINGS ${file} includes REGEX "^#include \"[^\"]+\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+      if(EXISTS ${CMAKE_SOURCE_DIR}/${header})
+        gex_linux_only(${CMAKE_SOURCE_DIR}/${header} inner)
+        if(inner)
+          set(r TRUE)
+          break()
+        endif()
+      endif()
+    endforeach()
+  endif()
+  set_property(GLOBAL PROPERTY gex_linux_only_${file} ${r})
+  set(${result} ${r} PARENT_SCOPE)
+endfunction()
+
+# The Linux-only test files, listed anew at each configure.
+set(GEX_LINUX_ONLY_TESTS "" CACHE INTERNAL "")
 function(gex_windows_tests var)
   set(out)
-  set(linux_only "#include <(sys/wait|spawn|sys/mman|sys/resource|glob|signal|pwd)\\.h>|#include \"(testing/(programa|compania_generada|servidor_pg|sin_privilegios)|tests/queryrun_fixture|platform/file_sys)\\.h\"")
   foreach(f ${ARGN})
-    file(STRINGS ${f} hits REGEX "${linux_only}")
-    if(hits)
+    gex_linux_only(${f} linux)
+    if(linux)
       list(APPEND GEX_LINUX_ONLY_TESTS ${f})
     else()
       list(APPEND out ${f})

@@ -29,10 +29,6 @@
 #include "platform/atomic_file.h"
 #include "platform/process.h"
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
 inline constexpr int kPlazoSegundos = 60;
 
 // What a role and the test that started it share: the folder of the markers.
@@ -122,9 +118,8 @@ class OtroProceso {
     if (!terminado_) {
       terminado_ = true;
       respuesta_ = papel_.Aguarda(fin_) ? std::atoi(papel_.Lee(fin_).c_str()) : -1;
-#ifndef _WIN32
-      ::waitpid(pid_, nullptr, 0);
-#endif
+      // Gone, with every file it had open.
+      if (!plat::WaitProgram(pid_, kPlazoSegundos * 1000)) respuesta_ = -1;
     }
     return respuesta_;
   }
