@@ -192,7 +192,6 @@ class TablaSqlite final : public Tabla {
   short LigaFila(sqlite3_stmt* st, int primero, const Fila& fila) const;
   // Binds the key parts of desde from parameter primero; answers the next.
   short LigaClave(sqlite3_stmt* st, int& i, const Recorrido& r, const Fila& desde) const;
-  // Runs st and appends up to lote rows to out.
   // Runs st and puts up to lote rows into out from out[n] on (n counts them).
   short Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>& out, std::size_t& n) const;
   void Cambio();
@@ -665,11 +664,30 @@ class ResultadoSqlite final : public Resultado {
 
 namespace {
 
-// One statement that reads, prepared: st, or null.
+// What a query may do while it is prepared: select and read, call functions
+// and recurse. A pragma, ATTACH, a transaction or a savepoint also counts as
+// "read-only" for SQLite, yet changes what the connection does afterwards
+// (query_only, locking_mode, a transaction left open, a file made): refused.
+int SoloConsulta(void*, int accion, const char*, const char*, const char*, const char*) {
+  switch (accion) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+      return SQLITE_OK;
+    default:
+      return SQLITE_DENY;
+  }
+}
+
+// One statement that reads and only reads, prepared: st, or null.
 sqlite3_stmt* PreparaLectura(sqlite3* db, std::string_view sql) {
   sqlite3_stmt* st = nullptr;
   const char* resto = nullptr;
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, &resto) != SQLITE_OK || !st) {
+  sqlite3_set_authorizer(db, SoloConsulta, nullptr);
+  const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, &resto);
+  sqlite3_set_authorizer(db, nullptr, nullptr);
+  if (rc != SQLITE_OK || !st) {
     sqlite3_finalize(st);
     return nullptr;
   }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 
 namespace motor {
 namespace {
+
+namespace fs = std::filesystem;
 
 DefTabla Clientes() {
   DefTabla d;
@@ -321,6 +324,39 @@ TEST_F(SqliteMotorTest, OnlyOneReadOnlyStatementRuns) {
   std::int64_t n = 0;
   ASSERT_EQ(tabla_->Cuenta(n), kOk);
   EXPECT_EQ(n, 1);
+}
+
+// Statements SQLite counts as read-only that are no query: each would change
+// what the connection does after it (no more writes, a lock that keeps other
+// processes out, a transaction left open that hides their commits, a file
+// made). None is described or run, with any number of result columns.
+TEST_F(SqliteMotorTest, AStatementThatIsNoQueryIsRefusedEvenWhenSqliteCallsItReadOnly) {
+  ASSERT_EQ(tabla_->Inserta(Fila1(1, "A")), kOk);
+  const std::string otra = dir_.path() + "/otra.sqlite";
+  const std::string attach = "ATTACH '" + otra + "' AS otra";
+  const char* textos[] = {"PRAGMA query_only=1", "PRAGMA locking_mode=EXCLUSIVE", "PRAGMA busy_timeout=0",
+                          "BEGIN", "SAVEPOINT s", attach.c_str(), "PRAGMA writable_schema=ON"};
+  const TipoColumna tipos[] = {TipoColumna::kTexto};
+  for (const char* sql : textos) {
+    std::vector<std::string> columnas;
+    EXPECT_EQ(base_->DescribeConsulta(sql, columnas), kSqlInvalido) << sql;
+    for (std::size_t n : {0u, 1u}) {
+      std::unique_ptr<Resultado> res;
+      EXPECT_EQ(base_->Consulta(sql, {}, std::span(tipos, n), res), kSqlInvalido) << sql << " " << n;
+      EXPECT_EQ(res, nullptr);
+    }
+  }
+  EXPECT_FALSE(fs::exists(otra));
+  // The connection is as it was: it writes, and its queries of one's own run.
+  ASSERT_EQ(tabla_->Modifica(Fila1(1, "B")), kOk);
+  std::vector<std::string> columnas;
+  ASSERT_EQ(base_->DescribeConsulta("WITH t AS (SELECT CCLIE FROM CLIE01) SELECT CCLIE FROM t", columnas), kOk);
+  EXPECT_EQ(columnas, std::vector<std::string>{"CCLIE"});
+  std::unique_ptr<Resultado> res;
+  ASSERT_EQ(base_->Consulta("SELECT CCLIE FROM CLIE01 WHERE gex_like(CCLIE, 'B%')", {}, tipos, res), kOk);
+  Fila f;
+  ASSERT_EQ(res->Siguiente(f), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "B");
 }
 
 TEST_F(SqliteMotorTest, AFullDiskFailsTheWriteAndKeepsTheRows) {

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/html_text.h"
 #include "palm/pdb_reader.h"
 #include "platform/file_error.h"
 #include "platform/message.h"
@@ -46,19 +47,7 @@ std::string Visible(std::string_view s) {
   return out;
 }
 
-std::string Html(std::string_view s) {
-  std::string out;
-  for (char c : Visible(s)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return plat::ToUtf8(out);
-}
+std::string Html(std::string_view s) { return plat::ToUtf8(EscapaHtml(Visible(s))); }
 
 // Every Windows-1252 byte is one character on the screen.
 std::string Pad(const std::string& cp1252, std::size_t width) {
