@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,12 @@ constexpr short kLonCve = 4;
 constexpr unsigned kRegistros = 5;
 
 // A walk of the base driver over a data file and, optionally, its index: the
-// rows it gives are the record numbers; after the row given it arms a fault
-// at the next read of the file layer.
+// rows it gives are the record numbers; after the row given it does what it
+// was told (a fault armed, the index damaged).
 class Recorrido : public VelExp {
  public:
-  Recorrido(VelFil* datos, VelIdx* idx, unsigned fallaTras) : VelExp(nullptr, nullptr, nullptr, nullptr),
-                                                                fallaTras_(fallaTras) {
+  Recorrido(VelFil* datos, VelIdx* idx, std::size_t tras, std::function<void()> accion)
+      : VelExp(nullptr, nullptr, nullptr, nullptr), tras_(tras), accion_(std::move(accion)) {
     datos_ = datos;
     idx_ = idx;
     if (idx == nullptr) {
@@ -41,15 +43,30 @@ class Recorrido : public VelExp {
   short Salida(void*, unsigned) override { return 1; }
   short ExpExporta(void* buf, unsigned pos) override {
     filas.push_back(pos);
-    if (filas.size() == fallaTras_) plat::InjectFault(plat::FaultOp::kRead, 1);
+    if (filas.size() == tras_) accion_();
     return VelExp::ExpExporta(buf, pos);
   }
 
   std::vector<unsigned> filas;
 
  private:
-  std::size_t fallaTras_;
+  std::size_t tras_;
+  std::function<void()> accion_;
 };
+
+// The next read of the file layer fails.
+void FallaLaLectura() { plat::InjectFault(plat::FaultOp::kRead, 1); }
+
+// The root of DATOS.X01 (its only node) says it holds no entry: a node no
+// walk can take entries from.
+void DaniaElIndice() {
+  std::fstream f("DATOS.X01", std::ios::in | std::ios::out | std::ios::binary);
+  unsigned char raiz[4] = {};
+  f.seekg(4);
+  f.read(reinterpret_cast<char*>(raiz), 4);
+  f.seekp(static_cast<std::streamoff>(GetU32le(raiz)) * 1024);
+  f.put('\0');
+}
 
 class VelExpTest : public TestFolder {
  protected:
@@ -88,22 +105,24 @@ TEST_F(VelExpTest, AWalkThatCannotGoOnIsCutAndTheExportFails) {
   const struct {
     bool indice;
     bool red;             // index nodes read again at every step
-    unsigned fallaTras;   // the next read after this row fails (0 none)
+    std::size_t tras;     // the row after which the walk is hindered (0 never)
+    void (*accion)();
     std::vector<unsigned> filas;
     VelExp::Corte corte;
     unsigned posCorte;
   } casos[] = {
-      {true, false, 0, {5, 4, 3, 2, 1}, VelExp::kSinCorte, 0},
-      {false, false, 0, {1, 2, 3, 4, 5}, VelExp::kSinCorte, 0},
+      {true, false, 0, nullptr, {5, 4, 3, 2, 1}, VelExp::kSinCorte, 0},
+      {false, false, 0, nullptr, {1, 2, 3, 4, 5}, VelExp::kSinCorte, 0},
       // Nodes kept: the next read is the next record's.
-      {true, false, 2, {5, 4}, VelExp::kRegistroIlegible, 3},
-      {false, false, 3, {1, 2, 3}, VelExp::kRegistroIlegible, 4},
-      // Nodes read again: the next read is the index's.
-      {true, true, 2, {5, 4}, VelExp::kIndiceIlegible, 0},
+      {true, false, 2, FallaLaLectura, {5, 4}, VelExp::kRegistroIlegible, 3},
+      {false, false, 3, FallaLaLectura, {1, 2, 3}, VelExp::kRegistroIlegible, 4},
+      // Nodes read again: the next step finds the damaged node (last: the
+      // index stays damaged).
+      {true, true, 2, DaniaElIndice, {5, 4}, VelExp::kIndiceIlegible, 0},
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(std::string(c.indice ? "by index" : "by record") + (c.red ? ", shared" : "") + ", fails after row " +
-                 std::to_string(c.fallaTras));
+    SCOPED_TRACE(std::string(c.indice ? "by index" : "by record") + (c.red ? ", shared" : "") + ", hindered after row " +
+                 std::to_string(c.tras));
     VelFil::Red = c.red ? 1 : 0;
     VelDat d("DATOS.D01", kLonReg);
     VelIdx x("DATOS.X01", kLonCve);
@@ -114,7 +133,7 @@ TEST_F(VelExpTest, AWalkThatCannotGoOnIsCutAndTheExportFails) {
     unsigned pos;
     std::vector<unsigned> filas;
     {
-      Recorrido exp(&d, c.indice ? &x : nullptr, c.fallaTras);
+      Recorrido exp(&d, c.indice ? &x : nullptr, c.tras, c.accion);
       r = exp.ExpExportacion(nullptr);
       plat::ClearFaults();
       corte = exp.GetCorte();
