@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,11 @@ namespace {
 constexpr std::int64_t kByteExclusivo = 0xFFFFFFFFLL;
 // Rows a walk that sees every change reads ahead in one direction.
 constexpr int kPasosVigilados = 64;
+// The WAL index (the -shm file of a WAL database): its first region is
+// 32 KiB; it starts with two copies of the 48-byte index header, which a
+// commit writes (the change counter and the last frame among them).
+constexpr int kRegionWal = 32768;
+constexpr std::size_t kPalabrasCabeceraWal = 96 / sizeof(std::uint32_t);
 
 bool EqualsNumReg(std::string_view n) { return plat::EqualNoCase(n, "NUM_REG"); }
 
@@ -259,7 +265,14 @@ class BaseSqlite final : public Base, public std::enable_shared_from_this<BaseSq
   int profundidad_ = 0;
   bool deshacer_ = false;
   std::uint64_t generacion_ = 1;
-  Sentencia version_;             // PRAGMA data_version
+  // The header of the WAL index, in the memory SQLite shares between the
+  // connections to the database (null until a walk asks, or when the
+  // database has none): every commit rewrites it.
+  void MapeaIndiceWal();
+  bool walBuscado_ = false;
+  const volatile std::uint32_t* indiceWal_ = nullptr;
+  std::uint32_t cabeceraVista_[kPalabrasCabeceraWal] = {};
+  Sentencia version_;             // PRAGMA data_version, without a WAL index
   std::int64_t versionVista_ = -1;
   struct Uso {
     int abiertas = 0;
@@ -970,7 +983,44 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
                 });
 }
 
+// The connection has read the database (a walk asked it before it polls), so
+// a WAL database has its WAL index open and mapped: its first region is taken
+// as SQLite maps it, never opened anew. Any other database (another journal
+// mode, a read-only one without a usable index) is polled with PRAGMA
+// data_version, which starts a read transaction each time.
+void BaseSqlite::MapeaIndiceWal() {
+  walBuscado_ = true;
+  Sentencia modo;
+  if (modo.Prepara(db_, "PRAGMA journal_mode") != SQLITE_OK || sqlite3_step(modo.get()) != SQLITE_ROW) return;
+  const unsigned char* m = sqlite3_column_text(modo.get(), 0);
+  if (!m || std::strcmp(reinterpret_cast<const char*>(m), "wal") != 0) return;
+  sqlite3_file* f = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+      f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+    return;
+  void volatile* region = nullptr;
+  if (f->pMethods->xShmMap(f, 0, kRegionWal, 0, &region) != SQLITE_OK || !region) return;
+  indiceWal_ = static_cast<const volatile std::uint32_t*>(region);
+}
+
 short BaseSqlite::Vigila() {
+  if (!walBuscado_) MapeaIndiceWal();
+  if (indiceWal_) {
+    // Both copies of the header, as another process's commit leaves them
+    // (it writes the second copy, then the first): unchanged means nothing
+    // was committed since they were read last.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    bool igual = true;
+    for (std::size_t i = 0; i < kPalabrasCabeceraWal; ++i) {
+      const std::uint32_t w = indiceWal_[i];
+      if (w != cabeceraVista_[i]) {
+        cabeceraVista_[i] = w;
+        igual = false;
+      }
+    }
+    if (!igual) Cambio();
+    return kOk;
+  }
   if (!version_ && version_.Prepara(db_, "PRAGMA data_version") != SQLITE_OK) return kErrorMotor;
   sqlite3_stmt* st = version_.get();
   Reinicia fin{st};

@@ -3,6 +3,7 @@
 #include "base/motor/sqlite_motor.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,6 +256,47 @@ TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesOtherProcessesCommitsBetween
   std::string resto;
   while (paso(Paso::kAnterior, f) == kOk) resto += f.valores[0].bytes;
   EXPECT_EQ(resto, "dba");
+}
+
+TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesCommitsThatFollowACheckpointOfTheLog) {
+  for (const char* k : {"a", "b", "c", "d", "e"})
+    ASSERT_EQ(tabla_->Inserta(Fila1(static_cast<std::uint32_t>(k[0] - 'a' + 1), k)), kOk);
+  int idx;
+  ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
+  // Another process empties the log into the database and writes one row:
+  // each time the log starts over and ends as long as the time before.
+  const std::string ruta = dir_.path() + "/" + kArchivoBase;
+  auto otroProceso = [&](std::uint32_t n, const char* clave) {
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+      const std::string sql = "PRAGMA wal_checkpoint(TRUNCATE); UPDATE CLIE01 SET NOMBRE = x'6E7565766F' WHERE "
+                              "NUM_REG = " + std::to_string(n) + " AND CCLIE = x'" +
+                              (clave[0] == 'c' ? "63" : "64") + "'";
+      const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+      const bool cambiada = sqlite3_changes(db) == 1;
+      sqlite3_close(db);
+      _exit(rc == SQLITE_OK && cambiada ? 0 : 1);
+    }
+    int st = -1;
+    ASSERT_EQ(waitpid(hijo, &st, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  };
+  Fila f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kPrimera, nullptr, f, 1), kOk);
+  Fila at = f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kSiguiente, &at, f, 1), kOk);  // b: reads the rows after it
+  otroProceso(3, "c");
+  at = f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kSiguiente, &at, f, 1), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "c");
+  EXPECT_EQ(f.valores[1].bytes, "nuevo");
+  otroProceso(4, "d");
+  at = f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kSiguiente, &at, f, 1), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "d");
+  EXPECT_EQ(f.valores[1].bytes, "nuevo");
 }
 
 TEST_F(SqliteMotorTest, ARolledBackTransactionLeavesNothing) {
