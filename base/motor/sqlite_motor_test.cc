@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/motor/codec.h"
 #include "testing/test_dir.h"
 
 namespace motor {
@@ -297,6 +298,55 @@ TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesCommitsThatFollowACheckpoint
   ASSERT_EQ(tabla_->Navega(idx, Paso::kSiguiente, &at, f, 1), kOk);
   EXPECT_EQ(f.valores[0].bytes, "d");
   EXPECT_EQ(f.valores[1].bytes, "nuevo");
+}
+
+TEST_F(SqliteMotorTest, RowsGivenAsRecordsAreTheRecordsOfTheirValues) {
+  // A field without column, a text cut by the record's length, fields out
+  // of column order.
+  FormaRegistro forma;
+  forma.campos = {{"CCLIE", 1, 5, 0},  {"SALDO", 9, 8, 5}, {"OTRO", 1, 3, 13},
+                  {"FECHA", 3, 3, 16}, {"DIAS", 7, 2, 19}, {"NOMBRE", 1, 10, 21}};
+  forma.columnaDe = {0, 4, -1, 2, 3, 1};
+  forma.longReg = 26;
+  const std::vector<Fila> filas = {Fila1(3, "b", "nombre muy", -1.5), Fila1(1, "a", std::string(10, '\xFF'), 1e300),
+                                   Fila1(2, "b", "", 0.25), Fila1(4, std::string("c\0", 2), "x", 7)};
+  for (const Fila& f : filas) ASSERT_EQ(tabla_->Inserta(f), kOk);
+  std::unique_ptr<Tabla> deValores;
+  ASSERT_EQ(base_->AbreTabla("CLIE01", {}, deValores), kOk);
+  ASSERT_TRUE(tabla_->DaRegistros(forma));
+  auto esperado = [&](std::uint32_t n) {
+    Fila v;
+    EXPECT_EQ(deValores->Lee(n, v), kOk);
+    std::vector<unsigned char> r(static_cast<std::size_t>(forma.longReg));
+    FilaARegistro(forma.campos, v, forma.columnaDe, r.data(), forma.longReg);
+    return r;
+  };
+  Fila f;
+  for (std::uint32_t n = 1; n <= 4; ++n) {
+    ASSERT_EQ(tabla_->Lee(n, f), kOk);
+    EXPECT_EQ(f.registro, esperado(n)) << "record " << n;
+  }
+  // Walks give the record and the key's values, from rows read one by one
+  // or ahead, both ways.
+  int idx;
+  ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
+  for (int lote : {1, 64})
+    for (bool adelante : {true, false}) {
+      std::vector<std::uint32_t> vistos;
+      short r = tabla_->Navega(idx, adelante ? Paso::kPrimera : Paso::kUltima, nullptr, f, lote);
+      while (r == kOk && vistos.size() <= filas.size()) {
+        vistos.push_back(f.numReg);
+        EXPECT_EQ(f.registro, esperado(f.numReg)) << "record " << f.numReg;
+        for (const Fila& g : filas)
+          if (g.numReg == f.numReg) {
+            EXPECT_EQ(f.valores[0].bytes, g.valores[0].bytes);
+          }
+        const Fila at = f;
+        r = tabla_->Navega(idx, adelante ? Paso::kSiguiente : Paso::kAnterior, &at, f, lote);
+      }
+      const std::vector<std::uint32_t> orden = {1, 3, 2, 4};  // the rows of one key newest first
+      EXPECT_EQ(vistos, adelante ? orden : std::vector<std::uint32_t>(orden.rbegin(), orden.rend()));
+    }
 }
 
 TEST_F(SqliteMotorTest, ARolledBackTransactionLeavesNothing) {
