@@ -700,11 +700,30 @@ class ResultadoSqlite final : public Resultado {
 
 namespace {
 
-// One statement that reads, prepared: st, or null.
+// What a query may do while it is prepared: select and read, call functions
+// and recurse. A pragma, ATTACH, a transaction or a savepoint also counts as
+// "read-only" for SQLite, yet changes what the connection does afterwards
+// (query_only, locking_mode, a transaction left open, a file made): refused.
+int SoloConsulta(void*, int accion, const char*, const char*, const char*, const char*) {
+  switch (accion) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+      return SQLITE_OK;
+    default:
+      return SQLITE_DENY;
+  }
+}
+
+// One statement that reads and only reads, prepared: st, or null.
 sqlite3_stmt* PreparaLectura(sqlite3* db, std::string_view sql) {
   sqlite3_stmt* st = nullptr;
   const char* resto = nullptr;
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, &resto) != SQLITE_OK || !st) {
+  sqlite3_set_authorizer(db, SoloConsulta, nullptr);
+  const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, &resto);
+  sqlite3_set_authorizer(db, nullptr, nullptr);
+  if (rc != SQLITE_OK || !st) {
     sqlite3_finalize(st);
     return nullptr;
   }

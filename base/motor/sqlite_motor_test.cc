@@ -9,14 +9,18 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/motor/codec.h"
+#include "testing/tabla_motor.h"
 #include "testing/test_dir.h"
 
 namespace motor {
 namespace {
+
+namespace fs = std::filesystem;
 
 DefTabla Clientes() {
   DefTabla d;
@@ -45,24 +49,7 @@ class SqliteMotorTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(AbreBaseSqlite(dir_.path(), base_), kOk);
-    const DefIndice porClave{{0}, false};
-    ASSERT_EQ(base_->CreaTabla(Clientes(), std::span(&porClave, 1)), kOk);
-    ASSERT_EQ(base_->AbreTabla("CLIE01", {}, tabla_), kOk);
-  }
-  // The walk of the key index in one direction: record numbers.
-  std::vector<std::uint32_t> Walk(bool forward, int lote = 1) {
-    int idx;
-    EXPECT_EQ(tabla_->UsaIndice({0}, idx), kOk);
-    std::vector<std::uint32_t> out;
-    Fila f;
-    short r = tabla_->Navega(idx, forward ? Paso::kPrimera : Paso::kUltima, nullptr, f, lote);
-    while (r == kOk) {
-      out.push_back(f.numReg);
-      const Fila at = f;
-      r = tabla_->Navega(idx, forward ? Paso::kSiguiente : Paso::kAnterior, &at, f, lote);
-    }
-    EXPECT_EQ(r, forward ? kFin : kInicio);
-    return out;
+    CreaYAbre(*base_, Clientes(), tabla_);
   }
   TestDir dir_;
   std::shared_ptr<Base> base_;
@@ -163,8 +150,8 @@ TEST_F(SqliteMotorTest, WalksFollowByteOrderAndDuplicatesNewestFirst) {
   for (const auto& [n, k] : rows) ASSERT_EQ(tabla_->Inserta(Fila1(n, k)), kOk);
   const std::vector<std::uint32_t> forward = {5, 3, 7, 6, 4, 1, 2};
   for (int lote : {1, 3, 100}) {
-    EXPECT_EQ(Walk(true, lote), forward) << lote;
-    EXPECT_EQ(Walk(false, lote), std::vector<std::uint32_t>(forward.rbegin(), forward.rend())) << lote;
+    EXPECT_EQ(Recorre(*tabla_, true, lote), forward) << lote;
+    EXPECT_EQ(Recorre(*tabla_, false, lote), std::vector<std::uint32_t>(forward.rbegin(), forward.rend())) << lote;
   }
 }
 
@@ -429,6 +416,39 @@ TEST_F(SqliteMotorTest, OnlyOneReadOnlyStatementRuns) {
   std::int64_t n = 0;
   ASSERT_EQ(tabla_->Cuenta(n), kOk);
   EXPECT_EQ(n, 1);
+}
+
+// Statements SQLite counts as read-only that are no query: each would change
+// what the connection does after it (no more writes, a lock that keeps other
+// processes out, a transaction left open that hides their commits, a file
+// made). None is described or run, with any number of result columns.
+TEST_F(SqliteMotorTest, AStatementThatIsNoQueryIsRefusedEvenWhenSqliteCallsItReadOnly) {
+  ASSERT_EQ(tabla_->Inserta(Fila1(1, "A")), kOk);
+  const std::string otra = dir_.path() + "/otra.sqlite";
+  const std::string attach = "ATTACH '" + otra + "' AS otra";
+  const char* textos[] = {"PRAGMA query_only=1", "PRAGMA locking_mode=EXCLUSIVE", "PRAGMA busy_timeout=0",
+                          "BEGIN", "SAVEPOINT s", attach.c_str(), "PRAGMA writable_schema=ON"};
+  const TipoColumna tipos[] = {TipoColumna::kTexto};
+  for (const char* sql : textos) {
+    std::vector<std::string> columnas;
+    EXPECT_EQ(base_->DescribeConsulta(sql, columnas), kSqlInvalido) << sql;
+    for (std::size_t n : {0u, 1u}) {
+      std::unique_ptr<Resultado> res;
+      EXPECT_EQ(base_->Consulta(sql, {}, std::span(tipos, n), res), kSqlInvalido) << sql << " " << n;
+      EXPECT_EQ(res, nullptr);
+    }
+  }
+  EXPECT_FALSE(fs::exists(otra));
+  // The connection is as it was: it writes, and its queries of one's own run.
+  ASSERT_EQ(tabla_->Modifica(Fila1(1, "B")), kOk);
+  std::vector<std::string> columnas;
+  ASSERT_EQ(base_->DescribeConsulta("WITH t AS (SELECT CCLIE FROM CLIE01) SELECT CCLIE FROM t", columnas), kOk);
+  EXPECT_EQ(columnas, std::vector<std::string>{"CCLIE"});
+  std::unique_ptr<Resultado> res;
+  ASSERT_EQ(base_->Consulta("SELECT CCLIE FROM CLIE01 WHERE gex_like(CCLIE, 'B%')", {}, tipos, res), kOk);
+  Fila f;
+  ASSERT_EQ(res->Siguiente(f), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "B");
 }
 
 TEST_F(SqliteMotorTest, AFullDiskFailsTheWriteAndKeepsTheRows) {
