@@ -116,20 +116,42 @@ bool VelIdx::ReadHeader() {
   return true;
 }
 
+bool VelIdx::HeaderCurrent() const {
+  if (!Red || escribiendo_ || vistoWrites_ != g_writes || seqAhora_ == kSinSecuencia || seqAhora_ != seq_)
+    return false;
+  // A peer that does not keep the sequence changes the last node or the root
+  // without it: those bytes (and the marker after them) must be as they were.
+  unsigned char h[10];
+  PutU32le(h, ultimo);
+  PutU32le(h + 4, raiz);
+  h[8] = uint8_t(idx::kMarker & 0xFF);
+  h[9] = uint8_t(idx::kMarker >> 8);
+  return plat::FileSameAt(handle, 0, h, sizeof h);
+}
+
 inline bool VelIdx::NodeInTree(uint32_t n) {
   if (n > ultimo && Stale() && !ReadHeader()) return false;  // someone else grew the tree
   return n != 0 && n <= ultimo;
 }
 
-bool VelIdx::ReadWhole(uint32_t n, unsigned char* buf) {
+bool VelIdx::ReadWhole(uint32_t n, unsigned char* buf, uint64_t* seq) {
+  if (seq) *seq = kSinSecuencia;
   if (!Red) return Lee(n, buf) == 0;
   if (!Restaura()) return false;
   using Clock = std::chrono::steady_clock;
   Clock::time_point since{};
   for (int t = 0;; ++t) {
-    uint64_t before = 0, after = 0;
-    if (!ReadSeq(&before) || Lee(n, buf) != 0 || !ReadSeq(&after)) return false;
-    if (before == after && (before % 2 == 0 || before == g_seqParada || escribiendo_)) return true;
+    // The first attempt starts from the last reading of the sequence: when
+    // the reading after the node is still that one, no writer began between
+    // the two (the sequence only grows).
+    uint64_t before = seqVisto_, after = 0;
+    if ((t > 0 || before == kSinSecuencia) && !ReadSeq(&before)) return false;
+    if (Lee(n, buf) != 0 || !ReadSeq(&after)) return false;
+    if (before == after && before % 2 == 0) {
+      if (seq) *seq = before;
+      return true;
+    }
+    if (before == after && (before == g_seqParada || escribiendo_)) return true;
     if (before != after || t < 8) continue;
     // Odd and unchanged: a write in progress, or a writer stopped halfway.
     if (since == Clock::time_point{}) since = Clock::now();
@@ -147,6 +169,7 @@ bool VelIdx::ReadSeq(uint64_t* seq) {
   if (plat::FileReadAt(handle, idx::kSeqOffset, b, sizeof b, &cause) != 8) return false;
   std::atomic_thread_fence(std::memory_order_acquire);
   *seq = GetU64le(b);
+  seqVisto_ = *seq % 2 == 0 ? *seq : kSinSecuencia;
   return true;
 }
 
@@ -199,10 +222,24 @@ void VelIdx::StartLevels() {
     std::fill(std::begin(nivelesNodo_), std::end(nivelesNodo_), 0u);
     nivelesWrites_ = g_writes;
   }
+  seqAhora_ = kSinSecuencia;
+  if (Red && !escribiendo_ && (!ReadSeq(&seqAhora_) || seqAhora_ % 2 != 0)) seqAhora_ = kSinSecuencia;
 }
 
 inline bool VelIdx::ReadLevel(int L, uint32_t n) {
-  if (nivelesNodo_[L] == n && n != 0 && (!Red || (nivelesLeidos_ & (1u << L)))) return true;
+  if (nivelesNodo_[L] == n && n != 0) {
+    if (!Red || (nivelesLeidos_ & (1u << L))) return true;
+    // No writer that keeps the sequence has begun since the node was read
+    // whole, and the file's bytes are still the node's (a peer that does not
+    // keep the sequence changes them without it): it is current. The bytes
+    // past its last entry are never looked at.
+    const auto used = size_t(idx::kEntryBase + Level(L).Count() * idx::EntrySize(longCve));
+    if (seqAhora_ != kSinSecuencia && nivelesSeq_[L] == seqAhora_ &&
+        plat::FileSameAt(handle, int64_t(n) * idx::kNodeSize, niveles_[L], used)) {
+      nivelesLeidos_ |= 1u << L;
+      return true;
+    }
+  }
   return LoadLevel(L, n);
 }
 
@@ -211,7 +248,7 @@ bool VelIdx::LoadLevel(int L, uint32_t n) {
   if (!NodeInTree(n)) return false;
   if (!Red && g_buffOwner == this && g_buffNode == n)
     std::memcpy(niveles_[L], X_buff, idx::kNodeSize);  // the node a search has just read
-  else if (!ReadWhole(n, niveles_[L]))
+  else if (!ReadWhole(n, niveles_[L], &nivelesSeq_[L]))
     return false;
   if (!Level(L).CountValid()) return false;
   nivelesNodo_[L] = n;
@@ -311,6 +348,7 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
     if (copiaNiveles_) {
       std::memcpy(niveles_[Prof], X_buff, idx::kNodeSize);
       nivelesNodo_[Prof] = n;
+      nivelesSeq_[Prof] = kSinSecuencia;
       nivelesLeidos_ |= 1u << Prof;
     }
     const int i = b.Bbinx(key);
@@ -367,13 +405,19 @@ short VelIdx::Busca(const char* key, unsigned& reg) {
   unsigned char cve[idx::kMaxKeyLen];
   std::memcpy(cve, key, static_cast<size_t>(k));
   StartLevels();
-  if (puedeCambiar_ && !ReadHeader()) {
+  // A search that cannot be made is no missing key: status 1.
+  if (puedeCambiar_ && !HeaderCurrent() && !ReadHeader()) {
     nivel = -1;
+    status = 1;
     return 0;
   }
   pasos_ = 0;
   const int r = Search(cve, reg);
-  if (r < 0) return 0;
+  if (r < 0) {
+    status = 1;
+    return 0;
+  }
+  status = 0;
   SetCurrentKey(cve, k);
   PutU32le(U(X_aixx) + k, reg);
   GrabaStatus();

@@ -7,6 +7,7 @@
 
 #include "company/fonetico.h"
 #include "company/registros_gex.h"
+#include "company/textos_filtro.h"
 
 namespace {
 
@@ -29,6 +30,14 @@ void Numero7(char* out, long numero) {
 void LlaveClPv(char* out, const char* clave) {
   Texto(out, clave, kLonLlaveClPv);
   out[kLonLlaveClPv] = '\0';
+}
+
+void LlaveClPvJustificada(char* out, const char* clave) {
+  char cv[kLonLlaveClPv + 1];
+  std::memcpy(cv, clave, kLonLlaveClPv);
+  cv[kLonLlaveClPv] = '\0';
+  g_justifica(cv, kLonLlaveClPv);
+  LlaveClPv(out, cv);
 }
 
 void LlaveVend(char* out, const char* clave) { LlaveClPv(out, clave); }

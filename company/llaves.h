@@ -45,6 +45,9 @@ inline constexpr int kLonLlaveDocFecha = 11;
 inline constexpr int kLonLlaveMascara = 11;
 
 void LlaveClPv(char* out, const char* clave);
+// LlaveClPv of the 5 characters at clave (a record's code) after g_justifica:
+// a code of digits alone is searched right-aligned ("12   " -> "   12").
+void LlaveClPvJustificada(char* out, const char* clave);
 void LlaveVend(char* out, const char* clave);
 void LlaveInve(char* out, const char* producto);
 void LlaveMovin(char* out, const char* producto, unsigned char almacen, long numero, char tipoMov,

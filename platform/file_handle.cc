@@ -156,6 +156,11 @@ long FileReadAt(int handle, std::int64_t offset, void* buf, std::size_t n, FileC
   return ReadAt(e, offset, buf, n, cause);
 }
 
+bool FileSameAt(int handle, std::int64_t offset, const void* expected, std::size_t n) {
+  Entry* e = Find(handle);
+  return e && e->canRead && native::SameMapped(Slot(e), e->file, offset, expected, n);
+}
+
 long FileWriteAt(int handle, std::int64_t offset, const void* buf, std::size_t n, FileCause* cause) {
   SetCause(cause, FileCause::kNone);
   Entry* e = Find(handle);

@@ -230,6 +230,11 @@ bool ReadMapped(std::size_t slot, File f, std::int64_t offset, void* buf, std::s
   return Sys().pread == RealSys().pread && MapOf(slot).Copy(Fd(f), offset, buf, n);
 }
 
+bool SameMapped(std::size_t slot, File f, std::int64_t offset, const void* expected, std::size_t n) {
+  // A test that replaces the read sees every read: nothing is taken unread.
+  return Sys().pread == RealSys().pread && MapOf(slot).Same(Fd(f), offset, expected, n);
+}
+
 void ReadReached(std::size_t slot, File f, std::int64_t end) { MapOf(slot).Reached(Fd(f), end); }
 
 long long ReadSome(File f, void* buf, std::size_t n, std::int64_t offset) {

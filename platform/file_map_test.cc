@@ -147,6 +147,28 @@ TEST_F(FileMapTest, AReadPastTheNewEndInsideTheLastPageAnswersAShortCount) {
   }
 }
 
+// A comparison through the mapping says "the same" only for the file's very
+// bytes: another process's write, a file cut short (whose zeros would match
+// expected zeros) or a cut page all answer "not the same", never a crash.
+TEST_F(FileMapTest, BytesComparedThroughTheMappingAreTheFilesOwn) {
+  std::string bytes(10000, 'a');
+  bytes.replace(5000, 1000, 1000, '\0');
+  WriteFile(file, bytes);
+  const int h = FileOpen(file, kShared, nullptr);
+  ASSERT_NE(h, 0);
+  EXPECT_TRUE(FileSameAt(h, 1024, bytes.data() + 1024, 1024));
+  EXPECT_TRUE(FileSameAt(h, 5000, bytes.data() + 5000, 1000)) << "zeros the file holds";
+  EXPECT_FALSE(FileSameAt(h, 9500, bytes.data() + 1024, 1024)) << "past the end";
+  WriteAt(file, 2000, "XY");
+  EXPECT_FALSE(FileSameAt(h, 1024, bytes.data() + 1024, 1024)) << "another program's write";
+  EXPECT_TRUE(FileSameAt(h, 0, bytes.data(), 1024));
+  ASSERT_EQ(::truncate(file.c_str(), 5200), 0);
+  EXPECT_FALSE(FileSameAt(h, 5200, bytes.data() + 5200, 800)) << "zeros past the new end";
+  EXPECT_FALSE(FileSameAt(h, 8192, bytes.data() + 8192, 100)) << "a page no longer in the file";
+  EXPECT_TRUE(FileSameAt(h, 0, bytes.data(), 1024));
+  EXPECT_TRUE(FileClose(h, nullptr));
+}
+
 TEST_F(FileMapTest, ABusErrorOutsideTheMappingsStillEndsTheProgram) {
   WriteFile(file, std::string(65536, 'a'));
   const int h = FileOpen(file, kShared, nullptr);

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +37,7 @@
 #include "company/lst_vel_fil.h"
 #include "resources/program_resources.h"
 #include "testing/datos_corrida.h"
+#include "testing/like_prueba.h"
 #include "testing/servidor_pg.h"
 
 namespace fs = std::filesystem;
@@ -601,20 +601,7 @@ bool CumpleNativo(const std::vector<motor::CampoBDE>& campos, const char* rec, c
   motor::Valor v, k;
   EXPECT_EQ(motor::CampoAValor(*campo, reinterpret_cast<const unsigned char*>(rec) + campo->offset, v), motor::kOk);
   const bool texto = !v.bytes.empty() || campo->tipo == 1 || campo->tipo == 2;
-  if (c.op == OP_LIKE) {
-    std::string_view t = v.bytes;
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    const std::string p = motor::FormateaValor(c.valor);
-    std::function<bool(std::string_view, std::string_view)> like = [&](std::string_view a, std::string_view b) -> bool {
-      if (b.empty()) return a.empty();
-      if (b[0] == '%') return like(a, b.substr(1)) || (!a.empty() && like(a.substr(1), b));
-      if (a.empty()) return false;
-      if (b[0] == '_') return like(a.substr(1), b.substr(1));
-      if (b[0] == '\\' && b.size() > 1) return a[0] == b[1] && like(a.substr(1), b.substr(2));
-      return a[0] == b[0] && like(a.substr(1), b.substr(1));
-    };
-    return like(t, p);
-  }
+  if (c.op == OP_LIKE) return prueba::Like(v.bytes, motor::FormateaValor(c.valor));
   int r;
   if (texto) {
     std::string k8 = c.valor;
