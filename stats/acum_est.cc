@@ -34,6 +34,7 @@ bool Acum_Est::Inicia(const DefAcumEst* acum) {
     camino_.assign(n, nullptr);
     claves_.assign(n, nullptr);
     posiciones_.assign(n, PosicionHijo{});
+    ultimos_.assign(n, UltimoIndice{});
     largos_.assign(acum->lonClave.begin(), acum->lonClave.begin() + static_cast<std::ptrdiff_t>(n));
     tipos_.assign(acum->tipoClave.begin(), acum->tipoClave.begin() + static_cast<std::ptrdiff_t>(n));
     compara_.reserve(n);
@@ -67,6 +68,7 @@ void Acum_Est::Libera() {
   almacenes_.clear();
   total_.clear();
   indices_.clear();
+  ultimos_.clear();
   posiciones_.clear();
   nodos_.Libera();
 }
@@ -148,8 +150,10 @@ int Acum_Est::Localiza(int d) {
     while (n && (c = compara(n->clave, clave, largo)) < 0) {
       menor = n;
       n = n->sig;
-      if (++pasos == kPasosLineales && n) {
-        // A long way to go: the same place, found in the sorted children.
+      ++pasos;
+      // A long way to go, or a list that has its index already: the same
+      // place, found in the sorted children.
+      if (n && (pasos == kPasosLineales || (pasos == 1 && IndiceDe(i, false)))) {
         if (const Indice* indice = IndiceDe(i, true)) {
           const Indice::Entrada* e = indice->UltimoMenor(clave);
           menor = e ? e->nodo : nullptr;
@@ -178,15 +182,20 @@ int Acum_Est::Localiza(int d) {
 }
 
 Acum_Est::Indice* Acum_Est::IndiceDe(int nivel, bool crear) {
-  const Nodo* padre = nivel == 0 ? nullptr : camino_[static_cast<std::size_t>(nivel - 1)];
+  const auto k = static_cast<std::size_t>(nivel);
+  const Nodo* padre = nivel == 0 ? nullptr : camino_[k - 1];
+  UltimoIndice& u = ultimos_[k];
+  if (u.valido && u.padre == padre && (u.indice || !crear)) return u.indice;
   auto it = indices_.find(padre);
-  if (it != indices_.end()) return &it->second;
-  if (!crear) return nullptr;
+  if (it != indices_.end() || !crear) {
+    u = {true, padre, it != indices_.end() ? &it->second : nullptr};
+    return u.indice;
+  }
   try {
-    const auto k = static_cast<std::size_t>(nivel);
     Indice indice(compara_[k], largos_[k]);
     for (Nodo* n = Cabeza(nivel); n; n = n->sig) indice.Agrega({n->clave, n});
-    return &indices_.emplace(padre, std::move(indice)).first->second;
+    u = {true, padre, &indices_.emplace(padre, std::move(indice)).first->second};
+    return u.indice;
   } catch (const std::bad_alloc&) {
     return nullptr;  // the list is walked
   }
@@ -199,6 +208,7 @@ void Acum_Est::Indexa(int nivel, Nodo* nuevo) {
     indice->Inserta({nuevo->clave, nuevo});
   } catch (const std::bad_alloc&) {
     indices_.erase(nivel == 0 ? nullptr : camino_[static_cast<std::size_t>(nivel - 1)]);
+    ultimos_[static_cast<std::size_t>(nivel)].valido = false;
   }
 }
 

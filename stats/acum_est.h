@@ -165,6 +165,14 @@ class Acum_Est {
   std::vector<std::unique_ptr<AlmacenClaves>> almacenes_;  // per level
   std::vector<double> total_;           // work sums of Obten_MaxMin
   std::unordered_map<const Nodo*, Indice> indices_;  // by parent (null: the first level)
+  // Per level, the parent whose index (or that it has none) was last looked
+  // up: a run meets the same lists again and again.
+  struct UltimoIndice {
+    bool valido;
+    const Nodo* padre;
+    Indice* indice;
+  };
+  std::vector<UltimoIndice> ultimos_;
   // Where Clave_Dimension last stopped in a list of each level: its n-th
   // node (one per level, so that readers of two levels taking turns, as a
   // walk of a level under each key of the level above does, each go on

@@ -7,10 +7,11 @@
 // next one), none empty. A new entry goes into its block, whose entries from
 // its place move one up; a full block is first cut in two halves. So adding
 // an entry moves at most kBloque entries and, once every kBloque / 2
-// additions or so, the list of blocks; a list of a million nodes in no order
-// is indexed in about a million times a block's work, not half a million
-// times a million. Memory: 16 bytes an entry, in blocks that grow as
-// vectors do up to kBloque entries.
+// additions or so, the list of blocks and the list of their first keys (which
+// the search of a block reads); a list of a million nodes in no order is
+// indexed in about a million times a block's work, not half a million times a
+// million. Memory: 16 bytes an entry, in blocks that grow as vectors do up to
+// kBloque entries, and 32 bytes a block.
 //
 // The keys are compared by the level's comparison (comparacion_claves.h)
 // over the level's key length; the index holds only pointers to keys that
@@ -43,8 +44,10 @@ class IndiceHermanos {
       bloques_.back().push_back(e);
       return;
     }
+    primeras_.reserve(primeras_.size() + 1);
     std::vector<Entrada> v{e};
     bloques_.push_back(std::move(v));
+    primeras_.push_back(e.clave);
   }
 
   // The entry with the greatest key smaller than `clave`, or null when no
@@ -71,14 +74,18 @@ class IndiceHermanos {
       // Cut in two halves: the upper one a new block after it (made whole
       // before the index changes).
       constexpr auto kMitad = static_cast<std::ptrdiff_t>(kBloque / 2);
+      primeras_.reserve(primeras_.size() + 1);
       std::vector<Entrada> arriba(bloques_[b].begin() + kMitad, bloques_[b].end());
-      bloques_.insert(bloques_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(arriba));
+      const auto siguiente = static_cast<std::ptrdiff_t>(b) + 1;
+      bloques_.insert(bloques_.begin() + siguiente, std::move(arriba));
       bloques_[b].erase(bloques_[b].begin() + kMitad, bloques_[b].end());
-      if (Menor(bloques_[b + 1].front().clave, e.clave)) ++b;
+      primeras_.insert(primeras_.begin() + siguiente, bloques_[b + 1].front().clave);
+      if (Menor(primeras_[b + 1], e.clave)) ++b;
     }
     std::vector<Entrada>& v = bloques_[b];
     const auto pos = std::partition_point(v.begin(), v.end(), [&](const Entrada& x) { return Menor(x.clave, e.clave); });
     v.insert(pos, e);
+    primeras_[b] = v.front().clave;
   }
 
   std::size_t Entradas() const {
@@ -94,12 +101,12 @@ class IndiceHermanos {
   // The last block whose first key is smaller than `clave` (the one that
   // holds the greatest smaller key), or the block count when there is none.
   std::size_t BloqueDe(const char* clave) const {
-    const auto b = std::partition_point(bloques_.begin(), bloques_.end(),
-                                        [&](const std::vector<Entrada>& v) { return Menor(v.front().clave, clave); });
-    return b == bloques_.begin() ? bloques_.size() : static_cast<std::size_t>(b - bloques_.begin()) - 1;
+    const auto b = std::partition_point(primeras_.begin(), primeras_.end(), [&](const char* k) { return Menor(k, clave); });
+    return b == primeras_.begin() ? primeras_.size() : static_cast<std::size_t>(b - primeras_.begin()) - 1;
   }
 
   ComparaClave compara_;
   std::uint8_t largo_;
   std::vector<std::vector<Entrada>> bloques_;
+  std::vector<const char*> primeras_;  // the first key of each block, for the search of a block
 };
