@@ -486,6 +486,36 @@ TEST_F(IdxTest, SearchOnASharedDriveSeesAnEntryOfAnInnerNodeClearedByAnotherWork
   EXPECT_EQ(r, unsigned(n + 1)) << "the next live entry";
 }
 
+TEST_F(IdxTest, SearchOnASharedDriveSeesATreeGrownByAWorkstationThatKeepsNoWriteSequence) {
+  // The other workstation adds keys (the tree gains nodes and a new root)
+  // and leaves the header's write sequence as it was.
+  RedGuard g(1);
+  std::vector<unsigned char> grown;
+  {
+    auto w = Create(6, "grown.i01");
+    for (int i = 1; i <= 500; ++i) ASSERT_TRUE(w->Alta(NumKey(i, 6).c_str(), unsigned(i)));
+    grown = FileBytes(Path("grown.i01"));
+  }
+  {
+    auto w = Create(6);
+    for (int i = 1; i <= 40; ++i) ASSERT_TRUE(w->Alta(NumKey(i, 6).c_str(), unsigned(i)));
+  }
+  auto x = Open(6);
+  unsigned r = 0;
+  ASSERT_TRUE(x->Busca(NumKey(20, 6).c_str(), r));
+  ASSERT_FALSE(x->Busca(NumKey(400, 6).c_str(), r));
+  const std::vector<unsigned char> now = FileBytes(Path());
+  ASSERT_NE(std::vector<unsigned char>(grown.begin(), grown.begin() + 8),
+            std::vector<unsigned char>(now.begin(), now.begin() + 8))
+      << "another last node and root";
+  std::copy(now.begin() + 16, now.begin() + 24, grown.begin() + 16);  // the sequence untouched
+  PatchFile(Path(), 0, grown);
+  EXPECT_TRUE(x->Busca(NumKey(400, 6).c_str(), r));
+  EXPECT_EQ(r, 400u);
+  EXPECT_TRUE(x->Busca(NumKey(20, 6).c_str(), r));
+  EXPECT_EQ(r, 20u);
+}
+
 TEST_F(IdxTest, WalkSeesAnEntryOfTheNodeAboveDeletedWhileItWasBelow) {
   // The walk keeps the nodes of its path; coming back up to the root it must
   // see that the root's first entry was deleted meanwhile, by another

@@ -28,10 +28,7 @@ std::string& Carpeta() {
 }
 
 void Escribe(const std::string& nombre, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen((Carpeta() + nombre).c_str(), "wb");
-  if (f == nullptr) std::abort();
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (!fuzz::WriteWhole(Carpeta() + nombre, data, size)) std::abort();
 }
 
 // The program's resources and dictionary, once.

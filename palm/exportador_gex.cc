@@ -8,6 +8,7 @@
 #include "base/base_lib.h"
 #include "base/vel_fil.h"
 #include "base/vel_idx.h"
+#include "base/vel_mng_fil.h"
 #include "base/vel_lst_vel_fil.h"
 #include "palm/my_files.h"
 #include "palm/my_filtros.h"
@@ -93,8 +94,16 @@ template <class Base>
 void ExportadorGex<Base>::ExpDomRecorrido() {
   auto* recorrido = dynamic_cast<MyRecorrido*>(this->recorrido_.get());
   if (!this->tieneFiltro_ || recorrido == nullptr) return;
+  // A search of the range that cannot be made would give a wrong range: any
+  // file call of it that fails, or an index left failed, is damage.
+  VelMngFil& archivos = MainFileManager();
+  const short antes = archivos.UltError;
+  archivos.UltError = 0;
   recorrido->DomRecorrido(this->cns_->id, this->vars_, this->pri_, this->ult_, this->act_,
                           this->lstArch_, this->idx_);
+  if (this->idx_ != nullptr && (archivos.UltError != 0 || this->idx_->GetStatus() == 1))
+    NotaDano(plat::SysPath(this->idx_->GetNombre()) + ": da\xF1" "ado: no se puede leer el \xED" "ndice");
+  if (archivos.UltError == 0) archivos.UltError = antes;
 }
 
 template <class Base>
@@ -113,6 +122,8 @@ void ExportadorGex<Base>::PreparaLista() {
     lista_->Buscar(Filtro(this->vars_)->nombreFil, datLista_);
     cuenta = lista_->Cuenta();
   }
+  // The walk goes through the list: the index the base looked at is not walked.
+  this->corte_ = VelExp::kSinCorte;
   this->datos_ = nullptr;
   this->idx_ = nullptr;
   this->pri_ = 1;
@@ -136,6 +147,8 @@ short ExportadorGex<Base>::InitArchs() {
   const ARCHIVOS_SYS* e = this->cns_->archivo >= 0 ? BaseLib::Entrada(static_cast<unsigned short>(this->cns_->archivo)) : nullptr;
   if (this->datos_ != nullptr && e != nullptr && e->tipo == kTipoNativo)
     registros_ = RegistrosEnArchivo(this->datos_->GetNombre(), this->datos_->LongReg());
+  if (this->corte_ == VelExp::kIndiceIlegible)
+    NotaDano(plat::SysPath(this->idx_->GetNombre()) + ": da\xF1" "ado: no se puede leer el \xED" "ndice");
   return 1;
 }
 
@@ -172,37 +185,26 @@ std::string ExportadorGex<Base>::CausaFallo() const {
 
 template <class Base>
 short ExportadorGex<Base>::SigRegistro() {
-  const unsigned antes = this->act_;
-  const bool primero = this->primerReg_ != 0;
   short r = Base::SigRegistro();
   if (modoRecorrido_ == kPorNombre) {
     this->posBuf_ = this->act_;
     return r;
   }
-  // A step of an engine index that failed (the database server went away)
-  // is no end of the walk: the rows stop short. (Such an index answers
-  // status 0 at the end of the walk, 1 when the step failed.)
-  VelIdx* idx = this->idx_;
-  if (r == 0 && idx != nullptr &&
-      (idx->TipoFile() == VelFil::kTipoIdxBDE || idx->TipoFile() == VelFil::kTipoIdxBDEDup) && idx->GetStatus() != 0) {
-    NotaDano(plat::SysPath(idx->GetNombre()) + ": da\xF1" "ado: no se puede leer el \xED" "ndice");
-    return r;
-  }
-  // Only a step of an index walk to another entry is looked at: the end of
-  // the walk leaves the position where it was.
-  if (this->datos_ == nullptr || this->idx_ == nullptr || this->act_ == 0 ||
-      (this->act_ == antes && !primero))
-    return r;
-  // A record the index names past the end of the data file is not read as a
-  // row: ExpFiltro reads it again, notes the damage and skips it, and the
-  // walk goes on with the next entry. Any other read that fails ends the
-  // walk, noted.
-  if (PasaDelFin(this->datos_->GetNombre(), this->datos_->LongReg(), this->act_, registros_)) {
-    this->posBuf_ = 0;
-    r = 1;
-  } else if (r == 0 && this->posBuf_ == 0) {
+  // A walk the base had to cut is noted as damage: its rows stop short.
+  if (r == 0 && this->corte_ == VelExp::kIndiceIlegible) {
+    NotaDano(plat::SysPath(this->idx_->GetNombre()) + ": da\xF1" "ado: no se puede leer el \xED" "ndice");
+  } else if (r == 0 && this->corte_ == VelExp::kRegistroIlegible) {
+    // A record the index names past the end of the data file is not read as
+    // a row: ExpFiltro reads it again, notes the damage and skips it, and
+    // the walk goes on with the next entry.
+    if (this->idx_ != nullptr &&
+        PasaDelFin(this->datos_->GetNombre(), this->datos_->LongReg(), this->act_, registros_)) {
+      this->corte_ = VelExp::kSinCorte;
+      this->posBuf_ = 0;
+      return 1;
+    }
     NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
-             std::to_string(this->act_));
+             std::to_string(this->GetPosCorte()));
   }
   return r;
 }

@@ -43,11 +43,13 @@ class CaminoGex {
   // Damage met by the walk, in words ("<path>: da\xF1ado: ..."), empty while
   // there is none: a record number past the end of the data file, or a read
   // that fails. The first is kept; the row is not exported. A caller may note
-  // damage it found itself before the walk.
+  // damage it found itself in the files before the walk (NotaDanoPrevio):
+  // that is said rather than what the preparation of the walk met.
   const std::string& GetDano() const { return dano_; }
   void NotaDano(std::string texto) {
     if (dano_.empty()) dano_ = std::move(texto);
   }
+  void NotaDanoPrevio(std::string texto) { dano_ = std::move(texto); }
 
  protected:
   // kPorNombre for customers, suppliers and inventory whose filter has a
@@ -80,13 +82,16 @@ class ExportadorGex : public Base, public CaminoGex {
   std::string CausaFallo() const;
   // The next record; in a walk by name the position of the record is the
   // list position. In a walk by index, damage is noted (GetDano): a record
-  // past the end of the data file is skipped and the walk goes on, a read
-  // that fails ends it.
+  // past the end of the data file is skipped and the walk goes on; a read
+  // that fails, or an index that cannot be read (the base cuts the walk,
+  // VelExp::GetCorte), ends it. InitArchs notes an index that cannot be read
+  // at its first or last entry.
   short SigRegistro() override;
   // Reads the record at pos (by index: that record number; by name: the
   // record of list entry pos) into the record buffer and answers the filter.
   short ExpFiltro(unsigned pos) override;
-  // With the filter flag set, narrows the walk (MyRecorrido::DomRecorrido).
+  // With the filter flag set, narrows the walk (MyRecorrido::DomRecorrido);
+  // a failed file call or index search on the way is damage (GetDano).
   void ExpDomRecorrido() override;
   void InitClass(short clase) override;
 

@@ -120,7 +120,7 @@ void MyCConsulta::Exporta(VarCns* cns, VarEstad* vars, DatosExpor* datos) {
       // database is not queued.
       if (VelLstVelFil* lst = exportador->GetLstArch()) {
         const RevisionArchivos previa = RevisaAbiertos(*cns, *lst);
-        if (previa.estado == RevisionArchivos::kDanado) exportador->NotaDano(previa.texto);
+        if (previa.estado == RevisionArchivos::kDanado) exportador->NotaDanoPrevio(previa.texto);
       }
       exportador->SetTieneFiltro(cns->tieneFiltro);
       exportador->ExpExportacion(parametros);

@@ -68,8 +68,13 @@ void MyObtenReg::LeeLigado(short idx, short dat, const char* llave, int limpia) 
   VelFil* indice = lstArch_ != nullptr ? lstArch_->SacaLst(static_cast<unsigned short>(idx)) : nullptr;
   VelFil* datos = lstArch_ != nullptr ? lstArch_->SacaLst(static_cast<unsigned short>(dat)) : nullptr;
   unsigned reg = 0;
-  if (indice != nullptr && datos != nullptr && datos->LongReg() <= kLonRegistro && indice->Busca(llave, reg) &&
-      reg != 0) {
+  const bool hallado = indice != nullptr && datos != nullptr && datos->LongReg() <= kLonRegistro &&
+                       indice->Busca(llave, reg) && reg != 0;
+  if (!hallado && indice != nullptr && indice->GetStatus() == 1 && camino_ != nullptr) {
+    // The search failed: the record is not known to be missing.
+    camino_->NotaDano(plat::SysPath(indice->GetNombre()) + ": da\xF1" "ado: no se puede leer el \xED" "ndice");
+  }
+  if (hallado) {
     std::uint32_t& registros = registrosLigados_[static_cast<std::size_t>(dat) % registrosLigados_.size()];
     if (registros == kSinMedir) {
       // Only a native data file is counted by its size (0: not counted).

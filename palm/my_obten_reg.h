@@ -52,8 +52,9 @@ class MyObtenReg : public ObtenReg {
  private:
   // Reads the record of key in index idx into the buffer of data file dat;
   // clears limpia bytes of the buffer when it is not found. An index that
-  // names a record past the end of the data file, or a read that fails, is
-  // damage noted with the walk (CaminoGex::NotaDano); the buffer is cleared.
+  // names a record past the end of the data file, a read that fails, or a
+  // search of the index that cannot be made, is damage noted with the walk
+  // (CaminoGex::NotaDano); the buffer is cleared.
   void LeeLigado(short idx, short dat, const char* llave, int limpia);
   void LeeLigas(char* registro);
   // The row of a sales or purchase document: link markers blank, status

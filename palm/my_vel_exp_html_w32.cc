@@ -15,6 +15,7 @@
 #include "palm/pdb_writer.h"
 #include "palm/run_state.h"
 #include "palm/texto_status.h"
+#include "platform/path.h"
 #include "platform/window.h"
 #include "query/formato.h"
 #include "query/obten_reg.h"
@@ -223,11 +224,12 @@ void MyVelExpHtmlW32::Entrega() {
 namespace {
 
 // The last record number of a data file (the first 32-bit number of its
-// control record), or otro when the record cannot be read or holds 0.
+// control record), or otro when the record holds 0; 0 when it cannot be
+// read.
 std::uint32_t RegistrosDelArchivo(VelFil* datos, std::uint32_t otro) {
   const int lon = datos->LongReg() > kLonCabecera ? datos->LongReg() : kLonCabecera;
   std::unique_ptr<char[]> cabecera(new (std::nothrow) char[static_cast<std::size_t>(lon)]());
-  if (cabecera == nullptr || datos->Lee(0, cabecera.get()) != 0) return otro;
+  if (cabecera == nullptr || datos->Lee(0, cabecera.get()) != 0) return 0;
   std::uint32_t ultimo = 0;
   std::memcpy(&ultimo, cabecera.get(), sizeof ultimo);
   return ultimo != 0 ? ultimo : otro;
@@ -240,9 +242,17 @@ short MyVelExpHtmlW32::ExpExportacion(char**) {
     std::fprintf(out_, "Exportaci\xF3n de archivos %s ", " Error al crear el archivo destino");
     return 0;
   }
+  // A count that cannot be read is no count: the walk is damaged.
+  const auto sinCuenta = [this] {
+    NotaDano(plat::SysPath(datos_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro de control");
+  };
   std::uint32_t total = 1;
   if (datos_ != nullptr) {
     total = RegistrosDelArchivo(datos_, total);
+    if (total == 0) {
+      sinCuenta();
+      total = 1;
+    }
   } else if (lista_ != nullptr) {
     total = lista_->Cuenta();
   }
@@ -276,8 +286,12 @@ short MyVelExpHtmlW32::ExpExportacion(char**) {
     while (numLineas_ < limite && Continua && !pdb_->RowLimitReached()) {
       // Other workstations may add records while the walk goes: rows that
       // reach the count read at the start look at the file's count again.
-      if (numLineas_ >= total && (datos_ == nullptr || (total = RegistrosDelArchivo(datos_, total)) <= numLineas_))
-        break;
+      if (numLineas_ >= total) {
+        const std::uint32_t ahora = datos_ != nullptr ? RegistrosDelArchivo(datos_, total) : total;
+        if (ahora == 0) sinCuenta();
+        if (ahora <= numLineas_) break;
+        total = ahora;
+      }
       if (SigRegistro() != 1) break;
       ExpExporta(regBuf_.get(), act_);
       plat::PeekMessage(&msg, Bandeja, kTrayMessage, kTrayMessage, plat::PM_NOREMOVE | plat::PM_NOYIELD);
@@ -292,6 +306,9 @@ short MyVelExpHtmlW32::ExpExportacion(char**) {
     pdb_->RemoveTemp();
     Entrega();
   } else {
+    // The database is not written: a failure of the query, never a quiet skip.
+    Informe.Fallo(lineas ? "no se puede escribir el encabezado de la consulta; no se escribe " + pdb_->FileName()
+                         : "no se puede crear el archivo de l\xEDneas TempC.tmp; no se escribe " + pdb_->FileName());
     pdb_->CloseTemp();
     pdb_->RemoveTemp();
   }

@@ -13,7 +13,9 @@
 //   3. AsignaMemoria. A walk that starts past the total or has neither first
 //      nor last position writes "<CENTER><TABLE>\n": no database.
 //   4. The writer gets the column titles, their width classes, the first 31
-//      characters of the query's title and the Palm user; the HTML heading.
+//      characters of the query's title and the Palm user; the line file
+//      (TempC.tmp) is opened and the HTML heading written. When either
+//      fails the walk is not made: no database, a failure of the query.
 //   5. Rows while fewer were exported than the total and than MaxReg (0 none,
 //      negative no limit), while the run goes on (Continua) and while the
 //      database has room: the next record, its filter, its line; after every

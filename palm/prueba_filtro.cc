@@ -147,12 +147,8 @@ bool PruebaFiltro::LeeLigado(short idx, short dat, const char* key, char* buf) {
 }
 
 bool PruebaFiltro::ClasificacionPasa(bool clientes, const char* clave, const char* masc) {
-  char cv[reg::kLonClave + 1];
-  std::memcpy(cv, clave, reg::kLonClave);
-  cv[reg::kLonClave] = '\0';
-  g_justifica(cv, reg::kLonClave);
   char llave[kLonLlaveClPv + 1];
-  LlaveClPv(llave, cv);
+  LlaveClPvJustificada(llave, clave);
   if (!LeeLigado(clientes ? ind::kClie : ind::kProv,
                  clientes ? arch::kClie : arch::kProv, llave, ligado_))
     return false;

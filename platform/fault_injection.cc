@@ -1,11 +1,10 @@
-// The fault switch: wrappers put into the system-call table in place of the
-// real calls, counting them and failing the chosen one.
+// The fault switch: what is armed, the counts, and what a call that strikes
+// does. The wrappers of the system calls are in fault_injection_native.cc.
 #include "platform/fault_injection.h"
 
 #include <errno.h>
-#include <sys/stat.h>
 
-#include "platform/file_sys.h"
+#include "platform/fault_injection_native.h"
 
 namespace plat {
 
@@ -37,112 +36,41 @@ bool Strikes(FaultOp op) {
   return true;
 }
 
-int FaultyOpen(const char* path, int flags, mode_t mode) {
-  if (Strikes(FaultOp::kOpen)) {
-    errno = St().kind == FaultKind::kDiskFull && (flags & O_CREAT) ? ENOSPC : EIO;
-    return -1;
-  }
-  return RealSys().open(path, flags, mode);
+}  // namespace
+
+namespace native {
+
+bool FaultStrikes(FaultOp op, bool noSpaceFits) {
+  if (!Strikes(op)) return false;
+  errno = noSpaceFits && St().kind == FaultKind::kDiskFull ? ENOSPC : EIO;
+  return true;
 }
 
-ssize_t FaultyPread(int fd, void* buf, size_t n, off_t offset) {
-  if (Strikes(FaultOp::kRead)) {
-    errno = EIO;
-    return -1;
-  }
-  return RealSys().pread(fd, buf, n, offset);
-}
-
-// The bytes of a write at offset that lie beyond the file's present end.
-size_t Growth(int fd, size_t n, off_t offset) {
-  struct stat st;
-  if (RealSys().fstat(fd, &st) != 0) return n;
-  off_t end = offset + static_cast<off_t>(n);
-  return end > st.st_size ? static_cast<size_t>(end - (offset > st.st_size ? offset : st.st_size)) : 0;
-}
-
-ssize_t FaultyPwrite(int fd, const void* buf, size_t n, off_t offset) {
+long long FaultWriteAllowance(std::size_t n, bool grows) {
   State& s = St();
-  const bool grows = Growth(fd, n, offset) > 0;
   if (s.diskFull && grows) {
     errno = ENOSPC;
     return -1;
   }
-  if (s.armed && !s.struck && s.op == FaultOp::kWrite && s.kind == FaultKind::kDiskFull) {
-    // Only writes that would grow a file can find the disk full.
-    if (!grows) return RealSys().pwrite(fd, buf, n, offset);
-  }
-  if (Strikes(FaultOp::kWrite)) {
-    if (s.kind != FaultKind::kDiskFull) {
-      errno = EIO;
-      return -1;
-    }
-    s.diskFull = true;
-    // What fits before the disk is full: half of the bytes.
-    size_t part = n / 2;
-    if (part == 0) {
-      errno = ENOSPC;
-      return -1;
-    }
-    return RealSys().pwrite(fd, buf, part, offset);
-  }
-  return RealSys().pwrite(fd, buf, n, offset);
-}
-
-int FaultyLock(int fd, int cmd, struct flock* lock) {
-  if (Strikes(FaultOp::kLock)) {
+  // Only writes that would grow a file can find the disk full.
+  if (s.armed && !s.struck && s.op == FaultOp::kWrite && s.kind == FaultKind::kDiskFull && !grows)
+    return static_cast<long long>(n);
+  if (!Strikes(FaultOp::kWrite)) return static_cast<long long>(n);
+  if (s.kind != FaultKind::kDiskFull) {
     errno = EIO;
     return -1;
   }
-  return RealSys().fcntl_lock(fd, cmd, lock);
-}
-
-int FaultyRename(const char* from, const char* to) {
-  if (Strikes(FaultOp::kRename)) {
-    errno = St().kind == FaultKind::kDiskFull ? ENOSPC : EIO;
+  s.diskFull = true;
+  // What fits before the disk is full: half of the bytes.
+  const std::size_t part = n / 2;
+  if (part == 0) {
+    errno = ENOSPC;
     return -1;
   }
-  return RealSys().rename_noreplace(from, to);
+  return static_cast<long long>(part);
 }
 
-int FaultyRenameReplace(const char* from, const char* to) {
-  if (Strikes(FaultOp::kRename)) {
-    errno = St().kind == FaultKind::kDiskFull ? ENOSPC : EIO;
-    return -1;
-  }
-  return RealSys().rename_replace(from, to);
-}
-
-// Writing a file's data to the disk is a write: it fails as one.
-int FaultySync(int fd) {
-  if (Strikes(FaultOp::kWrite)) {
-    errno = St().kind == FaultKind::kDiskFull ? ENOSPC : EIO;
-    return -1;
-  }
-  return RealSys().fsync(fd);
-}
-
-int FaultyFlock(int fd, int operation) {
-  if (Strikes(FaultOp::kLock)) {
-    errno = EIO;
-    return -1;
-  }
-  return RealSys().flock(fd, operation);
-}
-
-void Install() {
-  SysCalls& t = Sys();
-  t.open = FaultyOpen;
-  t.pread = FaultyPread;
-  t.pwrite = FaultyPwrite;
-  t.fcntl_lock = FaultyLock;
-  t.rename_noreplace = FaultyRename;
-  t.rename_replace = FaultyRenameReplace;
-  t.fsync = FaultySync;
-  t.flock = FaultyFlock;
-}
-
-}  // namespace
+}  // namespace native
 
 void InjectFault(FaultOp op, long nth, FaultKind kind) {
   St() = State{};
@@ -151,12 +79,12 @@ void InjectFault(FaultOp op, long nth, FaultKind kind) {
   s.op = op;
   s.nth = nth;
   s.kind = kind;
-  Install();
+  native::InstallFaults();
 }
 
 void CountCalls() {
   St() = State{};
-  Install();
+  native::InstallFaults();
 }
 
 long FaultCalls(FaultOp op) { return St().calls[static_cast<int>(op)]; }
@@ -165,16 +93,7 @@ bool FaultStruck() { return St().struck; }
 
 void ClearFaults() {
   St() = State{};
-  SysCalls& t = Sys();
-  const SysCalls& real = RealSys();
-  t.open = real.open;
-  t.pread = real.pread;
-  t.pwrite = real.pwrite;
-  t.fcntl_lock = real.fcntl_lock;
-  t.rename_noreplace = real.rename_noreplace;
-  t.rename_replace = real.rename_replace;
-  t.fsync = real.fsync;
-  t.flock = real.flock;
+  native::RemoveFaults();
 }
 
 }  // namespace plat

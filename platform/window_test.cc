@@ -61,6 +61,8 @@ TEST(Window, PostedMessagesWaitForTheLoop) {
 TEST(Window, SignalsAreSentToTheTrayDuringAPeek) {
   g_seen.clear();
   g_commands.clear();
+  // A window of an earlier case may have had this one's address: no quit.
+  g_quit_on_destroy = nullptr;
   plat::Hwnd tray = plat::CreateWindow(TrayProc);
   plat::TraySignals signals(tray, kTray, 22, 23);
   raise(SIGUSR1);

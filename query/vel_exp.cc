@@ -6,6 +6,7 @@
 #include "base/base_lib.h"
 #include "base/vel_fil.h"
 #include "base/vel_idx.h"
+#include "base/vel_mng_fil.h"
 #include "query/datos_expor.h"
 #include "query/formato.h"
 #include "query/lst_arch.h"
@@ -105,9 +106,9 @@ short VelExp::InitArchs() {
     if (idx_ != nullptr) {
       // The last entry, then the first (which leaves the index there).
       unsigned reg = 0;
-      ult_ = idx_->Mueve(reg, 0) ? reg : 0;
+      ult_ = idx_->Mueve(reg, 0) ? reg : FinIndice();
       reg = 0;
-      pri_ = idx_->Mueve(reg, 1) ? reg : 0;
+      pri_ = idx_->Mueve(reg, 1) ? reg : FinIndice();
     }
   }
   act_ = pri_;
@@ -170,12 +171,27 @@ bool VelExp::LeeRegistro(unsigned pos) {
   return true;
 }
 
+short VelExp::NoSeLee(unsigned pos) {
+  // A short read (nothing there) past the end of a walk without index is
+  // its end.
+  constexpr short kLecturaCorta = 0x508;
+  if (idx_ == nullptr && MainFileManager().UltError == kLecturaCorta) return 0;
+  corte_ = kRegistroIlegible;
+  posCorte_ = pos;
+  return 0;
+}
+
+short VelExp::FinIndice() {
+  if (idx_ != nullptr && idx_->GetStatus() != 0) corte_ = kIndiceIlegible;
+  return 0;
+}
+
 short VelExp::SigRegistro() {
   if (primerReg_) {
     primerReg_ = 0;
     act_ = pri_;
     if (act_ == 0) return 0;  // an empty walk
-    return datos_ == nullptr || LeeRegistro(act_) ? 1 : 0;
+    return datos_ == nullptr || LeeRegistro(act_) ? 1 : NoSeLee(act_);
   }
   if (ult_ != 0 && act_ == ult_) return 0;
   if (datos_ == nullptr) {
@@ -190,10 +206,10 @@ short VelExp::SigRegistro() {
     ++act_;
   } else {
     unsigned reg = act_;
-    if (!idx_->Mueve(reg, 1)) return 0;
+    if (!idx_->Mueve(reg, 1)) return FinIndice();
     act_ = reg;
   }
-  return LeeRegistro(act_) ? 1 : 0;
+  return LeeRegistro(act_) ? 1 : NoSeLee(act_);
 }
 
 short VelExp::ExpFiltro(unsigned pos) {
@@ -235,5 +251,6 @@ short VelExp::ExpExportacion(char** msg) {
   }
   if (AsignaMemoria() != 1 || Inicia() != 1) return 0;
   while (SigRegistro()) ExpExporta(regBuf_.get(), posBuf_ != 0 ? posBuf_ : act_);
-  return PostExportacion(msg);
+  const short r = PostExportacion(msg);
+  return corte_ == kSinCorte ? r : 0;
 }

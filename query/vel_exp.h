@@ -28,11 +28,18 @@
 // position was given. A first position of 0 is an empty walk. Without a data
 // file the rows come from the ObtenReg up to its end position. Records longer
 // than the record buffer make InitArchs fail.
+// A walk that cannot go on is cut, never ended as if complete (GetCorte): a
+// record that cannot be read (kRegistroIlegible; in a walk without index a
+// read past the end of the data file is the walk's end), or an index step
+// that fails with the index's status set (kIndiceIlegible: a node that
+// cannot be read, a damaged tree, an engine index whose server went away),
+// also when InitArchs looks for the first and last entry.
 //
 // The export (ExpExportacion): CreaArchivo, record 0 of the data file read
 // (not used), AsignaMemoria and Inicia (each must answer 1), then for every
 // record of the walk ExpExporta(record buffer, its position), and
-// PostExportacion. One record (ExpExporta): with a filter ExpFiltro must pass
+// PostExportacion, whose answer it gives; a walk that was cut answers 0
+// after PostExportacion. One record (ExpExporta): with a filter ExpFiltro must pass
 // it; then ExpFormatea; on 1, Acumula when totals are asked for, and Salida
 // of the line (a 1 counts the line).
 #pragma once
@@ -106,6 +113,13 @@ class VelExp {
   virtual void CheckInitClass(short clase);
   virtual ~VelExp();
 
+  // Why the walk stopped before its end (see above); kSinCorte when it did
+  // not, or has not stopped yet.
+  enum Corte : std::uint8_t { kSinCorte = 0, kRegistroIlegible, kIndiceIlegible };
+  Corte GetCorte() const { return corte_; }
+  // The record that could not be read (kRegistroIlegible), else 0.
+  std::uint32_t GetPosCorte() const { return posCorte_; }
+
   bool GetOk() const { return ok_ != 0; }
   std::uint8_t GetTieneFiltro() const { return tieneFiltro_; }
   void SetTieneFiltro(std::uint8_t f) { tieneFiltro_ = f; }
@@ -158,6 +172,8 @@ class VelExp {
   std::uint32_t ult_ = 0;
   std::uint32_t numLineas_ = 0;
   std::uint32_t posBuf_ = 0;              // position of the record in regBuf_, 0 none
+  Corte corte_ = kSinCorte;               // why the walk was cut (GetCorte)
+  std::uint32_t posCorte_ = 0;            // the record that could not be read
   VarCns* cns_;
   VelApp* app_;
   VarEstad* vars_;
@@ -173,4 +189,10 @@ class VelExp {
  private:
   // Reads record pos of the data file into the record buffer.
   bool LeeRegistro(unsigned pos);
+  // The walk's record pos could not be read: the walk ends, cut unless it
+  // has no index and pos lies past the end of the data file. Answers 0.
+  short NoSeLee(unsigned pos);
+  // An index step answered no entry: cut when the index's status says the
+  // step failed. Answers 0.
+  short FinIndice();
 };

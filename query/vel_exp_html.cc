@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/html_text.h"
 #include "base/texts.h"
 #include "query/formato.h"
 #include "query/obten_reg.h"
@@ -15,13 +16,10 @@ VelExpHtml::VelExpHtml(VelApp* app, VarCns* cns, VarEstad* vars, const char* nom
 
 void VelExpHtml::PonEscapado(Linea& l, const char* s) {
   for (; *s != '\0'; ++s) {
-    switch (*s) {
-      case '&': l.Pon("&amp;"); break;
-      case '<': l.Pon("&lt;"); break;
-      case '>': l.Pon("&gt;"); break;
-      case '"': l.Pon("&quot;"); break;
-      default: l.Pon(*s); break;
-    }
+    if (const char* e = EntidadHtml(*s))
+      l.Pon(e);
+    else
+      l.Pon(*s);
   }
 }
 

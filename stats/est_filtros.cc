@@ -223,10 +223,7 @@ bool EstFiltros::FilMovin() {
     const char* masc = cliente ? v.clasif : v.clasifProv;
     if (MascPuesta(masc)) {
       char llave[kLonLlaveClPv + 1];
-      char clave[reg::kLonClave + 1];
-      std::memcpy(clave, clpv, reg::kLonClave);
-      clave[reg::kLonClave] = '\0';
-      LlaveClPv(llave, clave);
+      LlaveClPv(llave, clpv);
       if (LeeLigado(cliente ? ind::kClie : ind::kProv, cliente ? kTablaClie : kTablaProv, llave) &&
           !Coincide(ligado_ + reg::kClPvClasific, masc, cliente ? kClasif : kClasifProv))
         return false;
@@ -318,12 +315,8 @@ bool EstFiltros::FilFacCom() {
   const char* clpv = c + (compras ? reg::kCompCveClpv : reg::kFactCveClpv);
   if (!EnRango(clpv, v.clavD, kClavD, v.clavH, kClavH, reg::kLonClave)) return false;
   if (MascPuesta(v.clasif)) {
-    char clave[reg::kLonClave + 1];
-    std::memcpy(clave, clpv, reg::kLonClave);
-    clave[reg::kLonClave] = '\0';
-    g_justifica(clave, reg::kLonClave);
     char llave[kLonLlaveClPv + 1];
-    LlaveClPv(llave, clave);
+    LlaveClPvJustificada(llave, clpv);
     if (!LeeLigado(compras ? ind::kProv : ind::kClie, compras ? kTablaProv : kTablaClie, llave) ||
         !Coincide(ligado_ + reg::kClPvClasific, v.clasif, kClasif))
       return false;
@@ -332,11 +325,8 @@ bool EstFiltros::FilFacCom() {
     const char* vend = c + reg::kFactCveVend;
     if (!EnRango(vend, v.vendD, kVendD, v.vendH, kVendH, reg::kLonClave)) return false;
     if (MascPuesta(v.zona)) {
-      char clave[reg::kLonClave + 1];
-      std::memcpy(clave, vend, reg::kLonClave);
-      clave[reg::kLonClave] = '\0';
       char llave[kLonLlaveClPv + 1];
-      LlaveVend(llave, clave);
+      LlaveVend(llave, vend);
       if (!LeeLigado(ind::kVend, kTablaVend, llave) ||
           !Coincide(ligado_ + reg::kVendZona, v.zona, kZona))
         return false;

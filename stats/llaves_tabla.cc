@@ -15,12 +15,7 @@ constexpr int kUltimaEntrada = 50;  // movement types above it are exits
 
 }  // namespace
 
-void llave_CP(char* out, const char* registro) {
-  char clave[reg::kLonClave + 1];
-  std::memcpy(clave, registro + reg::kClPvClave, reg::kLonClave);
-  clave[reg::kLonClave] = '\0';
-  LlaveClPv(out, clave);
-}
+void llave_CP(char* out, const char* registro) { LlaveClPv(out, registro + reg::kClPvClave); }
 
 void llave_VD(char* out, const char* registro) { llave_vend(out, 0, registro); }
 

@@ -26,10 +26,12 @@ struct Corrida {
 // Which streams Corre keeps.
 enum class Flujos { kAmbos, kSoloError };
 
-// Runs program of the built programs with args (shell words).
+// Runs program of the built programs with args (shell words); antes, when
+// given, runs first in the same shell (a cd, variables of the run).
 inline Corrida CorrePrograma(const std::string& programa, const std::string& args,
-                             Flujos flujos = Flujos::kAmbos) {
-  const std::string cmd = "{ '" + (CarpetaProgramas() / programa).string() + "' " + args +
+                             Flujos flujos = Flujos::kAmbos, const std::string& antes = "") {
+  const std::string cmd = "{ " + (antes.empty() ? "" : antes + " ") + "'" +
+                          (CarpetaProgramas() / programa).string() + "' " + args +
                           (flujos == Flujos::kAmbos ? " 2>&1; }" : " 2>&1 >/dev/null; }");
   Corrida r;
   std::FILE* p = ::popen(cmd.c_str(), "r");

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +37,7 @@
 #include "company/lst_vel_fil.h"
 #include "resources/program_resources.h"
 #include "testing/datos_corrida.h"
+#include "testing/like_prueba.h"
 #include "testing/servidor_pg.h"
 
 namespace fs = std::filesystem;
@@ -209,6 +209,12 @@ pid_t ProcesoAparte(const std::string& accion, const std::string& dir, int fd) {
   return h;
 }
 
+// The backend's answers are the native files', one by one.
+void Iguales(const std::vector<std::string>& nativo, const std::vector<std::string>& motor) {
+  ASSERT_EQ(nativo.size(), motor.size());
+  for (std::size_t i = 0; i < nativo.size(); ++i) ASSERT_EQ(nativo[i], motor[i]) << i;
+}
+
 class Conformidad : public testing::TestWithParam<Motor> {
  protected:
   static void SetUpTestSuite() {
@@ -247,6 +253,28 @@ class Conformidad : public testing::TestWithParam<Motor> {
   auto Ambos(F f) {
     return Ambos(f, Carpeta(kNativo), Carpeta(GetParam()));
   }
+  // Copies of the native company and of the backend's that a test may change:
+  // the folders of the company with sufijo, and with sufijo and "_m".
+  std::pair<std::string, std::string> Copias(const std::string& sufijo) {
+    std::string nat = Copia(kNativo, Carpeta(kNativo) + sufijo);
+    std::string mot = Copia(GetParam(), Carpeta(GetParam()) + sufijo + "_m");
+    return {nat, mot};
+  }
+  // f(d, idx, out) over the customer table and its key index in copies of the
+  // native company and of the backend's (Copias(sufijo)): their answers.
+  template <class F>
+  auto EnClientes(const std::string& sufijo, F f) {
+    const auto [nat, mot] = Copias(sufijo);
+    return Ambos(
+        [&f](Empresa& e) {
+          std::vector<std::string> out;
+          VelDat* d = e.Datos(kClientes);
+          VelFil* idx = e.Archivo(kIdxClientes);
+          if (d && idx) f(d, idx, out);
+          return out;
+        },
+        nat, mot);
+  }
   static VelApp* app_;
 };
 VelApp* Conformidad::app_ = nullptr;
@@ -272,39 +300,29 @@ TEST_P(Conformidad, EveryRecordReadsBackByteForByte) {
     }
     return out;
   });
-  ASSERT_EQ(nativo.size(), motor.size());
-  for (std::size_t i = 0; i < nativo.size(); ++i) ASSERT_EQ(nativo[i], motor[i]) << i;
+  Iguales(nativo, motor);
 }
 
 // 2. A record past the last fails; a deleted one reads blank.
 TEST_P(Conformidad, MissingAndDeletedRecordsAnswerAsTheNativeFile) {
-  const std::string nat = Copia(kNativo, Carpeta(kNativo) + "_d8");
-  const std::string mot = Copia(GetParam(), Carpeta(GetParam()) + "_d8_m");
-  auto [nativo, motor] = Ambos(
-      [](Empresa& e) {
-        std::vector<std::string> out;
-        VelDat* d = e.Datos(kClientes);
-        VelFil* idx = e.Archivo(kIdxClientes);
-        if (!d || !idx) return out;
-        std::vector<char> rec(static_cast<std::size_t>(d->LongReg()));
-        d->Lee(0, rec.data());
-        const std::uint32_t ultimo = GetU32le(reinterpret_cast<unsigned char*>(rec.data()));
-        // Delete record 5 as the programs do.
-        d->Lee(5, rec.data());
-        char key[6] = {};
-        std::memcpy(key, rec.data(), 5);
-        out.push_back(std::to_string(g_actualiza(d, idx, 5, rec.data(), key, 5, 3, 0, nullptr)));
-        std::fill(rec.begin(), rec.end(), 'x');
-        const short borrado = d->Lee(5, rec.data());
-        out.push_back(std::to_string(borrado) + std::string(rec.data(), rec.size()));
-        std::fill(rec.begin(), rec.end(), 'x');
-        const bool pasado = d->Lee(ultimo + 1, rec.data()) != 0;
-        out.push_back(std::to_string(pasado) + std::string(rec.data(), rec.size()));
-        unsigned reg = 0;
-        out.push_back(std::to_string(idx->Busca(key, reg)) + " " + std::to_string(reg));
-        return out;
-      },
-      nat, mot);
+  auto [nativo, motor] = EnClientes("_d8", [](VelDat* d, VelFil* idx, std::vector<std::string>& out) {
+    std::vector<char> rec(static_cast<std::size_t>(d->LongReg()));
+    d->Lee(0, rec.data());
+    const std::uint32_t ultimo = GetU32le(reinterpret_cast<unsigned char*>(rec.data()));
+    // Delete record 5 as the programs do.
+    d->Lee(5, rec.data());
+    char key[6] = {};
+    std::memcpy(key, rec.data(), 5);
+    out.push_back(std::to_string(g_actualiza(d, idx, 5, rec.data(), key, 5, 3, 0, nullptr)));
+    std::fill(rec.begin(), rec.end(), 'x');
+    const short borrado = d->Lee(5, rec.data());
+    out.push_back(std::to_string(borrado) + std::string(rec.data(), rec.size()));
+    std::fill(rec.begin(), rec.end(), 'x');
+    const bool pasado = d->Lee(ultimo + 1, rec.data()) != 0;
+    out.push_back(std::to_string(pasado) + std::string(rec.data(), rec.size()));
+    unsigned reg = 0;
+    out.push_back(std::to_string(idx->Busca(key, reg)) + " " + std::to_string(reg));
+  });
   EXPECT_EQ(nativo, motor);
   ASSERT_EQ(motor.size(), 4u);
   EXPECT_EQ(motor[1], "0" + std::string(317, ' '));
@@ -345,8 +363,7 @@ TEST_P(Conformidad, SearchesFindTheSameRecords) {
     }
     return out;
   });
-  ASSERT_EQ(nativo.size(), motor.size());
-  for (std::size_t i = 0; i < nativo.size(); ++i) ASSERT_EQ(nativo[i], motor[i]) << i;
+  Iguales(nativo, motor);
 }
 
 // 3 (movements). A walk bound built by the movement key builder for the
@@ -409,8 +426,7 @@ TEST_P(Conformidad, WalksGiveTheSameSequencesBothWays) {
     }
     return out;
   });
-  ASSERT_EQ(nativo.size(), motor.size());
-  for (std::size_t i = 0; i < nativo.size(); ++i) ASSERT_EQ(nativo[i], motor[i]) << i;
+  Iguales(nativo, motor);
 }
 
 // 5. The name-search indexes: the same (code, record) pairs in order, and
@@ -441,52 +457,42 @@ TEST_P(Conformidad, NameSearchIndexesHoldTheSamePairs) {
     }
     return out;
   });
-  ASSERT_EQ(nativo.size(), motor.size());
-  for (std::size_t i = 0; i < nativo.size(); ++i) ASSERT_EQ(nativo[i], motor[i]) << i;
+  Iguales(nativo, motor);
 }
 
 // 6. g_actualiza: additions with automatic numbers, a change, a deletion and
 // an addition after it give the same numbers, keys, bytes and counters.
 TEST_P(Conformidad, UpdatesGiveTheSameNumbersKeysAndBytes) {
-  const std::string nat = Copia(kNativo, Carpeta(kNativo) + "_act");
-  const std::string mot = Copia(GetParam(), Carpeta(GetParam()) + "_act_m");
-  auto [nativo, motor] = Ambos(
-      [](Empresa& e) {
-        std::vector<std::string> out;
-        VelDat* d = e.Datos(kClientes);
-        VelFil* idx = e.Archivo(kIdxClientes);
-        if (!d || !idx) return out;
-        const std::size_t lon = static_cast<std::size_t>(d->LongReg());
-        std::vector<char> rec(lon, ' '), ctl(lon);
-        auto alta = [&](const char* nombre) {
-          std::fill(rec.begin(), rec.end(), ' ');
-          std::memcpy(rec.data() + 6, nombre, std::strlen(nombre));
-          const unsigned n = g_actualiza(d, idx, 0, rec.data(), rec.data(), 5, 1, 1, nullptr);
-          out.push_back(std::to_string(n) + ":" + std::string(rec.data(), 5) + ":" + g_mensaje);
-          return n;
-        };
-        const unsigned a = alta("PRIMERO");
-        alta("SEGUNDO");
-        std::memcpy(rec.data() + 6, "CAMBIADO", 8);
-        std::vector<char> original(lon);
-        d->Lee(a, original.data());
-        std::vector<char> cambio = original;
-        std::memcpy(cambio.data() + 6, "CAMBIADO", 8);
-        char clave[6] = {};
-        std::memcpy(clave, cambio.data(), 5);
-        out.push_back(std::to_string(g_actualiza(d, idx, a, cambio.data(), clave, 5, 4, 0, original.data())));
-        out.push_back(std::to_string(g_actualiza(d, idx, a, cambio.data(), clave, 5, 3, 0, nullptr)));
-        alta("TERCERO");
-        d->Lee(0, ctl.data());
-        out.emplace_back(ctl.data(), 8);
-        unsigned r = 0;
-        while (idx->Mueve(r, 0) && out.size() < 10) {
-          d->Lee(r, rec.data());
-          out.push_back(std::to_string(r) + std::string(rec.data(), lon));
-        }
-        return out;
-      },
-      nat, mot);
+  auto [nativo, motor] = EnClientes("_act", [](VelDat* d, VelFil* idx, std::vector<std::string>& out) {
+    const std::size_t lon = static_cast<std::size_t>(d->LongReg());
+    std::vector<char> rec(lon, ' '), ctl(lon);
+    auto alta = [&](const char* nombre) {
+      std::fill(rec.begin(), rec.end(), ' ');
+      std::memcpy(rec.data() + 6, nombre, std::strlen(nombre));
+      const unsigned n = g_actualiza(d, idx, 0, rec.data(), rec.data(), 5, 1, 1, nullptr);
+      out.push_back(std::to_string(n) + ":" + std::string(rec.data(), 5) + ":" + g_mensaje);
+      return n;
+    };
+    const unsigned a = alta("PRIMERO");
+    alta("SEGUNDO");
+    std::memcpy(rec.data() + 6, "CAMBIADO", 8);
+    std::vector<char> original(lon);
+    d->Lee(a, original.data());
+    std::vector<char> cambio = original;
+    std::memcpy(cambio.data() + 6, "CAMBIADO", 8);
+    char clave[6] = {};
+    std::memcpy(clave, cambio.data(), 5);
+    out.push_back(std::to_string(g_actualiza(d, idx, a, cambio.data(), clave, 5, 4, 0, original.data())));
+    out.push_back(std::to_string(g_actualiza(d, idx, a, cambio.data(), clave, 5, 3, 0, nullptr)));
+    alta("TERCERO");
+    d->Lee(0, ctl.data());
+    out.emplace_back(ctl.data(), 8);
+    unsigned r = 0;
+    while (idx->Mueve(r, 0) && out.size() < 10) {
+      d->Lee(r, rec.data());
+      out.push_back(std::to_string(r) + std::string(rec.data(), lon));
+    }
+  });
   EXPECT_EQ(nativo, motor);
 }
 
@@ -528,48 +534,38 @@ TEST_P(Conformidad, LocksExcludeOtherProcessesAndDieWithTheirHolder) {
 // 8. Every byte 0x01-0xFF survives in a text, and keys with bytes from 0x80
 // order as their bytes.
 TEST_P(Conformidad, EveryByteSurvivesAndKeysOrderAsBytes) {
-  const std::string nat = Copia(kNativo, Carpeta(kNativo) + "_bytes");
-  const std::string mot = Copia(GetParam(), Carpeta(GetParam()) + "_bytes_m");
-  auto [nativo, motor] = Ambos(
-      [](Empresa& e) {
-        std::vector<std::string> out;
-        VelDat* d = e.Datos(kClientes);
-        VelFil* idx = e.Archivo(kIdxClientes);
-        if (!d || !idx) return out;
-        const std::size_t lon = static_cast<std::size_t>(d->LongReg());
-        std::vector<char> rec(lon);
-        const char* claves[] = {"\x80    ", "\xFFZZZZ", "zzzzz", "\xE9xito", "\x01    "};
-        int b = 1;
-        for (const char* k : claves) {
-          std::fill(rec.begin(), rec.end(), ' ');
-          std::memcpy(rec.data(), k, 5);
-          // Name (60 bytes at 6): bytes 1 to 255 over the records.
-          for (int j = 0; j < 60 && b <= 255; ++j) rec[6 + static_cast<std::size_t>(j)] = static_cast<char>(b++);
-          char key[6] = {};
-          std::memcpy(key, k, 5);
-          const unsigned n = g_actualiza(d, idx, 0, rec.data(), key, 5, 1, 0, nullptr);
-          std::vector<char> leido(lon);
-          d->Lee(n, leido.data());
-          out.push_back(std::to_string(leido == rec));
-        }
-        unsigned r = 0;
-        std::string anterior;
-        while (idx->Mueve(r, 1)) {
-          const std::string k = Clave(kIdxClientes);
-          if (!anterior.empty()) out.push_back(std::to_string(std::memcmp(anterior.data(), k.data(), 5) < 0));
-          anterior = k;
-        }
-        return out;
-      },
-      nat, mot);
+  auto [nativo, motor] = EnClientes("_bytes", [](VelDat* d, VelFil* idx, std::vector<std::string>& out) {
+    const std::size_t lon = static_cast<std::size_t>(d->LongReg());
+    std::vector<char> rec(lon);
+    const char* claves[] = {"\x80    ", "\xFFZZZZ", "zzzzz", "\xE9xito", "\x01    "};
+    int b = 1;
+    for (const char* k : claves) {
+      std::fill(rec.begin(), rec.end(), ' ');
+      std::memcpy(rec.data(), k, 5);
+      // Name (60 bytes at 6): bytes 1 to 255 over the records.
+      for (int j = 0; j < 60 && b <= 255; ++j) rec[6 + static_cast<std::size_t>(j)] = static_cast<char>(b++);
+      char key[6] = {};
+      std::memcpy(key, k, 5);
+      const unsigned n = g_actualiza(d, idx, 0, rec.data(), key, 5, 1, 0, nullptr);
+      std::vector<char> leido(lon);
+      d->Lee(n, leido.data());
+      out.push_back(std::to_string(leido == rec));
+    }
+    unsigned r = 0;
+    std::string anterior;
+    while (idx->Mueve(r, 1)) {
+      const std::string k = Clave(kIdxClientes);
+      if (!anterior.empty()) out.push_back(std::to_string(std::memcmp(anterior.data(), k.data(), 5) < 0));
+      anterior = k;
+    }
+  });
   EXPECT_EQ(nativo, motor);
   for (const std::string& s : motor) EXPECT_EQ(s, "1");
 }
 
 // 10. End to end: gexpalm writes the same databases from every backend.
 TEST_P(Conformidad, GexpalmWritesTheSameDatabases) {
-  const std::string nat = Copia(kNativo, Carpeta(kNativo) + "_e2e");
-  const std::string mot = Copia(GetParam(), Carpeta(GetParam()) + "_e2e_m");
+  const auto [nat, mot] = Copias("_e2e");
   for (const std::string& d : {nat, mot})
     ASSERT_EQ(Corre("cd " + d + " && GEX_REGISTRY=" + d + "/registry.reg " + fs::absolute("bin/gexpalm").string() +
                     " 0"),
@@ -605,20 +601,7 @@ bool CumpleNativo(const std::vector<motor::CampoBDE>& campos, const char* rec, c
   motor::Valor v, k;
   EXPECT_EQ(motor::CampoAValor(*campo, reinterpret_cast<const unsigned char*>(rec) + campo->offset, v), motor::kOk);
   const bool texto = !v.bytes.empty() || campo->tipo == 1 || campo->tipo == 2;
-  if (c.op == OP_LIKE) {
-    std::string_view t = v.bytes;
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    const std::string p = motor::FormateaValor(c.valor);
-    std::function<bool(std::string_view, std::string_view)> like = [&](std::string_view a, std::string_view b) -> bool {
-      if (b.empty()) return a.empty();
-      if (b[0] == '%') return like(a, b.substr(1)) || (!a.empty() && like(a.substr(1), b));
-      if (a.empty()) return false;
-      if (b[0] == '_') return like(a.substr(1), b.substr(1));
-      if (b[0] == '\\' && b.size() > 1) return a[0] == b[1] && like(a.substr(1), b.substr(2));
-      return a[0] == b[0] && like(a.substr(1), b.substr(1));
-    };
-    return like(t, p);
-  }
+  if (c.op == OP_LIKE) return prueba::Like(v.bytes, motor::FormateaValor(c.valor));
   int r;
   if (texto) {
     std::string k8 = c.valor;

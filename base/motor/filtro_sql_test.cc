@@ -17,6 +17,7 @@
 #include "base/motor/modulo_pg.h"
 #include "base/motor/sqlite_motor.h"
 #include "base/texts.h"
+#include "testing/like_prueba.h"
 #include "testing/servidor_pg.h"
 #include "testing/test_dir.h"
 
@@ -105,16 +106,6 @@ struct Cond {
   bool o = false;
 };
 
-// LIKE by recursion over the text without its trailing blanks.
-bool Like(std::string_view t, std::string_view p) {
-  if (p.empty()) return t.empty();
-  if (p[0] == '%') return Like(t, p.substr(1)) || (!t.empty() && Like(t.substr(1), p));
-  if (t.empty()) return false;
-  if (p[0] == '_') return Like(t.substr(1), p.substr(1));
-  if (p[0] == '\\' && p.size() > 1) return t[0] == p[1] && Like(t.substr(1), p.substr(2));
-  return t[0] == p[0] && Like(t.substr(1), p.substr(1));
-}
-
 // The native value as a Valor, as the table stores it.
 Valor Nativo(int campo, const std::string& v) {
   Valor out;
@@ -138,11 +129,7 @@ int Compara(int campo, const Valor& a, const Valor& b) {
 
 bool Cumple(const Fila& f, const Cond& c) {
   const Valor& v = f.valores[static_cast<std::size_t>(c.campo)];
-  if (c.op == OP_LIKE) {
-    std::string_view t = v.bytes;
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    return Like(t, FormateaValor(c.valor));
-  }
+  if (c.op == OP_LIKE) return prueba::Like(v.bytes, FormateaValor(c.valor));
   const int r = Compara(c.campo, v, Nativo(c.campo, c.valor));
   switch (c.op) {
     case OP_IGUAL:

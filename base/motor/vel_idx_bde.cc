@@ -213,7 +213,6 @@ short VelIdxBDE::Mueve(unsigned& reg, short dir) {
   Posiciona(f);
   status = 0;
   reg = pos_.numReg;
-  status = 0;
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // The HTML pages of the reports (see pagina.h).
 #include "tools/cifras/pagina.h"
 
+#include "base/html_text.h"
 #include "tools/cifras/grafica.h"
 #include "tools/cifras/texto.h"
 

@@ -71,21 +71,6 @@ std::string ConMiles(std::uint64_t n) {
   return s;
 }
 
-std::string EscapaHtml(std::string_view cp1252) {
-  std::string out;
-  out.reserve(cp1252.size());
-  for (char c : cp1252) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 Salida::Salida(bool bytes) : utf8_(!bytes && ::isatty(STDOUT_FILENO) == 1) {}
 
 void Salida::Escribe(std::string_view cp1252) {

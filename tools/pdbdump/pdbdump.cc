@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/html_text.h"
 #include "palm/pdb_reader.h"
 #include "platform/file_error.h"
 #include "platform/message.h"
@@ -46,19 +47,7 @@ std::string Visible(std::string_view s) {
   return out;
 }
 
-std::string Html(std::string_view s) {
-  std::string out;
-  for (char c : Visible(s)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return plat::ToUtf8(out);
-}
+std::string Html(std::string_view s) { return plat::ToUtf8(EscapaHtml(Visible(s))); }
 
 // Every Windows-1252 byte is one character on the screen.
 std::string Pad(const std::string& cp1252, std::size_t width) {
@@ -275,21 +264,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  if (EsDeRecursos(image)) {
-    std::vector<Recurso> recursos;
-    if (!LeeRecursos(image, recursos, &error)) {
-      std::fprintf(stderr, "pdbdump: %s: %s\n", file, plat::ToUtf8(error).c_str());
-      return 1;
-    }
-    if (check) {
-      std::printf("%s: correcto\n", file);
-      return 0;
-    }
-    TextoRecursos(image, recursos);
-    return std::ferror(stdout) ? 1 : 0;
-  }
+  const bool deRecursos = EsDeRecursos(image);
+  std::vector<Recurso> recursos;
   PdbImage d;
-  if (!ReadPdb(image, &d, &error)) {
+  if (!(deRecursos ? LeeRecursos(image, recursos, &error) : ReadPdb(image, &d, &error))) {
     std::fprintf(stderr, "pdbdump: %s: %s\n", file, plat::ToUtf8(error).c_str());
     return 1;
   }
@@ -297,10 +275,11 @@ int main(int argc, char** argv) {
     std::printf("%s: correcto\n", file);
     return 0;
   }
-  if (html) {
+  if (deRecursos)
+    TextoRecursos(image, recursos);
+  else if (html)
     HtmlPage(d);
-  } else {
+  else
     Text(d);
-  }
   return std::ferror(stdout) ? 1 : 0;
 }

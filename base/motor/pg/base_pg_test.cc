@@ -18,6 +18,7 @@
 #include "base/motor/modulo_pg.h"
 #include "base/motor/motor_gex.h"
 #include "testing/servidor_pg.h"
+#include "testing/tabla_motor.h"
 
 namespace motor {
 namespace {
@@ -70,9 +71,7 @@ class BasePgTest : public testing::Test {
     esquema_ = "prueba" + std::to_string(::getpid()) + "_" + std::to_string(++g_esquemas);
     cfg_ = std::make_unique<ConfigMotor>("Servidor", srv.Conexion(), esquema_);
     ASSERT_EQ(MotorPropio().AbreBase("SERVIDOR", false, base_), kOk);
-    const DefIndice porClave{{0}, false};
-    ASSERT_EQ(base_->CreaTabla(Clientes(), std::span(&porClave, 1)), kOk);
-    ASSERT_EQ(base_->AbreTabla("CLIE01", {}, tabla_), kOk);
+    CreaYAbre(*base_, Clientes(), tabla_);
   }
   void TearDown() override {
     tabla_.reset();
@@ -87,20 +86,6 @@ class BasePgTest : public testing::Test {
     std::shared_ptr<Base> b;
     EXPECT_EQ(ModuloPg()(datos, b), kOk);
     return b;
-  }
-  std::vector<std::uint32_t> Walk(Tabla& t, bool forward, int lote = 1) {
-    int idx;
-    EXPECT_EQ(t.UsaIndice({0}, idx), kOk);
-    std::vector<std::uint32_t> out;
-    Fila f;
-    short r = t.Navega(idx, forward ? Paso::kPrimera : Paso::kUltima, nullptr, f, lote);
-    while (r == kOk) {
-      out.push_back(f.numReg);
-      const Fila at = f;
-      r = t.Navega(idx, forward ? Paso::kSiguiente : Paso::kAnterior, &at, f, lote);
-    }
-    EXPECT_EQ(r, forward ? kFin : kInicio);
-    return out;
   }
   std::string esquema_;
   std::unique_ptr<ConfigMotor> cfg_;
@@ -211,9 +196,9 @@ TEST_F(BasePgTest, WalksFollowTheKeyBytesWithDuplicatesNewestFirst) {
   std::vector<std::uint32_t> esperado;
   for (const auto& o : orden) esperado.push_back(o.second);
   for (int lote : {1, 3, 100}) {
-    EXPECT_EQ(Walk(*tabla_, true, lote), esperado) << lote;
+    EXPECT_EQ(Recorre(*tabla_, true, lote), esperado) << lote;
     std::vector<std::uint32_t> atras(esperado.rbegin(), esperado.rend());
-    EXPECT_EQ(Walk(*tabla_, false, lote), atras) << lote;
+    EXPECT_EQ(Recorre(*tabla_, false, lote), atras) << lote;
   }
   int idx;
   ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
@@ -452,17 +437,15 @@ TEST_F(BasePgTest, BytesSurviveInAUtf8Database) {
   datos.esquema = "utf";
   std::shared_ptr<Base> b;
   ASSERT_EQ(ModuloPg()(datos, b), kOk);
-  const DefIndice porClave{{0}, false};
-  ASSERT_EQ(b->CreaTabla(Clientes(), std::span(&porClave, 1)), kOk);
   std::unique_ptr<Tabla> t;
-  ASSERT_EQ(b->AbreTabla("CLIE01", {}, t), kOk);
+  ASSERT_NO_FATAL_FAILURE(CreaYAbre(*b, Clientes(), t));
   std::vector<std::uint32_t> esperado;
   for (int x = 1; x < 256; ++x) {
     std::string k(1, static_cast<char>(x));
     ASSERT_EQ(t->Inserta(Fila1(static_cast<std::uint32_t>(x), k, std::string(10, static_cast<char>(x)))), kOk);
     esperado.push_back(static_cast<std::uint32_t>(x));
   }
-  EXPECT_EQ(Walk(*t, true, 50), esperado);
+  EXPECT_EQ(Recorre(*t, true, 50), esperado);
   Fila f;
   ASSERT_EQ(t->Lee(0xF1, f), kOk);
   EXPECT_EQ(f.valores[1].bytes, std::string(10, '\xF1'));
@@ -477,10 +460,8 @@ TEST_F(BasePgTest, ALostConnectionIsAnErrorAndTheNextOperationReconnects) {
   datos.esquema = "caida";
   std::shared_ptr<Base> b;
   ASSERT_EQ(ModuloPg()(datos, b), kOk);
-  const DefIndice porClave{{0}, false};
-  ASSERT_EQ(b->CreaTabla(Clientes(), std::span(&porClave, 1)), kOk);
   std::unique_ptr<Tabla> t;
-  ASSERT_EQ(b->AbreTabla("CLIE01", {}, t), kOk);
+  ASSERT_NO_FATAL_FAILURE(CreaYAbre(*b, Clientes(), t));
   for (std::uint32_t n = 1; n <= 20; ++n) ASSERT_EQ(t->Inserta(Fila1(n, std::to_string(n + 10))), kOk);
   int idx;
   ASSERT_EQ(t->UsaIndice({0}, idx), kOk);
