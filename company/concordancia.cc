@@ -128,23 +128,25 @@ Concordancia RevisaConcordancia(VelDat& dat, VelFil& idx, short indice) {
                 std::to_string(r.registros) + "): tiene un ciclo o entradas de m\xE1s; se deja de recorrer");
       break;
     }
-    const std::string enEntrada = Legible(VelFil::X_aixx, n);
-    const std::string cual = "la entrada \xAB" + enEntrada + "\xBB";
+    // The entry's key as the walk gave it, put in words only for a problem.
+    char enEntrada[VelFil::kMaxCve + 1];
+    std::memcpy(enEntrada, VelFil::X_aixx, static_cast<std::size_t>(n));
+    auto cual = [&] { return "la entrada \xAB" + Legible(enEntrada, n) + "\xBB"; };
     if (reg == 0 || reg > r.registros) {
-      rev.Falla(cual + " apunta al registro " + std::to_string(reg) + ", fuera del archivo");
+      rev.Falla(cual() + " apunta al registro " + std::to_string(reg) + ", fuera del archivo");
       continue;
     }
     if (!Lee(reg)) {
-      rev.Falla(cual + ": no se puede leer el registro " + std::to_string(reg));
+      rev.Falla(cual() + ": no se puede leer el registro " + std::to_string(reg));
       continue;
     }
     if (EnBlanco(rec)) {
-      rev.Falla(cual + " apunta al registro en blanco " + std::to_string(reg));
+      rev.Falla(cual() + " apunta al registro en blanco " + std::to_string(reg));
       continue;
     }
     claves->construye(clave, rec.data());
     if (std::memcmp(clave, VelFil::X_aixx, static_cast<std::size_t>(n)) != 0) {
-      rev.Falla(cual + " apunta al registro " + std::to_string(reg) + ", cuya clave es \xAB" +
+      rev.Falla(cual() + " apunta al registro " + std::to_string(reg) + ", cuya clave es \xAB" +
                 Legible(clave, n) + "\xBB");
       continue;
     }
