@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/motor/codec.h"
 #include "base/motor/patron_like.h"
 #include "base/motor/sql_comun.h"
 #include "platform/file_handle.h"
@@ -22,6 +25,11 @@ namespace {
 constexpr std::int64_t kByteExclusivo = 0xFFFFFFFFLL;
 // Rows a walk that sees every change reads ahead in one direction.
 constexpr int kPasosVigilados = 64;
+// The WAL index (the -shm file of a WAL database): its first region is
+// 32 KiB; it starts with two copies of the 48-byte index header, which a
+// commit writes (the change counter and the last frame among them).
+constexpr int kRegionWal = 32768;
+constexpr std::size_t kPalabrasCabeceraWal = 96 / sizeof(std::uint32_t);
 
 bool EqualsNumReg(std::string_view n) { return plat::EqualNoCase(n, "NUM_REG"); }
 
@@ -109,11 +117,11 @@ short Liga(sqlite3_stmt* st, int i, const Columna& c, const Valor& v) {
   return rc == SQLITE_OK ? kOk : Mapea(rc);
 }
 
-// Reads result column i of st as a value of column c. The column is taken
-// once as a value and read with the value functions: the connection is used
-// by one thread (it is opened without mutexes), so the value stays valid
-// while the statement stands on the row.
-short Toma(sqlite3_stmt* st, int i, const Columna& c, Valor& v) {
+// Reads result column i of st as a value of column c, its bytes left in
+// SQLite's buffer (valid while the statement stands on the row). The column
+// is taken once as a value and read with the value functions: the
+// connection is used by one thread (it is opened without mutexes).
+short Vista(sqlite3_stmt* st, int i, const Columna& c, VistaValor& v) {
   sqlite3_value* m = sqlite3_column_value(st, i);
   const int t = sqlite3_value_type(m);
   switch (c.tipo) {
@@ -122,7 +130,7 @@ short Toma(sqlite3_stmt* st, int i, const Columna& c, Valor& v) {
       const void* p = sqlite3_value_blob(m);
       const int n = sqlite3_value_bytes(m);
       if (t == SQLITE_NULL || n < 0 || static_cast<unsigned>(n) > c.longitud) return kValorInvalido;
-      v.bytes.assign(static_cast<const char*>(p ? p : ""), static_cast<std::size_t>(n));
+      v.bytes = std::string_view(static_cast<const char*>(p ? p : ""), static_cast<std::size_t>(n));
       return kOk;
     }
     case TipoColumna::kReal:
@@ -134,6 +142,16 @@ short Toma(sqlite3_stmt* st, int i, const Columna& c, Valor& v) {
       v.entero = sqlite3_value_int64(m);
       return kOk;
   }
+}
+
+// The same as a value of the row.
+short Toma(sqlite3_stmt* st, int i, const Columna& c, Valor& v) {
+  VistaValor w;
+  if (const short r = Vista(st, i, c, w); r != kOk) return r;
+  if (c.tipo == TipoColumna::kTexto || c.tipo == TipoColumna::kMemo) v.bytes.assign(w.bytes);
+  else if (c.tipo == TipoColumna::kReal) v.real = w.real;
+  else v.entero = w.entero;
+  return kOk;
 }
 
 class BaseSqlite;
@@ -157,6 +175,7 @@ class TablaSqlite final : public Tabla {
   short UsaIndice(const std::vector<int>& partes, int& indice) override;
   short Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int lote) override;
   short Cuenta(std::int64_t& n) override;
+  bool DaRegistros(const FormaRegistro& forma) override;
 
  private:
   // The statements of one index's walk.
@@ -187,13 +206,17 @@ class TablaSqlite final : public Tabla {
   sqlite3* Db() const;
   std::string Columnas() const;  // NUM_REG (when present) and the columns, quoted
   short Prepara(Sentencia& s, const std::string& sql);
-  // The row at the statement's current result into fila.
-  short LeeFila(sqlite3_stmt* st, Fila& fila) const;
+  // The row at the statement's current result into fila: as a record with
+  // the values of partes (none when null) when the rows are given as
+  // records, else every value.
+  short LeeFila(sqlite3_stmt* st, Fila& fila, const std::vector<int>* partes) const;
   short LigaFila(sqlite3_stmt* st, int primero, const Fila& fila) const;
   // Binds the key parts of desde from parameter primero; answers the next.
   short LigaClave(sqlite3_stmt* st, int& i, const Recorrido& r, const Fila& desde) const;
-  // Runs st and puts up to lote rows into out from out[n] on (n counts them).
-  short Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>& out, std::size_t& n) const;
+  // Runs st and puts up to lote rows into out from out[n] on (n counts
+  // them), with the values of partes.
+  short Ejecuta(sqlite3_stmt* st, std::size_t lote, const std::vector<int>& partes, std::vector<Fila>& out,
+                std::size_t& n) const;
   void Cambio();
 
   std::shared_ptr<BaseSqlite> base_;
@@ -204,6 +227,12 @@ class TablaSqlite final : public Tabla {
   Sentencia lee_, inserta_, modifica_, elimina_, eliminaFila_, vacia_, cuenta_;
   std::vector<std::unique_ptr<Recorrido>> recorridos_;
   std::vector<Fila> lote_;
+  // Rows given as records (DaRegistros): their form, the columns a record
+  // takes, and those columns' values at the row being read.
+  bool conRegistro_ = false;
+  FormaRegistro forma_;
+  std::vector<int> usadas_;
+  mutable std::vector<VistaValor> vistas_;
 };
 
 class BaseSqlite final : public Base, public std::enable_shared_from_this<BaseSqlite> {
@@ -258,7 +287,14 @@ class BaseSqlite final : public Base, public std::enable_shared_from_this<BaseSq
   int profundidad_ = 0;
   bool deshacer_ = false;
   std::uint64_t generacion_ = 1;
-  Sentencia version_;             // PRAGMA data_version
+  // The header of the WAL index, in the memory SQLite shares between the
+  // connections to the database (null until a walk asks, or when the
+  // database has none): every commit rewrites it.
+  void MapeaIndiceWal();
+  bool walBuscado_ = false;
+  const volatile std::uint32_t* indiceWal_ = nullptr;
+  std::uint32_t cabeceraVista_[kPalabrasCabeceraWal] = {};
+  Sentencia version_;             // PRAGMA data_version, without a WAL index
   std::int64_t versionVista_ = -1;
   struct Uso {
     int abiertas = 0;
@@ -763,19 +799,51 @@ short TablaSqlite::Prepara(Sentencia& s, const std::string& sql) {
   return rc == SQLITE_OK ? kOk : Mapea(rc) == kOk ? kErrorMotor : Mapea(rc);
 }
 
-short TablaSqlite::LeeFila(sqlite3_stmt* st, Fila& fila) const {
-  int i = 0;
+short TablaSqlite::LeeFila(sqlite3_stmt* st, Fila& fila, const std::vector<int>* partes) const {
+  const int primera = def_.conNumReg ? 1 : 0;
   if (def_.conNumReg) {
-    const sqlite3_int64 n = sqlite3_column_int64(st, i++);
+    const sqlite3_int64 n = sqlite3_column_int64(st, 0);
     if (n < 0 || n > 0xFFFFFFFFLL) return kErrorMotor;
     fila.numReg = static_cast<std::uint32_t>(n);
   } else {
     fila.numReg = 0;
   }
   fila.valores.resize(def_.columnas.size());
-  for (std::size_t c = 0; c < def_.columnas.size(); ++c)
-    if (const short r = Toma(st, i++, def_.columnas[c], fila.valores[c]); r != kOk) return r;
+  if (!conRegistro_) {
+    for (std::size_t c = 0; c < def_.columnas.size(); ++c)
+      if (const short r = Toma(st, primera + static_cast<int>(c), def_.columnas[c], fila.valores[c]); r != kOk)
+        return r;
+    return kOk;
+  }
+  for (int c : usadas_)
+    if (const short r = Vista(st, primera + c, def_.columnas[static_cast<std::size_t>(c)],
+                              vistas_[static_cast<std::size_t>(c)]);
+        r != kOk)
+      return r;
+  fila.registro.resize(static_cast<std::size_t>(forma_.longReg));
+  FilaARegistro(forma_, vistas_, fila.registro.data());
+  if (partes)
+    for (int p : *partes)
+      if (p != kParteNumReg)
+        if (const short r = Toma(st, primera + p, def_.columnas[static_cast<std::size_t>(p)],
+                                 fila.valores[static_cast<std::size_t>(p)]);
+            r != kOk)
+          return r;
   return kOk;
+}
+
+bool TablaSqlite::DaRegistros(const FormaRegistro& forma) {
+  if (forma.longReg <= 0 || forma.columnaDe.size() != forma.campos.size()) return false;
+  std::vector<int> usadas;
+  for (int c : forma.columnaDe) {
+    if (c >= static_cast<int>(def_.columnas.size())) return false;
+    if (c >= 0 && std::find(usadas.begin(), usadas.end(), c) == usadas.end()) usadas.push_back(c);
+  }
+  forma_ = forma;
+  usadas_ = std::move(usadas);
+  vistas_.assign(def_.columnas.size(), VistaValor{});
+  conRegistro_ = true;
+  return true;
 }
 
 short TablaSqlite::LigaFila(sqlite3_stmt* st, int primero, const Fila& fila) const {
@@ -797,7 +865,7 @@ short TablaSqlite::Lee(std::uint32_t numReg, Fila& fila) {
   const int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return kNoHay;
   if (rc != SQLITE_ROW) return Mapea(rc);
-  return LeeFila(st, fila);
+  return LeeFila(st, fila, nullptr);
 }
 
 short TablaSqlite::Inserta(const Fila& fila) {
@@ -949,11 +1017,12 @@ short TablaSqlite::LigaClave(sqlite3_stmt* st, int& i, const Recorrido& r, const
   return kOk;
 }
 
-short TablaSqlite::Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>& out, std::size_t& n) const {
+short TablaSqlite::Ejecuta(sqlite3_stmt* st, std::size_t lote, const std::vector<int>& partes, std::vector<Fila>& out,
+                          std::size_t& n) const {
   int rc = SQLITE_DONE;
   while (n < lote && (rc = sqlite3_step(st)) == SQLITE_ROW) {
     if (n == out.size()) out.emplace_back();
-    if (const short r = LeeFila(st, out[n]); r != kOk) return r;
+    if (const short r = LeeFila(st, out[n], &partes); r != kOk) return r;
     ++n;
   }
   if (n < lote && rc != SQLITE_DONE) return Mapea(rc) == kOk ? kErrorMotor : Mapea(rc);
@@ -983,12 +1052,49 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
                     if (const short res = LigaClave(st, i, r, *desde); res != kOk) return res;
                   if (ConNumero(t)) sqlite3_bind_int64(st, i++, desde->numReg);
                   sqlite3_bind_int(st, i, cuantos);
-                  return Ejecuta(st, r.adelante.lleno + static_cast<std::size_t>(cuantos), r.adelante.filas,
-                                 r.adelante.lleno);
+                  return Ejecuta(st, r.adelante.lleno + static_cast<std::size_t>(cuantos), r.partes,
+                                 r.adelante.filas, r.adelante.lleno);
                 });
 }
 
+// The connection has read the database (a walk asked it before it polls), so
+// a WAL database has its WAL index open and mapped: its first region is taken
+// as SQLite maps it, never opened anew. Any other database (another journal
+// mode, a read-only one without a usable index) is polled with PRAGMA
+// data_version, which starts a read transaction each time.
+void BaseSqlite::MapeaIndiceWal() {
+  walBuscado_ = true;
+  Sentencia modo;
+  if (modo.Prepara(db_, "PRAGMA journal_mode") != SQLITE_OK || sqlite3_step(modo.get()) != SQLITE_ROW) return;
+  const unsigned char* m = sqlite3_column_text(modo.get(), 0);
+  if (!m || std::strcmp(reinterpret_cast<const char*>(m), "wal") != 0) return;
+  sqlite3_file* f = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+      f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+    return;
+  void volatile* region = nullptr;
+  if (f->pMethods->xShmMap(f, 0, kRegionWal, 0, &region) != SQLITE_OK || !region) return;
+  indiceWal_ = static_cast<const volatile std::uint32_t*>(region);
+}
+
 short BaseSqlite::Vigila() {
+  if (!walBuscado_) MapeaIndiceWal();
+  if (indiceWal_) {
+    // Both copies of the header, as another process's commit leaves them
+    // (it writes the second copy, then the first): unchanged means nothing
+    // was committed since they were read last.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    bool igual = true;
+    for (std::size_t i = 0; i < kPalabrasCabeceraWal; ++i) {
+      const std::uint32_t w = indiceWal_[i];
+      if (w != cabeceraVista_[i]) {
+        cabeceraVista_[i] = w;
+        igual = false;
+      }
+    }
+    if (!igual) Cambio();
+    return kOk;
+  }
   if (!version_ && version_.Prepara(db_, "PRAGMA data_version") != SQLITE_OK) return kErrorMotor;
   sqlite3_stmt* st = version_.get();
   Reinicia fin{st};
@@ -1085,6 +1191,9 @@ short AbreBaseSqlite(std::string_view carpeta, std::shared_ptr<Base>& out) {
   sqlite3_create_function(db, "gex_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                           GexLike, nullptr, nullptr);
   sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  // Pages are read through a read-only mapping of the database file (as the
+  // native files are read), not copied in with one read call each.
+  sqlite3_exec(db, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
   if (sqlite3_db_readonly(db, "main") == 1) soloLectura = true;
 
   plat::FileCause causa{};

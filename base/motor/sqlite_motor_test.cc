@@ -3,6 +3,7 @@
 #include "base/motor/sqlite_motor.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/motor/codec.h"
 #include "testing/tabla_motor.h"
 #include "testing/test_dir.h"
 
@@ -242,6 +244,96 @@ TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesOtherProcessesCommitsBetween
   std::string resto;
   while (paso(Paso::kAnterior, f) == kOk) resto += f.valores[0].bytes;
   EXPECT_EQ(resto, "dba");
+}
+
+TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesCommitsThatFollowACheckpointOfTheLog) {
+  for (const char* k : {"a", "b", "c", "d", "e"})
+    ASSERT_EQ(tabla_->Inserta(Fila1(static_cast<std::uint32_t>(k[0] - 'a' + 1), k)), kOk);
+  int idx;
+  ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
+  // Another process empties the log into the database and writes one row:
+  // each time the log starts over and ends as long as the time before.
+  const std::string ruta = dir_.path() + "/" + kArchivoBase;
+  auto otroProceso = [&](std::uint32_t n, const char* clave) {
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+      const std::string sql = "PRAGMA wal_checkpoint(TRUNCATE); UPDATE CLIE01 SET NOMBRE = x'6E7565766F' WHERE "
+                              "NUM_REG = " + std::to_string(n) + " AND CCLIE = x'" +
+                              (clave[0] == 'c' ? "63" : "64") + "'";
+      const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+      const bool cambiada = sqlite3_changes(db) == 1;
+      sqlite3_close(db);
+      _exit(rc == SQLITE_OK && cambiada ? 0 : 1);
+    }
+    int st = -1;
+    ASSERT_EQ(waitpid(hijo, &st, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  };
+  Fila f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kPrimera, nullptr, f, 1), kOk);
+  Fila at = f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kSiguiente, &at, f, 1), kOk);  // b: reads the rows after it
+  otroProceso(3, "c");
+  at = f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kSiguiente, &at, f, 1), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "c");
+  EXPECT_EQ(f.valores[1].bytes, "nuevo");
+  otroProceso(4, "d");
+  at = f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kSiguiente, &at, f, 1), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "d");
+  EXPECT_EQ(f.valores[1].bytes, "nuevo");
+}
+
+TEST_F(SqliteMotorTest, RowsGivenAsRecordsAreTheRecordsOfTheirValues) {
+  // A field without column, a text cut by the record's length, fields out
+  // of column order.
+  FormaRegistro forma;
+  forma.campos = {{"CCLIE", 1, 5, 0},  {"SALDO", 9, 8, 5}, {"OTRO", 1, 3, 13},
+                  {"FECHA", 3, 3, 16}, {"DIAS", 7, 2, 19}, {"NOMBRE", 1, 10, 21}};
+  forma.columnaDe = {0, 4, -1, 2, 3, 1};
+  forma.longReg = 26;
+  const std::vector<Fila> filas = {Fila1(3, "b", "nombre muy", -1.5), Fila1(1, "a", std::string(10, '\xFF'), 1e300),
+                                   Fila1(2, "b", "", 0.25), Fila1(4, std::string("c\0", 2), "x", 7)};
+  for (const Fila& f : filas) ASSERT_EQ(tabla_->Inserta(f), kOk);
+  std::unique_ptr<Tabla> deValores;
+  ASSERT_EQ(base_->AbreTabla("CLIE01", {}, deValores), kOk);
+  ASSERT_TRUE(tabla_->DaRegistros(forma));
+  auto esperado = [&](std::uint32_t n) {
+    Fila v;
+    EXPECT_EQ(deValores->Lee(n, v), kOk);
+    std::vector<unsigned char> r(static_cast<std::size_t>(forma.longReg));
+    FilaARegistro(forma.campos, v, forma.columnaDe, r.data(), forma.longReg);
+    return r;
+  };
+  Fila f;
+  for (std::uint32_t n = 1; n <= 4; ++n) {
+    ASSERT_EQ(tabla_->Lee(n, f), kOk);
+    EXPECT_EQ(f.registro, esperado(n)) << "record " << n;
+  }
+  // Walks give the record and the key's values, from rows read one by one
+  // or ahead, both ways.
+  int idx;
+  ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
+  for (int lote : {1, 64})
+    for (bool adelante : {true, false}) {
+      std::vector<std::uint32_t> vistos;
+      short r = tabla_->Navega(idx, adelante ? Paso::kPrimera : Paso::kUltima, nullptr, f, lote);
+      while (r == kOk && vistos.size() <= filas.size()) {
+        vistos.push_back(f.numReg);
+        EXPECT_EQ(f.registro, esperado(f.numReg)) << "record " << f.numReg;
+        for (const Fila& g : filas)
+          if (g.numReg == f.numReg) {
+            EXPECT_EQ(f.valores[0].bytes, g.valores[0].bytes);
+          }
+        const Fila at = f;
+        r = tabla_->Navega(idx, adelante ? Paso::kSiguiente : Paso::kAnterior, &at, f, lote);
+      }
+      const std::vector<std::uint32_t> orden = {1, 3, 2, 4};  // the rows of one key newest first
+      EXPECT_EQ(vistos, adelante ? orden : std::vector<std::uint32_t>(orden.rbegin(), orden.rend()));
+    }
 }
 
 TEST_F(SqliteMotorTest, ARolledBackTransactionLeavesNothing) {

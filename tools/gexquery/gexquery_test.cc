@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "base/idx_check.h"
+#include "base/vel_idx_node.h"
 
 namespace {
 
@@ -154,6 +158,32 @@ TEST_F(GexqueryTest, FailuresExitNonZeroAndSayWhy) {
   int st = 1;
   EXPECT_EQ(Corre(Programa("gexquery") + " --help", &st).rfind("uso: gexquery", 0), 0u);
   EXPECT_EQ(st, 0);
+}
+
+// An index whose walk cannot go on (its root's first child is the root)
+// gives only part of the rows: the run fails and names the index.
+TEST_F(GexqueryTest, AWalkThatCannotGoOnFailsAndNamesTheFile) {
+  const fs::path copia = dir_.string() + "_indice_en_ciclo";
+  fs::remove_all(copia);
+  fs::copy(dir_, copia, fs::copy_options::recursive);
+  const std::string indice = (copia / "datos" / "CLIE.X01").string();
+  const idx::IdxReport r = idx::CheckIndex(indice, 5);
+  ASSERT_TRUE(r.Ok());
+  ASSERT_GT(r.levels.size(), 1u) << "a tree of one node has no child to point back";
+  const unsigned char raiz[4] = {static_cast<unsigned char>(r.root), static_cast<unsigned char>(r.root >> 8),
+                                 static_cast<unsigned char>(r.root >> 16), static_cast<unsigned char>(r.root >> 24)};
+  {
+    std::fstream f(indice, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(r.root) * idx::kNodeSize + 1);
+    f.write(reinterpret_cast<const char*>(raiz), 4);
+  }
+  int st = 0;
+  const std::string err = Corre(
+      "{ " + Programa("gexquery") + " " + (copia / "datos" / "GEX01001.C01").string() + " 2>&1 >/dev/null; }", &st);
+  fs::remove_all(copia);
+  EXPECT_EQ(st, 1) << err;
+  EXPECT_NE(err.find("CLIE.X01: da\xC3\xB1" "ado"), std::string::npos) << err;
+  EXPECT_NE(err.find("la salida queda incompleta"), std::string::npos) << err;
 }
 
 }  // namespace
