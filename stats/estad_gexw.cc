@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -160,7 +161,7 @@ short EstadGEXw::Inicializa() {
     case kTablaMinv: bien = InicializaMInv(); break;
     default: break;
   }
-  if (!bien) {
+  if (!bien || !AcumuladosEnRegistro()) {
     if (status_ == 1) status_ = 0;
     return 0;
   }
@@ -222,6 +223,29 @@ bool EstadGEXw::InicializaAcumulados(std::int16_t tabla) {
       default: return false;
     }
     funciones_.push_back(fa);
+  }
+  return true;
+}
+
+bool EstadGEXw::AcumuladosEnRegistro() const {
+  const long lon = datos_ != nullptr ? std::clamp<long>(datos_->LongReg(), 0, kLonRegistro) : 0;
+  for (const FuncAcum& f : funciones_) {
+    if (f.codigo != kFuncDefault) continue;
+    const char* formula = f.nodo->col.formula != nullptr ? f.nodo->col.formula : "";
+    const char* p = formula;
+    while (*p == ' ') ++p;
+    char* fin = nullptr;
+    const long off = *p >= '0' && *p <= '9' ? std::strtol(p, &fin, 10) : -1;
+    while (fin != nullptr && *fin == ' ') ++fin;
+    if (off >= 0 && fin != nullptr && *fin == '\0' && off + static_cast<long>(sizeof(double)) <= lon) continue;
+    int n = 1;
+    for (const NodoAcumulado* a = inf_->acums; a != nullptr && a != f.nodo; a = a->sig) ++n;
+    char msg[200];
+    std::snprintf(msg, sizeof msg,
+                  "El acumulado %d (\xAB%.60s\xBB) no nombra una medida conocida ni un valor dentro del registro de %ld bytes",
+                  n, formula, lon);
+    plat::Diag(msg);
+    return false;
   }
   return true;
 }
