@@ -168,7 +168,8 @@ set(GEX_WINDOWS_SKIP_stats_tests
     ArchConfigEstTest.TheFilterIsWrittenAndReadWithTheDefinition SeccionFiltroEst.WrittenKeysByTable)
 set(GEX_WINDOWS_SKIP_gexquery_tests
     # A terminal (script) and shell pipes.
-    GexqueryTest.FailuresExitNonZeroAndSayWhy GexqueryTest.TextIsUtf8OnATerminalAndTheSystemsBytesInAPipe)
+    GexqueryTest.FailuresExitNonZeroAndSayWhy GexqueryTest.TextIsUtf8OnATerminalAndTheSystemsBytesInAPipe
+    GexqueryTest.AWalkThatCannotGoOnFailsAndNamesTheFile)
 set(GEX_WINDOWS_SKIP_cross_tests
     # The independent reader is a Perl program of the Linux side.
     QueryRunE2E.*
