@@ -263,19 +263,16 @@ void VelIdx::CheckKeptNodes() {
   keptLast_ = ultimo;
 }
 
-bool VelIdx::ReadSearchNode(uint32_t n, int level, bool* kept) {
+unsigned char* VelIdx::ReadSearchNode(uint32_t n, int level, bool* kept) {
   *kept = false;
   if (kept_ && n != 0 && n <= ultimo) {
-    const KeptNode& g = kept_[n % kKeptNodes];
+    KeptNode& g = kept_[n % kKeptNodes];
     if (g.node == n && g.gen == keptGen_) {
-      std::memcpy(X_buff, g.b, idx::kNodeSize);
-      g_buffOwner = this;
-      g_buffNode = n;
       *kept = true;
-      return true;
+      return g.b;
     }
   }
-  if (!ReadNode(n)) return false;
+  if (!ReadNode(n)) return nullptr;
   if (Buff().Child(0) != 0) {  // an inner node (leaves are read every time)
     if (!kept_) kept_.reset(new (std::nothrow) KeptNode[kKeptNodes]);
     KeptNode* g = kept_ ? &kept_[n % kKeptNodes] : nullptr;
@@ -286,7 +283,7 @@ bool VelIdx::ReadSearchNode(uint32_t n, int level, bool* kept) {
       std::memcpy(g->b, X_buff, idx::kNodeSize);
     }
   }
-  return true;
+  return X_buff;
 }
 
 bool VelIdx::WriteNode(uint32_t n, unsigned char* buf) {
@@ -328,7 +325,6 @@ void VelIdx::InsCve(short pos) const { Buff().InsCve(U(X_aixx), pos); }
 // greater (every entry below the key) goes right. Answers 1 for a match, 2 for
 // a candidate only, 0 when every key is below, -1 when the tree cannot be read.
 int VelIdx::Search(const unsigned char* key, unsigned& reg) {
-  Node b = Buff();
   const int k = longCve;
   int matchLevel = -1;
   int candLevel = -1;
@@ -339,14 +335,16 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
   uint32_t n = raiz;
   if (raiz > ultimo) n = UINT32_MAX;  // an impossible root fails the first read
   while (n != 0) {
-    if (++Prof >= idx::kMaxLevels || !ReadSearchNode(n, Prof, &kept[Prof])) {
+    unsigned char* nodo = ++Prof < idx::kMaxLevels ? ReadSearchNode(n, Prof, &kept[Prof]) : nullptr;
+    if (nodo == nullptr) {
       nivel = -1;
       profundidad_ = 0;
       reg = 0;
       return -1;
     }
+    const Node b(nodo, k);
     if (copiaNiveles_) {
-      std::memcpy(niveles_[Prof], X_buff, idx::kNodeSize);
+      std::memcpy(niveles_[Prof], nodo, idx::kNodeSize);
       nivelesNodo_[Prof] = n;
       nivelesSeq_[Prof] = kSinSecuencia;
       nivelesLeidos_ |= 1u << Prof;
@@ -376,6 +374,7 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
   // inner node kept from before: it is read again.
   const int found = matchLevel >= 0 ? matchLevel : candLevel;
   if (Red && found >= 0 && kept[found]) {
+    const Node b = Buff();
     const int i = static_cast<int>(posiciones[found]);
     if (!ReadNode(nodos[found]) || i > b.Count() || b.Cmp(U(X_aixx), i) != 0) {
       // The node is not what was kept (a split of the other workstation not
@@ -635,13 +634,13 @@ VelIdx::Paso VelIdx::End() {
 // Entries with one key may be several even in a VelIdx (a live one beside
 // deleted ones): the record tells them apart.
 bool VelIdx::IsRef(const Node& b, int e) const {
-  if (e < 1 || e > b.Count() || std::memcmp(b.Key(e), refCve_, size_t(longCve)) != 0) return false;
+  if (e < 1 || e > b.Count() || idx::CmpKeys(b.Key(e), refCve_, longCve) != 0) return false;
   // A record cleared since (Baja) leaves the entry where it was.
   return b.Reg(e) == refReg_ || b.Reg(e) == 0;
 }
 
 bool VelIdx::FollowsRef(const Node& b, int e, bool next) const {
-  const int c = std::memcmp(b.Key(e), refCve_, size_t(longCve));
+  const int c = idx::CmpKeys(b.Key(e), refCve_, longCve);
   if (c == 0) return refReg_ == 0 || b.Reg(e) != refReg_;
   return next ? c > 0 : c < 0;
 }

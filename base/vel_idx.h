@@ -189,9 +189,10 @@ class VelIdx : public VelFil {
   // Leaves the position past the last entry; false when the root cannot be read.
   bool PastTheLast();
 
-  // Reads node n for a search: an inner node kept from an earlier search
-  // when the tree cannot have changed since (kept tells), else ReadNode.
-  bool ReadSearchNode(uint32_t n, int level, bool* kept);
+  // Node n for a search: an inner node kept from an earlier search when the
+  // tree cannot have changed since (kept tells; its buffer, not copied), else
+  // ReadNode's X_buff; null when it cannot be read.
+  unsigned char* ReadSearchNode(uint32_t n, int level, bool* kept);
   // Drops the kept inner nodes when any index was written in this process,
   // or (Red) when the header shows another root or last node.
   void CheckKeptNodes();

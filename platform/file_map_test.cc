@@ -169,6 +169,40 @@ TEST_F(FileMapTest, BytesComparedThroughTheMappingAreTheFilesOwn) {
   EXPECT_TRUE(FileClose(h, nullptr));
 }
 
+// A read served from the mapping leaves the position where a seek and a read
+// would; bytes the mapping does not hold, or a read a test replaces, are left
+// to the read itself.
+long g_preads = 0;
+ssize_t CountingPread(int fd, void* buf, size_t n, off_t offset) {
+  ++g_preads;
+  return RealSys().pread(fd, buf, n, offset);
+}
+
+TEST_F(FileMapTest, AReadFromTheMappingMovesThePositionAsAReadDoes) {
+  std::string bytes(10000, 'a');
+  bytes.replace(4000, 6, "RECORD");
+  WriteFile(file, bytes);
+  const int h = FileOpen(file, kShared, nullptr);
+  ASSERT_NE(h, 0);
+  char got[6];
+  ASSERT_TRUE(FileReadMapped(h, 4000, got, 3));
+  EXPECT_EQ(std::string(got, 3), "REC");
+  EXPECT_EQ(FileTell(h), 4003);
+  ASSERT_EQ(FileRead(h, got, 3, nullptr), 3);
+  EXPECT_EQ(std::string(got, 3), "ORD");
+  FileSeek(h, 100, 0, nullptr);
+  EXPECT_FALSE(FileReadMapped(h, 9998, got, 6)) << "past the end";
+  EXPECT_FALSE(FileReadMapped(h, -1, got, 1));
+  EXPECT_EQ(FileTell(h), 100) << "the position as it was";
+  g_preads = 0;
+  Sys().pread = CountingPread;
+  EXPECT_FALSE(FileReadMapped(h, 4000, got, 6)) << "the replaced read sees every read";
+  EXPECT_EQ(ReadAt(h, 4000, 6), "RECORD");
+  Sys().pread = RealSys().pread;
+  EXPECT_EQ(g_preads, 1);
+  EXPECT_TRUE(FileClose(h, nullptr));
+}
+
 TEST_F(FileMapTest, ABusErrorOutsideTheMappingsStillEndsTheProgram) {
   WriteFile(file, std::string(65536, 'a'));
   const int h = FileOpen(file, kShared, nullptr);
