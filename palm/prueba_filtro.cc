@@ -21,11 +21,8 @@ namespace {
 namespace arch = gex::arch;
 namespace ind = gex::ind;
 
-fech Fecha(const char* r, int off) {
-  fech f;
-  std::memcpy(&f, r + off, sizeof f);
-  return f;
-}
+using reg::Doble;
+using reg::Fecha;
 
 // a - b in calendar order (year, month, day).
 int ComparaFecha(const fech& a, const fech& b) {
@@ -33,12 +30,6 @@ int ComparaFecha(const fech& a, const fech& b) {
   if (a.mes != b.mes) return a.mes < b.mes ? -1 : 1;
   if (a.dia != b.dia) return a.dia < b.dia ? -1 : 1;
   return 0;
-}
-
-double Doble(const char* r, int off) {
-  double d;
-  std::memcpy(&d, r + off, sizeof d);
-  return d;
 }
 
 bool Iguales(const char* a, const char* b, int n) {

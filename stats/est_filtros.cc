@@ -33,17 +33,8 @@ bool TextoPuesto(const char* t, int n) {
 
 bool MascPuesta(const char* m) { return m[0] != '\0' && std::memcmp(m, "?????", 5) != 0; }
 
-fech Fecha(const char* r, int off) {
-  fech f;
-  std::memcpy(&f, r + off, sizeof f);
-  return f;
-}
-
-double Doble(const char* r, int off) {
-  double d;
-  std::memcpy(&d, r + off, sizeof d);
-  return d;
-}
+using reg::Doble;
+using reg::Fecha;
 
 void PonDoble(char* r, int off, double d) { std::memcpy(r + off, &d, sizeof d); }
 

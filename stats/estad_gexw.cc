@@ -58,12 +58,6 @@ const char* DescripcionDe(std::int16_t tabla) {
   }
 }
 
-fech FechaEn(const char* r, int off) {
-  fech f;
-  std::memcpy(&f, r + off, sizeof f);
-  return f;
-}
-
 std::int16_t I16En(const char* r, int off) {
   const auto* p = reinterpret_cast<const unsigned char*>(r + off);
   return static_cast<std::int16_t>(GetU16le(p));
@@ -452,7 +446,7 @@ bool EstadGEXw::RangoAcumulados() {
   // Record k (from 1) is the k-th month from the file's first one, which
   // need not be a January; the file holds numRegistros_ months, twelve or
   // not.
-  fech inicio = FechaEn(registro_.get(), kAcumFecha);
+  fech inicio = reg::Fecha(registro_.get(), kAcumFecha);
   inicio.dia = 1;
   if (inicio.mes < 1 || inicio.mes > 12 || numRegistros_ == 0) {
     status_ = 4;
@@ -700,7 +694,7 @@ char EstadGEXw::TipoConcepto() const {
 }
 
 void EstadGEXw::ClaveFecha(const NodoDimension& d, const char* registro, int off, char* out) {
-  fech f = FechaEn(registro, off);
+  fech f = reg::Fecha(registro, off);
   // Month-based periods stay on calendar months when the range start moves
   // back to the date's year. Periods of days (weeks, n days) do not move:
   // a whole year back is no whole number of weeks, and the keys already
