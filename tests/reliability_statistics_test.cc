@@ -130,6 +130,8 @@ TEST_F(ReliabilityStatisticsTest, ADefinitionAtOrPastEachBoundRunsRightOrSaysWha
   // length from the header), and the best customers by balance.
   const char* ventas = "GEX01005.E01";
   const char* clientes = "GEX01002.E01";
+  // The units and cost bought of each product, from the movements.
+  const char* movimientos = "GEX01007.E01";
   auto Corrida = [&](const char* base, const char* seccion, const char* clave, const char* valor) {
     fs::copy_file(datos + base, datos + "PRUEBA.E01", fs::copy_options::overwrite_existing);
     if (seccion != nullptr) {
@@ -139,11 +141,15 @@ TEST_F(ReliabilityStatisticsTest, ADefinitionAtOrPastEachBoundRunsRightOrSaysWha
   };
   const Resultado v = Corrida(ventas, nullptr, nullptr, nullptr);
   const Resultado c = Corrida(clientes, nullptr, nullptr, nullptr);
+  const Resultado m = Corrida(movimientos, nullptr, nullptr, nullptr);
   ASSERT_EQ(v.codigo, 0) << v.errores;
   ASSERT_EQ(c.codigo, 0) << c.errores;
-  const std::vector<std::string> totVentas = Totales(v.salida), totClientes = Totales(c.salida);
+  ASSERT_EQ(m.codigo, 0) << m.errores;
+  const std::vector<std::string> totVentas = Totales(v.salida), totClientes = Totales(c.salida),
+                                 totMovimientos = Totales(m.salida);
   ASSERT_FALSE(totVentas.empty());
   ASSERT_FALSE(totClientes.empty());
+  ASSERT_FALSE(totMovimientos.empty());
 
   struct Caso {
     const char* base;
@@ -183,6 +189,12 @@ TEST_F(ReliabilityStatisticsTest, ADefinitionAtOrPastEachBoundRunsRightOrSaysWha
       {clientes, "Acumulado1", "Ecuacion", "310", nullptr, "El acumulado 1 (\xC2\xAB" "310\xC2\xBB) no nombra una medida conocida ni un valor dentro del registro de 317 bytes"},
       {clientes, "Acumulado1", "Ecuacion", "-8", nullptr, "El acumulado 1 (\xC2\xAB-8\xC2\xBB)"},
       {clientes, "Acumulado1", "Ecuacion", "<Clie-Ninguno>", nullptr, "El acumulado 1 (\xC2\xAB<Clie-Ninguno>\xC2\xBB)"},
+      // Movement types added to the measure's own: 99 is the last (none
+      // moved), the others are no type and add nothing.
+      {movimientos, "Acumulado1", "Tmovs", "99", &totMovimientos, nullptr},
+      {movimientos, "Acumulado1", "Tmovs", "100", &totMovimientos, nullptr},
+      {movimientos, "Acumulado1", "Tmovs", "0", &totMovimientos, nullptr},
+      {movimientos, "Acumulado1", "Tmovs", "-1,256", &totMovimientos, nullptr},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(std::string(k.base) + " [" + k.seccion + "] " + k.clave + "=" + k.valor);
