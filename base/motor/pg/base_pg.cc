@@ -9,17 +9,12 @@
 
 #include "base/motor/pg/conexion_pg.h"
 #include "base/motor/sql_comun.h"
-#include "platform/file_handle.h"
 #include "platform/path.h"
 
 namespace motor::pg {
 namespace {
 
 constexpr std::int32_t kClaveAbierta = -1;  // n of the lock an open table holds
-// How long a COMMIT whose answer was lost waits for the server to say what
-// became of it (a restart takes a moment), asking every kPausaConfirmacionMs.
-constexpr int kEsperaConfirmacionMs = 10000;
-constexpr int kPausaConfirmacionMs = 100;
 
 const char* TipoSql(TipoColumna t) {
   switch (t) {
@@ -161,17 +156,12 @@ class BasePg final : public Base, public std::enable_shared_from_this<BasePg> {
   // r what the server said. A refused statement is kSqlInvalido.
   template <class F>
   short SoloLectura(F&& f, ResultadoPq& r);
-  // After a COMMIT whose answer was lost with the connection: whether the
-  // server committed the transaction, asked on a new connection as soon as
-  // the server answers again (at most kEsperaConfirmacionMs).
-  bool FueConfirmada();
 
   Conexion con_;
   std::string tipo_ = "POSTGRESQL";
   bool catalogo_ = false;
   int profundidad_ = 0;
   bool deshacer_ = false;
-  std::int64_t transaccion_ = 0;  // the server's id of the open transaction, 0 unknown
   std::uint64_t generacion_ = 1;
   std::uint64_t sesionBloqueos_ = 0;
   std::uint64_t cursores_ = 0;
@@ -490,15 +480,7 @@ void BasePg::Cierra(std::uint32_t id, bool exclusivo) {
 
 short BasePg::Comienza() {
   if (profundidad_ == 0) {
-    // The transaction's id comes with its BEGIN, in the same round trip.
-    ResultadoPq r;
-    if (const short e = con_.Orden("BEGIN; SELECT pg_catalog.txid_current()", r); e != kOk) {
-      if (con_.Viva()) con_.Orden("ROLLBACK");
-      return e;
-    }
-    transaccion_ = r && PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0)
-                       ? std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10)
-                       : 0;
+    if (const short r = con_.Orden("BEGIN"); r != kOk) return r;
     con_.EnTransaccion(true);
     deshacer_ = false;
   }
@@ -526,28 +508,7 @@ short BasePg::Confirma() {
   if (e == kOk && r && std::string_view(PQcmdStatus(r.get())) == "COMMIT") return kOk;
   catalogo_ = false;
   Cambio();
-  // The connection went with the COMMIT on its way: the server may have
-  // committed it. Answering failure then would have the caller do again
-  // what is done.
-  if (e != kOk && !con_.Viva() && FueConfirmada()) return kOk;
   return e == kOk ? kErrorMotor : e;
-}
-
-bool BasePg::FueConfirmada() {
-  if (transaccion_ <= 0) return false;
-  Parametros p;
-  p.AgregaEntero8(transaccion_);
-  for (int esperado = 0; esperado <= kEsperaConfirmacionMs; esperado += kPausaConfirmacionMs) {
-    ResultadoPq r;
-    if (con_.EjecutaUnaVez("SELECT pg_catalog.txid_status($1)", p, r) == kOk && r && PQntuples(r.get()) == 1) {
-      if (PQgetisnull(r.get(), 0, 0)) return false;  // too old to be known: not ours
-      const std::string_view estado(PQgetvalue(r.get(), 0, 0), static_cast<std::size_t>(PQgetlength(r.get(), 0, 0)));
-      if (estado == "committed") return true;
-      if (estado != "in progress") return false;
-    }
-    plat::SleepMs(kPausaConfirmacionMs);
-  }
-  return false;
 }
 
 short BasePg::Deshace() {

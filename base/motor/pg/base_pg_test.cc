@@ -511,15 +511,15 @@ TEST_F(BasePgTest, ALostConnectionIsAnErrorAndTheNextOperationReconnects) {
 }
 
 // A connection cut at a COMMIT: after the server ran it (its answer lost),
-// or before the server had it. The server is asked what became of the
-// transaction, and the commit answers what it did: success when the row is
-// there (a failure would have the caller add again what is added), failure
-// when it is not. The next transaction works on the new connection.
-TEST(ConfirmacionPgTest, ACommitCutFromItsAnswerAnswersWhatTheServerDid) {
+// or before the server had it. Either way the client cannot know what the
+// server did, and the commit answers failure, never success; the row is
+// there exactly when the server had the COMMIT. The next transaction works
+// on a new connection.
+TEST(ConfirmacionPgTest, ACommitCutFromItsAnswerNeverAnswersSuccess) {
   GEX_SERVIDOR_PG(srv);
   RelevoPg relevo(srv.Carpeta());
   ASSERT_TRUE(relevo.Listo());
-  ConfigMotor cfg("Relevo", relevo.Conexion(), "relevo" + std::to_string(::getpid()));
+  ConfigMotor cfg("Relevo", relevo.Conexion(), "relevo" + std::to_string(::getpid()) + "_" + std::to_string(++g_esquemas));
   std::shared_ptr<Base> base;
   ASSERT_EQ(MotorPropio().AbreBase("RELEVO", false, base), kOk);
   std::unique_ptr<Tabla> t;
@@ -532,7 +532,7 @@ TEST(ConfirmacionPgTest, ACommitCutFromItsAnswerAnswersWhatTheServerDid) {
     ASSERT_EQ(base->Comienza(), kOk);
     ASSERT_EQ(t->Inserta(Fila1(n, "A000" + std::to_string(n))), kOk);
     relevo.CortaEnElProximoCommit(llega);
-    EXPECT_EQ(base->Confirma() == kOk, llega);
+    EXPECT_NE(base->Confirma(), kOk);
     if (llega) hay.push_back(n);
     EXPECT_EQ(Recorre(*t, true), hay);
   }

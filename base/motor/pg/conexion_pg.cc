@@ -308,14 +308,9 @@ short Conexion::Describe(const std::string& sql, ResultadoPq& out) {
 }
 
 short Conexion::Orden(const char* sql) {
-  ResultadoPq out;
-  return Orden(sql, out);
-}
-
-short Conexion::Orden(const char* sql, ResultadoPq& out) {
-  out.reset();
   if (rota_) return kErrorMotor;
   if (const short r = Asegura(); r != kOk) return r;
+  ResultadoPq out;
   return Resultado(PQexec(conn_, sql), out);
 }
 

@@ -74,11 +74,6 @@ class Conexion {
   short Describe(const std::string& sql, ResultadoPq& out);
   // A command without parameters nor rows (BEGIN, COMMIT...).
   short Orden(const char* sql);
-  // Commands without parameters, in one round trip: the last one's result
-  // (in text) into out.
-  short Orden(const char* sql, ResultadoPq& out);
-  // Whether the connection is up, as far as the last exchange knows.
-  bool Viva() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
   // Transactions are counted by the database object; the connection only
   // knows whether one is open, so that a lost connection is not silently
