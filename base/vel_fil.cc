@@ -382,6 +382,11 @@ long VelFil::Seek(unsigned reg, short unit, short origin) {
 
 short VelFil::Lee(unsigned reg, void* buf, short) {
   if (!Restaura()) return status;
+  // A record the read mapping holds whole is copied from it (where Seek and
+  // Read would have left the position); any other goes the way of a read.
+  const std::int64_t n = TipoFile() == kTipoDatTxtVel ? std::int64_t{reg} - 1 : std::int64_t{reg};
+  const short lon = LongReg();
+  if (n >= 0 && lon > 0 && plat::FileReadMapped(handle, n * lon, buf, static_cast<std::size_t>(lon))) return status;
   if (Seek(reg, 4, 0) < 0) return status = 1;
   Read(buf);
   return status;

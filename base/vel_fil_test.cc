@@ -54,20 +54,6 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Signal {
-  int fd[2];
-  Signal() { EXPECT_EQ(pipe(fd), 0); }
-  ~Signal() {
-    close(fd[0]);
-    close(fd[1]);
-  }
-  void Post() { EXPECT_EQ(write(fd[1], "x", 1), 1); }
-  void Wait() {
-    char c;
-    EXPECT_EQ(read(fd[0], &c, 1), 1);
-  }
-};
-
 int WaitChild(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
@@ -420,32 +406,6 @@ TEST_F(VelFilTest, ReservaGivesUpOnAFailureOtherThanABusyLock) {
   a.Cierra(0);
 }
 
-TEST_F(VelFilTest, RecordLockOfAnotherProcessIsAwaited) {
-  Signal locked;
-  pid_t child = fork();
-  if (child == 0) {
-    RecFil c(file);
-    if (c.Reserva(2, 1) != 1) _exit(1);
-    locked.Post();
-    usleep(200 * 1000);
-    char mark[10];
-    std::memset(mark, 'Z', sizeof mark);
-    int rc = c.Esc(4, mark);
-    c.Reserva(2, 0);
-    c.Cierra(0);
-    _exit(rc);
-  }
-  locked.Wait();
-  RecFil a(file);
-  EXPECT_EQ(a.Reserva(2, 1), 1);
-  char buf[10];
-  ASSERT_EQ(a.Lee(4, buf), 0);
-  EXPECT_EQ(std::string(buf, 10), std::string(10, 'Z')) << "granted only after the other released it";
-  a.Reserva(2, 0);
-  a.Cierra(0);
-  EXPECT_EQ(WaitChild(child), 0);
-}
-
 // Two objects of one program on one file, under two spellings of its path,
 // have two handles: a lock one holds is refused to the other at once (in a
 // single-threaded program nobody would release it while the other waited).
@@ -464,29 +424,6 @@ TEST_F(VelFilTest, RecordLockHeldByAnotherHandleOfThisProcessIsRefusedAtOnce) {
   b.Reserva(3, 0);
   a.Cierra(0);
   b.Cierra(0);
-}
-
-TEST_F(VelFilTest, PrivadoOpenFailsWhileAnotherProcessHasTheFileOpen) {
-  Signal opened, done;
-  pid_t child = fork();
-  if (child == 0) {
-    RecFil c(file);
-    bool ok = c.Abre(VelFil::ModoSoloLeer) == 0;
-    opened.Post();
-    done.Wait();
-    c.Cierra(0);
-    _exit(ok ? 0 : 1);
-  }
-  opened.Wait();
-  RecFil a(file);
-  EXPECT_EQ(a.Abre(VelFil::ModoPrivado), 1);
-  EXPECT_EQ(UltError(), 0x203);
-  EXPECT_EQ(a.Abre(VelFil::ModoCompartido), 0) << "other modes may join";
-  a.Cierra(0);
-  done.Post();
-  EXPECT_EQ(WaitChild(child), 0);
-  EXPECT_EQ(a.Abre(VelFil::ModoPrivado), 0);
-  a.Cierra(0);
 }
 
 TEST_F(VelFilTest, DeleteAndRenameFailuresAnswerNonZero) {

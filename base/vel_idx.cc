@@ -116,20 +116,36 @@ bool VelIdx::ReadHeader() {
   return true;
 }
 
+bool VelIdx::HeaderCurrent() const {
+  // A peer that does not keep the sequence changes the last node or the root
+  // without it: those must be as they were too.
+  return Red && !escribiendo_ && vistoWrites_ == g_writes && seqAhora_ != kSinSecuencia && seqAhora_ == seq_ &&
+         cabeceraAhora_.last == ultimo && cabeceraAhora_.root == raiz;
+}
+
 inline bool VelIdx::NodeInTree(uint32_t n) {
   if (n > ultimo && Stale() && !ReadHeader()) return false;  // someone else grew the tree
   return n != 0 && n <= ultimo;
 }
 
-bool VelIdx::ReadWhole(uint32_t n, unsigned char* buf) {
+bool VelIdx::ReadWhole(uint32_t n, unsigned char* buf, uint64_t* seq) {
+  if (seq) *seq = kSinSecuencia;
   if (!Red) return Lee(n, buf) == 0;
   if (!Restaura()) return false;
   using Clock = std::chrono::steady_clock;
   Clock::time_point since{};
   for (int t = 0;; ++t) {
-    uint64_t before = 0, after = 0;
-    if (!ReadSeq(&before) || Lee(n, buf) != 0 || !ReadSeq(&after)) return false;
-    if (before == after && (before % 2 == 0 || before == g_seqParada || escribiendo_)) return true;
+    // The first attempt starts from the last reading of the sequence: when
+    // the reading after the node is still that one, no writer began between
+    // the two (the sequence only grows).
+    uint64_t before = seqVisto_, after = 0;
+    if ((t > 0 || before == kSinSecuencia) && !ReadSeq(&before)) return false;
+    if (Lee(n, buf) != 0 || !ReadSeq(&after)) return false;
+    if (before == after && before % 2 == 0) {
+      if (seq) *seq = before;
+      return true;
+    }
+    if (before == after && (before == g_seqParada || escribiendo_)) return true;
     if (before != after || t < 8) continue;
     // Odd and unchanged: a write in progress, or a writer stopped halfway.
     if (since == Clock::time_point{}) since = Clock::now();
@@ -147,6 +163,7 @@ bool VelIdx::ReadSeq(uint64_t* seq) {
   if (plat::FileReadAt(handle, idx::kSeqOffset, b, sizeof b, &cause) != 8) return false;
   std::atomic_thread_fence(std::memory_order_acquire);
   *seq = GetU64le(b);
+  seqVisto_ = *seq % 2 == 0 ? *seq : kSinSecuencia;
   return true;
 }
 
@@ -199,10 +216,34 @@ void VelIdx::StartLevels() {
     std::fill(std::begin(nivelesNodo_), std::end(nivelesNodo_), 0u);
     nivelesWrites_ = g_writes;
   }
+  seqAhora_ = kSinSecuencia;
+  if (!Red || escribiendo_) return;
+  // The header's fields as far as the sequence, in one read.
+  unsigned char h[idx::kSeqOffset + 8];
+  plat::FileCause cause = plat::FileCause::kNone;
+  if (plat::FileReadAt(handle, 0, h, sizeof h, &cause) != long(sizeof h) || !idx::DecodeHeader(h, &cabeceraAhora_)) {
+    seqVisto_ = kSinSecuencia;
+    return;
+  }
+  std::atomic_thread_fence(std::memory_order_acquire);
+  seqVisto_ = cabeceraAhora_.seq % 2 == 0 ? cabeceraAhora_.seq : kSinSecuencia;
+  seqAhora_ = seqVisto_;
 }
 
 inline bool VelIdx::ReadLevel(int L, uint32_t n) {
-  if (nivelesNodo_[L] == n && n != 0 && (!Red || (nivelesLeidos_ & (1u << L)))) return true;
+  if (nivelesNodo_[L] == n && n != 0) {
+    if (!Red || (nivelesLeidos_ & (1u << L))) return true;
+    // No writer that keeps the sequence has begun since the node was read
+    // whole, and the file's bytes are still the node's (a peer that does not
+    // keep the sequence changes them without it): it is current. The bytes
+    // past its last entry are never looked at.
+    const auto used = size_t(idx::kEntryBase + Level(L).Count() * idx::EntrySize(longCve));
+    if (seqAhora_ != kSinSecuencia && nivelesSeq_[L] == seqAhora_ &&
+        plat::FileSameAt(handle, int64_t(n) * idx::kNodeSize, niveles_[L], used)) {
+      nivelesLeidos_ |= 1u << L;
+      return true;
+    }
+  }
   return LoadLevel(L, n);
 }
 
@@ -211,7 +252,7 @@ bool VelIdx::LoadLevel(int L, uint32_t n) {
   if (!NodeInTree(n)) return false;
   if (!Red && g_buffOwner == this && g_buffNode == n)
     std::memcpy(niveles_[L], X_buff, idx::kNodeSize);  // the node a search has just read
-  else if (!ReadWhole(n, niveles_[L]))
+  else if (!ReadWhole(n, niveles_[L], &nivelesSeq_[L]))
     return false;
   if (!Level(L).CountValid()) return false;
   nivelesNodo_[L] = n;
@@ -226,30 +267,39 @@ void VelIdx::CheckKeptNodes() {
   keptLast_ = ultimo;
 }
 
-bool VelIdx::ReadSearchNode(uint32_t n, int level, bool* kept) {
+unsigned char* VelIdx::ReadSearchNode(uint32_t n, int level, bool* kept) {
   *kept = false;
   if (kept_ && n != 0 && n <= ultimo) {
-    const KeptNode& g = kept_[n % kKeptNodes];
+    KeptNode& g = kept_[n % kKeptNodes];
     if (g.node == n && g.gen == keptGen_) {
-      std::memcpy(X_buff, g.b, idx::kNodeSize);
-      g_buffOwner = this;
-      g_buffNode = n;
-      *kept = true;
-      return true;
+      if (g.seq == kSinSecuencia) {
+        *kept = true;
+        return g.b;
+      }
+      // A leaf, current as the walk's levels are (ReadLevel): the entry the
+      // search ends on need not be read again.
+      const auto used = size_t(idx::kEntryBase + idx::Node(g.b, longCve).Count() * idx::EntrySize(longCve));
+      if (seqAhora_ != kSinSecuencia && g.seq == seqAhora_ &&
+          plat::FileSameAt(handle, int64_t(n) * idx::kNodeSize, g.b, used))
+        return g.b;
     }
   }
-  if (!ReadNode(n)) return false;
-  if (Buff().Child(0) != 0) {  // an inner node (leaves are read every time)
+  if (!ReadNode(n)) return nullptr;
+  // Inner nodes are kept; with Red, leaves too, with the even sequence they
+  // were read at (ReadWhole left it as the last reading).
+  const bool hoja = Buff().Child(0) == 0;
+  if (!hoja || (Red && seqVisto_ != kSinSecuencia)) {
     if (!kept_) kept_.reset(new (std::nothrow) KeptNode[kKeptNodes]);
     KeptNode* g = kept_ ? &kept_[n % kKeptNodes] : nullptr;
     if (g && (g->gen != keptGen_ || g->level >= level)) {
       g->node = n;
       g->level = level;
       g->gen = keptGen_;
+      g->seq = hoja ? seqVisto_ : kSinSecuencia;
       std::memcpy(g->b, X_buff, idx::kNodeSize);
     }
   }
-  return true;
+  return X_buff;
 }
 
 bool VelIdx::WriteNode(uint32_t n, unsigned char* buf) {
@@ -291,7 +341,6 @@ void VelIdx::InsCve(short pos) const { Buff().InsCve(U(X_aixx), pos); }
 // greater (every entry below the key) goes right. Answers 1 for a match, 2 for
 // a candidate only, 0 when every key is below, -1 when the tree cannot be read.
 int VelIdx::Search(const unsigned char* key, unsigned& reg) {
-  Node b = Buff();
   const int k = longCve;
   int matchLevel = -1;
   int candLevel = -1;
@@ -302,15 +351,18 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
   uint32_t n = raiz;
   if (raiz > ultimo) n = UINT32_MAX;  // an impossible root fails the first read
   while (n != 0) {
-    if (++Prof >= idx::kMaxLevels || !ReadSearchNode(n, Prof, &kept[Prof])) {
+    unsigned char* nodo = ++Prof < idx::kMaxLevels ? ReadSearchNode(n, Prof, &kept[Prof]) : nullptr;
+    if (nodo == nullptr) {
       nivel = -1;
       profundidad_ = 0;
       reg = 0;
       return -1;
     }
+    const Node b(nodo, k);
     if (copiaNiveles_) {
-      std::memcpy(niveles_[Prof], X_buff, idx::kNodeSize);
+      std::memcpy(niveles_[Prof], nodo, idx::kNodeSize);
       nivelesNodo_[Prof] = n;
+      nivelesSeq_[Prof] = kSinSecuencia;
       nivelesLeidos_ |= 1u << Prof;
     }
     const int i = b.Bbinx(key);
@@ -338,6 +390,7 @@ int VelIdx::Search(const unsigned char* key, unsigned& reg) {
   // inner node kept from before: it is read again.
   const int found = matchLevel >= 0 ? matchLevel : candLevel;
   if (Red && found >= 0 && kept[found]) {
+    const Node b = Buff();
     const int i = static_cast<int>(posiciones[found]);
     if (!ReadNode(nodos[found]) || i > b.Count() || b.Cmp(U(X_aixx), i) != 0) {
       // The node is not what was kept (a split of the other workstation not
@@ -368,7 +421,7 @@ short VelIdx::Busca(const char* key, unsigned& reg) {
   std::memcpy(cve, key, static_cast<size_t>(k));
   StartLevels();
   // A search that cannot be made is no missing key: status 1.
-  if (puedeCambiar_ && !ReadHeader()) {
+  if (puedeCambiar_ && !HeaderCurrent() && !ReadHeader()) {
     nivel = -1;
     status = 1;
     return 0;
@@ -597,13 +650,13 @@ VelIdx::Paso VelIdx::End() {
 // Entries with one key may be several even in a VelIdx (a live one beside
 // deleted ones): the record tells them apart.
 bool VelIdx::IsRef(const Node& b, int e) const {
-  if (e < 1 || e > b.Count() || std::memcmp(b.Key(e), refCve_, size_t(longCve)) != 0) return false;
+  if (e < 1 || e > b.Count() || idx::CmpKeys(b.Key(e), refCve_, longCve) != 0) return false;
   // A record cleared since (Baja) leaves the entry where it was.
   return b.Reg(e) == refReg_ || b.Reg(e) == 0;
 }
 
 bool VelIdx::FollowsRef(const Node& b, int e, bool next) const {
-  const int c = std::memcmp(b.Key(e), refCve_, size_t(longCve));
+  const int c = idx::CmpKeys(b.Key(e), refCve_, longCve);
   if (c == 0) return refReg_ == 0 || b.Reg(e) != refReg_;
   return next ? c > 0 : c < 0;
 }

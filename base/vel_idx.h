@@ -52,17 +52,21 @@
 // The node buffer (X_buff), the entry buffer (X_aixx) and the level counter
 // (Prof) are library-wide: index operations must not interleave (the library
 // is single-threaded). When Red is set, every Busca and every walk that starts
-// over rereads the header, since another workstation may have grown the tree,
-// and every step of a walk rereads the nodes it takes entries from and counts
-// and children from them as they are now. A walk never loses an entry that was
-// in the index from its start to its end, nor meets one twice, while other
-// workstations (or other objects of the process, under any spelling of the
-// path) split nodes under it: a step that finds its path no longer leading to
-// the entry it stood on, or the root no longer the one it started from,
-// searches that entry again and goes on from it. Nodes are read whole between
-// two readings of the header's write sequence (vel_idx_node.h). With Red clear
-// (nobody else writes the file) a walk keeps the nodes of its path and reads
-// each node once.
+// over rereads the header, since another workstation may have grown the tree
+// (a Busca does not when the write sequence is still the one of the header it
+// holds: no writer has begun since), and every step of a walk rereads the
+// nodes it takes entries from and counts and children from them as they are
+// now. A walk never loses an entry that was in the index from its start to
+// its end, nor meets one twice, while other workstations (or other objects of
+// the process, under any spelling of the path) split nodes under it: a step
+// that finds its path no longer leading to the entry it stood on, or the root
+// no longer the one it started from, searches that entry again and goes on
+// from it. Nodes are read whole between two readings of the header's write
+// sequence (vel_idx_node.h); a walk takes the nodes of its path again without
+// copying them while that sequence stays the even one they were read at (no
+// writer has begun since) and their entries in the file are unchanged. With
+// Red clear (nobody else writes the file) a walk keeps the nodes of its path
+// and reads each node once.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -134,7 +138,10 @@ class VelIdx : public VelFil {
   // Reads node n (checked as ReadNode does) into the buffer of level L of the
   // path. With Red clear a node the level already holds is not read again;
   // with Red set it is read once in every operation, since another
-  // workstation may have changed it.
+  // workstation may have changed it: unless the header's write sequence is
+  // still the even one it was read at (no writer has begun since) and the
+  // file's bytes of its entries are still those the level holds, which is
+  // checked without copying them.
   bool ReadLevel(int L, uint32_t n);
   bool LoadLevel(int L, uint32_t n);  // ReadLevel when the level does not hold n
   // Starts an operation that walks: no level read in it yet, and none kept
@@ -146,6 +153,10 @@ class VelIdx : public VelFil {
   bool Stale() const;
   idx::Node Level(int L) { return idx::Node(niveles_[L], longCve); }
   bool ReadHeader();
+  // (Red) The header this object read or wrote last is the file's still: no
+  // writer has begun since, as the sequence read at this operation's start
+  // tells, and the last node and root read with it are the same.
+  bool HeaderCurrent() const;
   // True when n is one of the nodes 1 ... last; with Red set the header is
   // read again first when n lies past the last node known.
   bool NodeInTree(uint32_t n);
@@ -157,10 +168,14 @@ class VelIdx : public VelFil {
   // the header's write sequence (vel_idx_node.h): a node read while another
   // process writes it may hold some of its old bytes and some of its new ones
   // (entries lost or twice). A sequence that stays odd for kEsperaMaxima is
-  // a writer stopped halfway: the node is then taken as it is.
-  bool ReadWhole(uint32_t n, unsigned char* buf);
+  // a writer stopped halfway: the node is then taken as it is. seq, when
+  // given, receives the even sequence the node was read between, or
+  // kSinSecuencia.
+  bool ReadWhole(uint32_t n, unsigned char* buf, uint64_t* seq = nullptr);
   bool ReadSeq(uint64_t* seq);
   static constexpr std::chrono::milliseconds kEsperaMaxima{200};
+  // No sequence known (a writer never leaves it at this odd value for long).
+  static constexpr uint64_t kSinSecuencia = UINT64_MAX;
   // With Red, the writes of one Alta or Baja go between an odd sequence and
   // the even one after it.
   void BeginWrites();
@@ -174,9 +189,10 @@ class VelIdx : public VelFil {
   // Leaves the position past the last entry; false when the root cannot be read.
   bool PastTheLast();
 
-  // Reads node n for a search: an inner node kept from an earlier search
-  // when the tree cannot have changed since (kept tells), else ReadNode.
-  bool ReadSearchNode(uint32_t n, int level, bool* kept);
+  // Node n for a search: an inner node kept from an earlier search when the
+  // tree cannot have changed since (kept tells; its buffer, not copied), else
+  // ReadNode's X_buff; null when it cannot be read.
+  unsigned char* ReadSearchNode(uint32_t n, int level, bool* kept);
   // Drops the kept inner nodes when any index was written in this process,
   // or (Red) when the header shows another root or last node.
   void CheckKeptNodes();
@@ -222,6 +238,10 @@ class VelIdx : public VelFil {
   // only when it reaches it, not again when it comes back to it from below.
   alignas(64) unsigned char niveles_[idx::kMaxLevels][idx::kNodeSize];
   uint32_t nivelesNodo_[idx::kMaxLevels] = {};  // the node each level holds; 0 none
+  uint64_t nivelesSeq_[idx::kMaxLevels] = {};   // (Red) the write sequence it was read at
+  uint64_t seqAhora_ = kSinSecuencia;           // (Red) the sequence as this operation began
+  idx::Header cabeceraAhora_;                   // (Red) and the header's fields read with it
+  uint64_t seqVisto_ = kSinSecuencia;           // (Red) the last even reading of the sequence
   uint64_t nivelesWrites_ = 0;                // index writes of the process when they were read
   unsigned nivelesLeidos_ = 0;                // levels read in this operation (one bit a level)
   uint64_t vistoWrites_ = 0;                  // index writes of the process when the header was current
@@ -238,13 +258,17 @@ class VelIdx : public VelFil {
   // Inner nodes kept for searches, node n in slot n % kKeptNodes. Their keys
   // and children change only when a node is split, which always adds a node
   // (the header's last node grows); record numbers may be cleared in place,
-  // so with Red the entry a search ends on is read again.
+  // so with Red the entry a search ends on is read again. With Red, leaves
+  // are kept too, and taken only as the walk takes its levels: while the
+  // write sequence is the one they were read at and their entries are the
+  // file's.
   // A node near the root, used by more searches, is not replaced by a deeper one.
   static constexpr int kKeptNodes = 256;
   struct KeptNode {
     uint32_t node = 0;  // 0: empty slot
     int level = 0;      // its depth on the search path
     uint64_t gen = 0;   // kept while keptGen_ has this value
+    uint64_t seq = kSinSecuencia;  // a leaf: the sequence it was read at
     unsigned char b[idx::kNodeSize];
   };
   std::unique_ptr<KeptNode[]> kept_;

@@ -77,6 +77,18 @@ bool DecodeHeader(const unsigned char* buf, Header* h);
 // one of the nodes 1 ... last.
 inline bool HeaderInRange(const Header& h) { return h.root <= h.last; }
 
+// Compares k bytes as unsigned bytes, as memcmp does (<0, 0, >0), four at a
+// time: keys are short, and a call of memcmp costs more than the comparison.
+inline int CmpKeys(const unsigned char* a, const unsigned char* b, int k) {
+  for (; k >= 4; k -= 4, a += 4, b += 4) {
+    const uint32_t x = GetU32be(a), y = GetU32be(b);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  for (; k > 0; --k, ++a, ++b)
+    if (*a != *b) return *a < *b ? -1 : 1;
+  return 0;
+}
+
 // A tree node over a work buffer of kWorkSize bytes. Entries are numbered from
 // 1; Child(c) is the pointer left of entry c + 1 (Child(0) = P0, Child(i) = Pi).
 class Node {
@@ -105,7 +117,7 @@ class Node {
   void SetChild(int c, uint32_t n) { PutU32le(c == 0 ? b_ + 1 : Entry(c) + k_ + 4, n); }
 
   // Compares key (k bytes) with the key of entry i: <0, 0, >0.
-  int Cmp(const unsigned char* key, int i) const { return std::memcmp(key, Key(i), k_); }
+  int Cmp(const unsigned char* key, int i) const { return CmpKeys(key, Key(i), k_); }
 
   // Binary search: the first entry whose key is not below key, or n when all
   // are below (1 when the node is empty).

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "palm/fonetico.h"
+#include "company/fonetico.h"
 #include "palm/prueba_filtro.h"
 #include "palm/my_var_estad.h"
 #include "company/registros_gex.h"

@@ -59,17 +59,78 @@ target_compile_options(gexsqlite3 PRIVATE -w)
 target_compile_definitions(gexsqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION)
 add_library(SQLite::SQLite3 ALIAS gexsqlite3)
 
+# gex_windows_resources(<targets...>): the raw-data resources of resources/
+# (the same ids the Linux programs compile in) and the tray icon, compiled
+# with windres into the resource section of each program. A small program of
+# the build machine writes them out as files, with the script that names them
+# (cmake/resource_script.cc).
+enable_language(RC)
+find_program(GEX_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+function(gex_windows_resources)
+  set(out ${CMAKE_BINARY_DIR}/_resources)
+  file(GLOB parts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.cc)
+  list(FILTER parts EXCLUDE REGEX "(_test|/program_resources)\\.cc$")
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.h)
+  set(script ${CMAKE_SOURCE_DIR}/cmake/resource_script.cc)
+  set(icon ${CMAKE_SOURCE_DIR}/platform/win32/gexpalm.ico)
+  add_custom_command(OUTPUT ${out}/gexpalm.rc
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+    COMMAND ${GEX_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${parts} ${script} -o ${out}/resource_script
+    COMMAND ${out}/resource_script ${out} ${icon}
+    DEPENDS ${parts} ${headers} ${CMAKE_SOURCE_DIR}/platform/resources.h ${script} ${icon}
+    COMMENT "Recursos de los programas de Windows" VERBATIM)
+  add_custom_target(gex_windows_rc DEPENDS ${out}/gexpalm.rc)
+  foreach(t ${ARGN})
+    if(TARGET ${t})
+      target_sources(${t} PRIVATE ${out}/gexpalm.rc)
+      add_dependencies(${t} gex_windows_rc)
+    endif()
+  endforeach()
+endfunction()
+
 # gex_windows_tests(<var> <files...>): the test files that also run on
-# Windows. A test of a Linux-only facility is known by what it includes: the
-# process start and wait of POSIX (fork, posix_spawn, waitpid), signals,
-# memory mappings, resource limits, the PostgreSQL test servers, or the
-# test helpers built on them; those run on Linux only.
+# Windows. A test of a Linux-only facility is known by what it includes,
+# itself or through the project's headers it includes: the process start and
+# wait of POSIX (fork, posix_spawn, waitpid), signals, memory mappings,
+# resource limits, the PostgreSQL test servers, or the Linux system-call
+# table; those run on Linux only.
+set(GEX_LINUX_ONLY_INCLUDES "#include <(sys/wait|spawn|sys/mman|sys/resource|glob|signal|pwd)\\.h>|#include \"(testing/(programa|compania_generada|servidor_pg|sin_privilegios)|tests/queryrun_fixture|platform/file_sys)\\.h\"")
+function(gex_linux_only file result)
+  get_property(known GLOBAL PROPERTY gex_linux_only_${file} SET)
+  if(known)
+    get_property(r GLOBAL PROPERTY gex_linux_only_${file})
+    set(${result} ${r} PARENT_SCOPE)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY gex_linux_only_${file} FALSE)  # a cycle ends here
+  set(r FALSE)
+  file(STRINGS ${file} hits REGEX "${GEX_LINUX_ONLY_INCLUDES}")
+  if(hits)
+    set(r TRUE)
+  else()
+    file(STRINGS ${file} includes REGEX "^#include \"[^\"]+\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+      if(EXISTS ${CMAKE_SOURCE_DIR}/${header})
+        gex_linux_only(${CMAKE_SOURCE_DIR}/${header} inner)
+        if(inner)
+          set(r TRUE)
+          break()
+        endif()
+      endif()
+    endforeach()
+  endif()
+  set_property(GLOBAL PROPERTY gex_linux_only_${file} ${r})
+  set(${result} ${r} PARENT_SCOPE)
+endfunction()
+
+# The Linux-only test files, listed anew at each configure.
+set(GEX_LINUX_ONLY_TESTS "" CACHE INTERNAL "")
 function(gex_windows_tests var)
   set(out)
-  set(linux_only "#include <(sys/wait|spawn|sys/mman|sys/resource|glob|signal|pwd)\\.h>|#include \"(testing/(programa|compania_generada|servidor_pg|sin_privilegios)|tests/queryrun_fixture|platform/file_sys)\\.h\"")
   foreach(f ${ARGN})
-    file(STRINGS ${f} hits REGEX "${linux_only}")
-    if(hits)
+    gex_linux_only(${f} linux)
+    if(linux)
       list(APPEND GEX_LINUX_ONLY_TESTS ${f})
     else()
       list(APPEND out ${f})
@@ -107,7 +168,8 @@ set(GEX_WINDOWS_SKIP_stats_tests
     ArchConfigEstTest.TheFilterIsWrittenAndReadWithTheDefinition SeccionFiltroEst.WrittenKeysByTable)
 set(GEX_WINDOWS_SKIP_gexquery_tests
     # A terminal (script) and shell pipes.
-    GexqueryTest.FailuresExitNonZeroAndSayWhy GexqueryTest.TextIsUtf8OnATerminalAndTheSystemsBytesInAPipe)
+    GexqueryTest.FailuresExitNonZeroAndSayWhy GexqueryTest.TextIsUtf8OnATerminalAndTheSystemsBytesInAPipe
+    GexqueryTest.AWalkThatCannotGoOnFailsAndNamesTheFile)
 set(GEX_WINDOWS_SKIP_cross_tests
     # The independent reader is a Perl program of the Linux side.
     QueryRunE2E.*

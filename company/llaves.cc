@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "company/fonetico.h"
 #include "company/registros_gex.h"
 #include "company/textos_filtro.h"
 
@@ -100,4 +101,34 @@ void llave_minv(char* out, const char* movimiento, long numero, bool motor) {
   std::memcpy(out, movimiento + reg::kMinvClvArt, reg::kLonProd);
   out[16] = movimiento[reg::kMinvAlmacen];
   NumeroYTipo(out, numero, movimiento[reg::kMinvTipoMov], motor);
+}
+
+void LlavePartida(char* out, const char* linea) {
+  out[0] = linea[reg::kPartTipDoc];
+  std::memcpy(out + 1, linea + reg::kPartCveDoc, reg::kLonDoc);
+  out[kLonLlaveDoc] = '\0';
+}
+
+void LlaveDocClpv(char* out, const char* cabecera, bool compras) {
+  std::memcpy(out, cabecera + (compras ? reg::kCompCveClpv : reg::kFactCveClpv), reg::kLonClave);
+  (compras ? llave_comp : llave_fact)(out + reg::kLonClave, cabecera);
+}
+
+void LlaveDocFecha(char* out, const char* cabecera, bool compras) {
+  const char* f = cabecera + (compras ? reg::kCompFechaDoc : reg::kFactFechaDoc);
+  char doc[kLonLlaveDoc + 1];
+  (compras ? llave_comp : llave_fact)(doc, cabecera);
+  // fech holds day, month, year byte; the key runs year, month, day.
+  out[0] = doc[0];
+  out[1] = f[2];
+  out[2] = f[1];
+  out[3] = f[0];
+  std::memcpy(out + 4, doc + 1, reg::kLonDoc);
+  out[kLonLlaveDocFecha] = '\0';
+}
+
+void LlaveMascara(char* out, const char* codigo, unsigned registro) {
+  std::memcpy(out, codigo, kLonCodigo);
+  Numero7(out + kLonCodigo, static_cast<long>(registro));
+  out[kLonLlaveMascara] = '\0';
 }

@@ -17,6 +17,15 @@
 //   llave_minv   6 MINV                25  a movement's product, warehouse
 //                                          byte, "%07ld" of a number cut to
 //                                          7 characters, movement kind
+//   LlavePartida 2 FACT, 7 COMP        8   tip_doc, cve_doc (7) of a line: the
+//                                          key of the document it belongs to
+//   LlaveDocClpv 16 FCLI, 17 CPRO      13  a header's customer or supplier
+//                                          (5), tip_doc, cve_doc (7)
+//   LlaveDocFecha 20 FACF, 21 CMPF     11  a header's tip_doc, the year, month
+//                                          and day bytes of fecha_doc, cve_doc
+//   LlaveMascara 14 CLIM, 15 PROM,     11  a phonetic code (4) of the record's
+//                19 INVM                   name or description and the
+//                                          record number as "%07u"
 // A text source ends at its NUL or its length, whichever comes first. The
 // buffers hold the bytes and the NUL (kLon... + 1).
 //
@@ -31,6 +40,9 @@ inline constexpr int kLonLlaveInve = 16;
 inline constexpr int kLonLlaveMovin = 25;
 inline constexpr int kLonLlaveMult = 17;
 inline constexpr int kLonLlaveDoc = 8;
+inline constexpr int kLonLlaveDocClpv = 13;
+inline constexpr int kLonLlaveDocFecha = 11;
+inline constexpr int kLonLlaveMascara = 11;
 
 void LlaveClPv(char* out, const char* clave);
 // LlaveClPv of the 5 characters at clave (a record's code) after g_justifica:
@@ -45,3 +57,9 @@ void llave_fact(char* out, const char* registro);
 void llave_comp(char* out, const char* registro);
 void llave_16(char* out, const char* movimiento);
 void llave_minv(char* out, const char* movimiento, long numero, bool motor = false);
+void LlavePartida(char* out, const char* linea);
+// compras: the header is a purchase (COMP), else a sale (FACT).
+void LlaveDocClpv(char* out, const char* cabecera, bool compras);
+void LlaveDocFecha(char* out, const char* cabecera, bool compras);
+// codigo: kLonCodigo characters (company/fonetico.h).
+void LlaveMascara(char* out, const char* codigo, unsigned registro);

@@ -7,12 +7,28 @@
 // Texts are blank-padded and not NUL-terminated; dates are `fech` (day,
 // month, year - 1900); numbers are little-endian in their storage type.
 #pragma once
+#include <cstring>
+
+#include "base/fech.h"
 
 namespace reg {
+
+// The date and the double stored at off of record r.
+inline fech Fecha(const char* r, int off) {
+  fech f;
+  std::memcpy(&f, r + off, sizeof f);
+  return f;
+}
+inline double Doble(const char* r, int off) {
+  double d;
+  std::memcpy(&d, r + off, sizeof d);
+  return d;
+}
 
 // CLIE (21200) and PROV (21201), data files 22 and 23: one layout.
 inline constexpr int kClPvClave = 0;        // CClie / CProv, 5
 inline constexpr int kClPvStatus = 5;       // Status, 1
+inline constexpr int kClPvNombre = 6;       // Nombre, 60 (the mask indexes' text)
 inline constexpr int kClPvClasific = 225;   // Clasific, 5
 inline constexpr int kClPvFchUlt = 232;     // Fch_ultcom (last sale / last purchase), fech
 inline constexpr int kClieVend = 235;       // Vend (customers' salesman), 5
@@ -46,6 +62,7 @@ inline constexpr int kPartCveArt = 9;       // cve_art, 16
 // INVE (21209), data file 27.
 inline constexpr int kInvClvArt = 0;        // Clv_art, 16
 inline constexpr int kInvStatus = 16;       // Status, 1
+inline constexpr int kInvDescr = 17;        // Descr, 40 (the mask index's text)
 inline constexpr int kInvNumSerie = 57;     // Num_serie, 1
 inline constexpr int kInvLinProd = 64;      // Lin_prod, 5
 inline constexpr int kInvProveedor1 = 87;   // Proveedor1 (the supplier), 5
@@ -76,6 +93,8 @@ inline constexpr int kLonClave = 5;         // customer, supplier, salesman, mas
 inline constexpr int kLonDoc = 7;           // document number
 inline constexpr int kLonProd = 16;         // product
 inline constexpr int kLonRefer = 9;         // movement document
+inline constexpr int kLonNombre = 60;       // customer's or supplier's name
+inline constexpr int kLonDescr = 40;        // product's description
 
 // Further fields the statistics filter reads.
 inline constexpr int kClPvVtas = 260;       // CLIE, PROV Vtas (annual sales / purchases), double

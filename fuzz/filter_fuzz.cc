@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "fuzz/scratch_file.h"
-#include "palm/fonetico.h"
+#include "company/fonetico.h"
 #include "palm/prueba_filtro.h"
 #include "palm/my_var_estad.h"
 #include "palm/seccion_filtro.h"

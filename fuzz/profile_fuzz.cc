@@ -19,13 +19,12 @@
 
 #include "platform/path.h"
 #include "platform/profile.h"
+#include "fuzz/profile_contents.h"
 #include "fuzz/scratch_file.h"
 
 namespace {
 
 constexpr size_t kMaxInput = 16 * 1024;
-constexpr int kListSize = 64 * 1024;
-constexpr int kValueSize = 4096;
 
 const std::string& FilePath() {
   static const std::string path = fuzz::ScratchPath("profile", ".ini");
@@ -34,38 +33,15 @@ const std::string& FilePath() {
 
 bool WriteFile(const uint8_t* data, size_t size) { return fuzz::WriteWhole(FilePath(), data, size); }
 
-// The NUL-separated names of a list answer.
-std::vector<std::string> Names(const char* section) {
-  static char list[kListSize];
-  int n = GetPrivateProfileString(section, nullptr, "", list, kListSize, FilePath().c_str());
-  if (n < 0 || n > kListSize - 2) __builtin_trap();
-  std::vector<std::string> out;
-  for (int i = 0; i < n;) {
-    std::string name(list + i);
-    i += int(name.size()) + 1;
-    out.push_back(std::move(name));
-  }
-  return out;
-}
+std::vector<std::string> Names(const char* section) { return fuzz::ProfileNames(FilePath(), section); }
 
 std::string Value(const std::string& section, const std::string& key) {
-  static char value[kValueSize];
-  int n = GetPrivateProfileString(section.c_str(), key.c_str(), "\x01", value, kValueSize,
-                                  FilePath().c_str());
-  if (n < 0 || n >= kValueSize || value[n] != 0) __builtin_trap();
-  return std::string(value, size_t(n));
+  return fuzz::ProfileValue(FilePath(), section, key);
 }
 
-using Contents = std::map<std::pair<std::string, std::string>, std::string>;
+using Contents = fuzz::ProfileContents;
 
-// Every (section, key) that reads back by its own names: a name the reading
-// would not find again (blanks around it, a case twin read first) is left out.
-Contents ReadAll() {
-  Contents c;
-  for (const std::string& s : Names(nullptr))
-    for (const std::string& k : Names(s.c_str())) c.emplace(std::make_pair(s, k), Value(s, k));
-  return c;
-}
+Contents ReadAll() { return fuzz::ReadProfile(FilePath()); }
 
 // A value that reads back as written: no CR, LF or NUL, no blanks at its ends,
 // not wholly inside quotes.

@@ -1,6 +1,7 @@
 // The HotSync queue of a finished database.
 #include "palm/hotsync.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,17 +56,18 @@ bool OpenDesktopKey(std::int32_t vendor, const char* last, Key& software, Key& v
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
   const int h = plat::FileOpen(path, plat::kDosRead | plat::kDosDenyNone | plat::kDosBinary, nullptr);
   if (h == 0) return false;
-  out.resize(kMaxUsersDat + 1);
-  std::size_t have = 0;
+  // Block by block: a real users.dat is a few hundred bytes.
+  out.clear();
+  unsigned char block[4096];
   bool ok = true;
-  while (have < out.size()) {
-    const long n = plat::FileRead(h, out.data() + have, out.size() - have, nullptr);
+  while (out.size() <= kMaxUsersDat) {
+    const std::size_t want = std::min(sizeof block, kMaxUsersDat + 1 - out.size());
+    const long n = plat::FileRead(h, block, want, nullptr);
     if (n < 0) ok = false;
     if (n <= 0) break;
-    have += static_cast<std::size_t>(n);
+    out.insert(out.end(), block, block + n);
   }
   plat::FileClose(h, nullptr);
-  out.resize(have);
   return ok;
 }
 

@@ -1,5 +1,5 @@
 // VelMasc: the list of records found by name. The words of a search text
-// become phonetic codes (palm/fonetico.h); each code is searched in a mask
+// become phonetic codes (company/fonetico.h); each code is searched in a mask
 // index (CLIM 14, PROM 15, INVM 19), whose keys are the 4-character code
 // followed by the record number as 7 digits, and only the records that carry
 // every code of the text stay in the list, ordered by a sort text that the
@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "palm/fonetico.h"
+#include "company/fonetico.h"
 
 class VelFil;
 

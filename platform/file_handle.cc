@@ -156,6 +156,19 @@ long FileReadAt(int handle, std::int64_t offset, void* buf, std::size_t n, FileC
   return ReadAt(e, offset, buf, n, cause);
 }
 
+bool FileReadMapped(int handle, std::int64_t offset, void* buf, std::size_t n) {
+  Entry* e = Find(handle);
+  if (!e || !e->canRead || offset < 0 || n == 0 || !native::ReadMapped(Slot(e), e->file, offset, buf, n))
+    return false;
+  e->pos = offset + static_cast<std::int64_t>(n);
+  return true;
+}
+
+bool FileSameAt(int handle, std::int64_t offset, const void* expected, std::size_t n) {
+  Entry* e = Find(handle);
+  return e && e->canRead && native::SameMapped(Slot(e), e->file, offset, expected, n);
+}
+
 long FileWriteAt(int handle, std::int64_t offset, const void* buf, std::size_t n, FileCause* cause) {
   SetCause(cause, FileCause::kNone);
   Entry* e = Find(handle);

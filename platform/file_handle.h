@@ -77,6 +77,15 @@ long FileWrite(int handle, const void* buf, std::size_t n, FileCause* cause);
 // The same at offset, without using or moving the position.
 long FileReadAt(int handle, std::int64_t offset, void* buf, std::size_t n, FileCause* cause);
 long FileWriteAt(int handle, std::int64_t offset, const void* buf, std::size_t n, FileCause* cause);
+// Reads n bytes at offset as FileSeek to offset and FileRead would, leaving
+// the position after them, when all of them can be copied from the handle's
+// read mapping without a system call: true then; false (nothing read, the
+// position as it was) otherwise, and the caller reads them with FileRead.
+bool FileReadMapped(int handle, std::int64_t offset, void* buf, std::size_t n);
+// True when the file holds expected's n bytes at offset, as far as its read
+// mapping tells without a system call: false when they differ, and whenever
+// the bytes cannot be seen through the mapping (then the caller reads them).
+bool FileSameAt(int handle, std::int64_t offset, const void* expected, std::size_t n);
 
 // Sets the position to offset from the start (origin 0), the current position
 // (1) or the end (2): the new position, or -1 (a negative or overflowing

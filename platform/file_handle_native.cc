@@ -36,9 +36,16 @@ constexpr int kDescriptorMargin = 64;
 // like the table, so that it outlives every object that reads when destroyed.
 constinit std::vector<ReadMap> g_maps;
 
-ReadMap& MapOf(std::size_t slot) {
-  if (slot >= g_maps.size()) g_maps.resize(slot + 1);
+[[gnu::noinline]] ReadMap& GrowMaps(std::size_t slot) {
+  g_maps.resize(slot + 1);
   return g_maps[slot];
+}
+
+// (Inline for the reads through the mapping; the table grows seldom.)
+inline ReadMap& MapOf(std::size_t slot) {
+  if (slot < g_maps.size()) [[likely]]
+    return g_maps[slot];
+  return GrowMaps(slot);
 }
 
 int Fd(File f) { return static_cast<int>(f); }
@@ -228,6 +235,11 @@ bool ReadMapped(std::size_t slot, File f, std::int64_t offset, void* buf, std::s
   // Through the mapping while the real read is in use; a test that replaces
   // the read sees every one.
   return Sys().pread == RealSys().pread && MapOf(slot).Copy(Fd(f), offset, buf, n);
+}
+
+bool SameMapped(std::size_t slot, File f, std::int64_t offset, const void* expected, std::size_t n) {
+  // A test that replaces the read sees every read: nothing is taken unread.
+  return Sys().pread == RealSys().pread && MapOf(slot).Same(Fd(f), offset, expected, n);
 }
 
 void ReadReached(std::size_t slot, File f, std::int64_t end) { MapOf(slot).Reached(Fd(f), end); }

@@ -55,6 +55,9 @@ bool Close(std::size_t slot, File f);
 // Copies n bytes at offset straight from what the system already holds of
 // the file (a mapping): true when all of them were there.
 bool ReadMapped(std::size_t slot, File f, std::int64_t offset, void* buf, std::size_t n);
+// Whether the n bytes at offset are expected's, as far as what the system
+// already holds of the file tells (false when it cannot tell).
+bool SameMapped(std::size_t slot, File f, std::int64_t offset, const void* expected, std::size_t n);
 // A read of the system reached end.
 void ReadReached(std::size_t slot, File f, std::int64_t end);
 // One read or write call of up to n bytes at offset: the count (0 at the end

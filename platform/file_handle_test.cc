@@ -1,16 +1,13 @@
+// Files by handle as every system keeps them: sharing modes, positions,
+// deletes and renames, the handle budget and record locks, in one process and
+// between two.
 #include "platform/file_handle.h"
 
-#include <errno.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <fstream>
 
-#include "platform/file_sys.h"
-#include "testing/sin_privilegios.h"
+#include "testing/otro_proceso.h"
 #include "testing/test_dir.h"
 
 using namespace plat;
@@ -20,21 +17,6 @@ namespace {
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
-
-// A pipe to tell the other process that a step is done.
-struct Signal {
-  int fd[2];
-  Signal() { EXPECT_EQ(pipe(fd), 0); }
-  ~Signal() {
-    close(fd[0]);
-    close(fd[1]);
-  }
-  void Post() { EXPECT_EQ(write(fd[1], "x", 1), 1); }
-  void Wait() {
-    char c;
-    EXPECT_EQ(read(fd[0], &c, 1), 1);
-  }
-};
 
 class FileHandleTest : public ::testing::Test {
  protected:
@@ -75,29 +57,6 @@ TEST_F(FileHandleTest, SharingModesHoldBetweenHandlesOfOneProcess) {
     int again = FileOpen(file, c.second, &cause);
     EXPECT_NE(again, 0) << "the mode is free once the first handle is closed";
     FileClose(again, nullptr);
-  }
-}
-
-TEST_F(FileHandleTest, RefusesWhatIsNoRegularFileOrNoValidMode) {
-  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-  struct Case {
-    std::string name;
-    unsigned mode;
-    FileCause cause;
-  };
-  const Case cases[] = {
-      {dir.path(), 0x40, FileCause::kAccessDenied},
-      {dir / "fifo", 0x40, FileCause::kAccessDenied},
-      {dir / "fifo", 0x42, FileCause::kAccessDenied},
-      {dir / "missing", 0x42, FileCause::kNotFound},
-      {file, 0x43, FileCause::kInvalidMode},
-      {file, 0x52, FileCause::kInvalidMode},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FileCause cause;
-    EXPECT_EQ(FileOpen(c.name, c.mode, &cause), 0);
-    EXPECT_EQ(cause, c.cause);
   }
 }
 
@@ -212,18 +171,20 @@ TEST_F(FileHandleTest, LocksAboveFourGigabytesAreDistinct) {
   FileClose(b, nullptr);
 }
 
+// Opens the file read-write denying writers, locks its first four bytes, and
+// keeps both until the test is done.
+const bool kBloquea = RegistraPapel("bloquea", [](const Papel& p) {
+  FileCause cause;
+  const int h = FileOpen(p.Carpeta() + "/data.d01", 0x22, &cause);  // read-write, deny write
+  const bool ok = h != 0 && FileLock(h, 0, 4, &cause) == LockResult::kGranted;
+  p.Avisa("listo");
+  const bool seguir = p.Aguarda("sigue");
+  return ok && seguir ? 0 : 1;
+});
+
 TEST_F(FileHandleTest, SharingAndLocksHoldBetweenProcesses) {
-  Signal ready, done;
-  pid_t child = fork();
-  if (child == 0) {
-    FileCause cause;
-    int h = FileOpen(file, 0x22, &cause);  // read-write, deny write
-    bool ok = h != 0 && FileLock(h, 0, 4, &cause) == LockResult::kGranted;
-    ready.Post();
-    done.Wait();
-    _exit(ok ? 0 : 1);
-  }
-  ready.Wait();
+  OtroProceso otro("bloquea", dir.path());
+  ASSERT_TRUE(otro.Aguarda("listo"));
   FileCause cause;
   EXPECT_EQ(FileOpen(file, 0x42, &cause), 0);
   EXPECT_EQ(cause, FileCause::kAccessDenied);
@@ -232,62 +193,13 @@ TEST_F(FileHandleTest, SharingAndLocksHoldBetweenProcesses) {
   EXPECT_FALSE(FileDelete(file, &cause));
   int w = FileOpen(file, 0x12, &cause);
   EXPECT_EQ(w, 0);
-  done.Post();
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  otro.Avisa("sigue");
+  EXPECT_EQ(otro.Fin(), 0);
   FileClose(r, nullptr);
   w = FileOpen(file, 0x12, &cause);
   EXPECT_NE(w, 0) << "free once the other process has gone";
   EXPECT_EQ(FileLock(w, 0, 4, &cause), LockResult::kGranted);
   FileClose(w, nullptr);
-}
-
-ssize_t FailingPwrite(int, const void*, size_t, off_t) {
-  errno = EIO;
-  return -1;
-}
-
-TEST_F(FileHandleTest, SystemCallsCanBeReplacedToInjectFaults) {
-  FileCause cause;
-  int h = FileOpen(file, 0x42, &cause);
-  Sys().pwrite = FailingPwrite;
-  EXPECT_EQ(FileWrite(h, "ab", 2, &cause), -1);
-  EXPECT_EQ(cause, FileCause::kOther);
-  Sys().pwrite = RealSys().pwrite;
-  EXPECT_EQ(FileWrite(h, "ab", 2, &cause), 2);
-  FileClose(h, nullptr);
-}
-
-}  // namespace
-
-namespace {
-
-// A program that never writes the files it reads opens a read-only file for
-// reading and writing as a handle that reads and cannot write; without that
-// setting, or to create a file, permissions still refuse the open.
-TEST(FileHandleReadOnly, RefusedReadWriteOpensForReadingWhenTheProgramNeverWrites) {
-  TestDir dir;
-  const std::string file = dir / "clie.d01";
-  WriteFile(file, "0123456789");
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-  const unsigned rw = kDosReadWrite | kDosDenyNone;
-  const int code = ComoUsuarioSinPrivilegios([&] {
-    FileCause cause;
-    if (FileOpen(file, rw, &cause) != 0 || cause != FileCause::kAccessDenied) return 1;
-    SetReadOnlyFallback(true);
-    const int h = FileOpen(file, rw, &cause);
-    if (h == 0) return 2;
-    char buf[4] = {};
-    if (FileRead(h, buf, 4, &cause) != 4 || std::memcmp(buf, "0123", 4) != 0) return 3;
-    if (FileWrite(h, "x", 1, &cause) != -1 || cause != FileCause::kAccessDenied) return 4;
-    FileClose(h, &cause);
-    if (FileOpen(file, rw | kDosCreate, &cause) != 0) return 5;
-    SetReadOnlyFallback(false);
-    return 0;
-  });
-  EXPECT_EQ(code, 0);
 }
 
 }  // namespace

@@ -87,6 +87,20 @@ bool GuardedCopy(void* dst, const unsigned char* src, std::size_t n) {
   return g_guard.faulted == 0;
 }
 
+// Compares with the guard up: false when a page of the source was gone;
+// *same tells whether the bytes were expected's.
+bool GuardedCompare(const unsigned char* src, const void* expected, std::size_t n, bool* same) {
+  g_guard.faulted = 0;
+  g_guard.lo = src;
+  g_guard.hi = src + n;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  *same = std::memcmp(src, expected, n) == 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_guard.lo = nullptr;
+  g_guard.hi = nullptr;
+  return g_guard.faulted == 0;
+}
+
 // Reads one byte with the guard up (a read the compiler cannot leave out):
 // false when its page was gone.
 bool GuardedTouch(const unsigned char* p) {
@@ -151,6 +165,21 @@ bool ReadMap::Copy(int fd, std::int64_t offset, void* dst, std::size_t n) {
   if (GuardedCopy(dst, base_ + offset, n) && (n == 0 || static_cast<unsigned char*>(dst)[n - 1] != 0 ||
                                               StillHolds(fd, end)))
     return true;
+  Drop();  // the file was cut short: mapped again at its new size by the next copy
+  tried_ = false;
+  return false;
+}
+
+bool ReadMap::Same(int fd, std::int64_t offset, const void* expected, std::size_t n) {
+  if (n == 0 || (base_ == nullptr && (tried_ || !Map(fd)))) return false;
+  if (offset < 0 || static_cast<std::uint64_t>(offset) > len_ || n > len_ - static_cast<std::size_t>(offset))
+    return false;
+  bool same = false;
+  // Zeros where the file was cut short would match expected zeros: as in Copy.
+  if (GuardedCompare(base_ + offset, expected, n, &same) &&
+      (!same || static_cast<const unsigned char*>(expected)[n - 1] != 0 ||
+       StillHolds(fd, static_cast<std::size_t>(offset) + n)))
+    return same;
   Drop();  // the file was cut short: mapped again at its new size by the next copy
   tried_ = false;
   return false;

@@ -35,6 +35,10 @@ class ReadMap {
   // Copies n bytes at offset of fd's file into dst: true when all of them lie
   // inside the mapping (made now when there is none yet).
   bool Copy(int fd, std::int64_t offset, void* dst, std::size_t n);
+  // True when the n bytes at offset of fd's file, read through the mapping,
+  // are expected's; false when they differ or lie outside the mapping (the
+  // caller reads them then).
+  bool Same(int fd, std::int64_t offset, const void* expected, std::size_t n);
   // A read with pread found the file reaching end: maps it again when it has
   // grown well past the mapping.
   void Reached(int fd, std::int64_t end);

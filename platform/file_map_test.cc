@@ -147,6 +147,62 @@ TEST_F(FileMapTest, AReadPastTheNewEndInsideTheLastPageAnswersAShortCount) {
   }
 }
 
+// A comparison through the mapping says "the same" only for the file's very
+// bytes: another process's write, a file cut short (whose zeros would match
+// expected zeros) or a cut page all answer "not the same", never a crash.
+TEST_F(FileMapTest, BytesComparedThroughTheMappingAreTheFilesOwn) {
+  std::string bytes(10000, 'a');
+  bytes.replace(5000, 1000, 1000, '\0');
+  WriteFile(file, bytes);
+  const int h = FileOpen(file, kShared, nullptr);
+  ASSERT_NE(h, 0);
+  EXPECT_TRUE(FileSameAt(h, 1024, bytes.data() + 1024, 1024));
+  EXPECT_TRUE(FileSameAt(h, 5000, bytes.data() + 5000, 1000)) << "zeros the file holds";
+  EXPECT_FALSE(FileSameAt(h, 9500, bytes.data() + 1024, 1024)) << "past the end";
+  WriteAt(file, 2000, "XY");
+  EXPECT_FALSE(FileSameAt(h, 1024, bytes.data() + 1024, 1024)) << "another program's write";
+  EXPECT_TRUE(FileSameAt(h, 0, bytes.data(), 1024));
+  ASSERT_EQ(::truncate(file.c_str(), 5200), 0);
+  EXPECT_FALSE(FileSameAt(h, 5200, bytes.data() + 5200, 800)) << "zeros past the new end";
+  EXPECT_FALSE(FileSameAt(h, 8192, bytes.data() + 8192, 100)) << "a page no longer in the file";
+  EXPECT_TRUE(FileSameAt(h, 0, bytes.data(), 1024));
+  EXPECT_TRUE(FileClose(h, nullptr));
+}
+
+// A read served from the mapping leaves the position where a seek and a read
+// would; bytes the mapping does not hold, or a read a test replaces, are left
+// to the read itself.
+long g_preads = 0;
+ssize_t CountingPread(int fd, void* buf, size_t n, off_t offset) {
+  ++g_preads;
+  return RealSys().pread(fd, buf, n, offset);
+}
+
+TEST_F(FileMapTest, AReadFromTheMappingMovesThePositionAsAReadDoes) {
+  std::string bytes(10000, 'a');
+  bytes.replace(4000, 6, "RECORD");
+  WriteFile(file, bytes);
+  const int h = FileOpen(file, kShared, nullptr);
+  ASSERT_NE(h, 0);
+  char got[6];
+  ASSERT_TRUE(FileReadMapped(h, 4000, got, 3));
+  EXPECT_EQ(std::string(got, 3), "REC");
+  EXPECT_EQ(FileTell(h), 4003);
+  ASSERT_EQ(FileRead(h, got, 3, nullptr), 3);
+  EXPECT_EQ(std::string(got, 3), "ORD");
+  FileSeek(h, 100, 0, nullptr);
+  EXPECT_FALSE(FileReadMapped(h, 9998, got, 6)) << "past the end";
+  EXPECT_FALSE(FileReadMapped(h, -1, got, 1));
+  EXPECT_EQ(FileTell(h), 100) << "the position as it was";
+  g_preads = 0;
+  Sys().pread = CountingPread;
+  EXPECT_FALSE(FileReadMapped(h, 4000, got, 6)) << "the replaced read sees every read";
+  EXPECT_EQ(ReadAt(h, 4000, 6), "RECORD");
+  Sys().pread = RealSys().pread;
+  EXPECT_EQ(g_preads, 1);
+  EXPECT_TRUE(FileClose(h, nullptr));
+}
+
 TEST_F(FileMapTest, ABusErrorOutsideTheMappingsStillEndsTheProgram) {
   WriteFile(file, std::string(65536, 'a'));
   const int h = FileOpen(file, kShared, nullptr);

@@ -2,6 +2,11 @@
 #include "platform/process.h"
 
 #include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <cerrno>
+#include <filesystem>
 
 extern char** environ;
 
@@ -17,6 +22,21 @@ pid_t StartProgram(const std::string& path) {
   const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : 0;
+}
+
+bool WaitProgram(pid_t pid, int timeoutMs) {
+  for (int waited = 0;; waited += 5) {
+    const pid_t r = ::waitpid(pid, nullptr, WNOHANG);
+    if (r == pid || (r < 0 && errno != EINTR)) return true;
+    if (waited >= timeoutMs) return false;
+    const struct timespec pause {0, 5 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+  }
+}
+
+std::string ThisProgram() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec).string();
 }
 
 }  // namespace plat

@@ -13,4 +13,11 @@ namespace plat {
 // The started process, or 0 when it could not be started.
 pid_t StartProgram(const std::string& path);
 
+// Waits at most timeoutMs for a program that StartProgram started to end:
+// true when it has ended (or is not there to wait for).
+bool WaitProgram(pid_t pid, int timeoutMs);
+
+// The system path of the running program ("" when the system does not say).
+std::string ThisProgram();
+
 }  // namespace plat

@@ -170,7 +170,10 @@ bool ReadFile(const std::string& path, std::string& data) {
 template <class F>
 void ForEachLine(std::string_view all, F&& f) {
   while (!all.empty()) {
-    const std::size_t end = all.find_first_of("\r\n");
+    // (A plain loop: find_first_of looks each character up in the set.)
+    std::size_t end = 0;
+    while (end < all.size() && all[end] != '\r' && all[end] != '\n') ++end;
+    if (end == all.size()) end = std::string_view::npos;
     std::size_t eolSize = 0;
     if (end != std::string_view::npos)
       eolSize = (all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') ? 2 : 1;

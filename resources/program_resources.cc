@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/resource_section.h"
 #include "resources/resource_parts.h"
 
 namespace gexres {
@@ -19,6 +20,11 @@ const plat::ResourceModule& ProgramResources() {
   return module;
 }
 
-void InstallProgramResources() { plat::SetProgramModule(&ProgramResources()); }
+// A program file that carries the resources itself (a Windows program, from
+// the same tables) gives them from there; otherwise the tables compiled in.
+void InstallProgramResources() {
+  const plat::ResourceModule* own = plat::ResourceSection();
+  plat::SetProgramModule(own ? own : &ProgramResources());
+}
 
 }  // namespace gexres

@@ -11,8 +11,9 @@
 
 namespace gexres {
 
-// Makes the module the program's module of the resource layer. Calling it
-// again changes nothing.
+// Makes the module the program's module of the resource layer: the
+// resources of the program's own file where it carries them (Windows, same
+// ids and bytes), else the module below. Calling it again changes nothing.
 void InstallProgramResources();
 
 // The module itself (for tools that list or dump resources).

@@ -33,6 +33,8 @@ bool Acum_Est::Inicia(const DefAcumEst* acum) {
   try {
     camino_.assign(n, nullptr);
     claves_.assign(n, nullptr);
+    posiciones_.assign(n, PosicionHijo{});
+    ultimos_.assign(n, UltimoIndice{});
     largos_.assign(acum->lonClave.begin(), acum->lonClave.begin() + static_cast<std::ptrdiff_t>(n));
     tipos_.assign(acum->tipoClave.begin(), acum->tipoClave.begin() + static_cast<std::ptrdiff_t>(n));
     compara_.reserve(n);
@@ -66,7 +68,8 @@ void Acum_Est::Libera() {
   almacenes_.clear();
   total_.clear();
   indices_.clear();
-  posicion_.valido = false;
+  ultimos_.clear();
+  posiciones_.clear();
   nodos_.Libera();
 }
 
@@ -147,12 +150,14 @@ int Acum_Est::Localiza(int d) {
     while (n && (c = compara(n->clave, clave, largo)) < 0) {
       menor = n;
       n = n->sig;
-      if (++pasos == kPasosLineales && n) {
-        // A long way to go: the same place, found in the sorted children.
-        if (Indice* indice = IndiceDe(i, true)) {
-          auto it = PrimeroNoMenor(*indice, i, clave);
-          n = it == indice->end() ? nullptr : it->nodo;
-          menor = it == indice->begin() ? nullptr : std::prev(it)->nodo;
+      ++pasos;
+      // A long way to go, or a list that has its index already: the same
+      // place, found in the sorted children.
+      if (n && (pasos == kPasosLineales || (pasos == 1 && IndiceDe(i, false)))) {
+        if (const Indice* indice = IndiceDe(i, true)) {
+          const Indice::Entrada* e = indice->UltimoMenor(clave);
+          menor = e ? e->nodo : nullptr;
+          n = menor ? menor->sig : Cabeza(i);
           c = n ? compara(n->clave, clave, largo) : 1;
           break;
         }
@@ -177,34 +182,33 @@ int Acum_Est::Localiza(int d) {
 }
 
 Acum_Est::Indice* Acum_Est::IndiceDe(int nivel, bool crear) {
-  const Nodo* padre = nivel == 0 ? nullptr : camino_[static_cast<std::size_t>(nivel - 1)];
+  const auto k = static_cast<std::size_t>(nivel);
+  const Nodo* padre = nivel == 0 ? nullptr : camino_[k - 1];
+  UltimoIndice& u = ultimos_[k];
+  if (u.valido && u.padre == padre && (u.indice || !crear)) return u.indice;
   auto it = indices_.find(padre);
-  if (it != indices_.end()) return &it->second;
-  if (!crear) return nullptr;
+  if (it != indices_.end() || !crear) {
+    u = {true, padre, it != indices_.end() ? &it->second : nullptr};
+    return u.indice;
+  }
   try {
-    Indice indice;
-    for (Nodo* n = Cabeza(nivel); n; n = n->sig) indice.push_back({n->clave, n});
-    return &indices_.emplace(padre, std::move(indice)).first->second;
+    Indice indice(compara_[k], largos_[k]);
+    for (Nodo* n = Cabeza(nivel); n; n = n->sig) indice.Agrega({n->clave, n});
+    u = {true, padre, &indices_.emplace(padre, std::move(indice)).first->second};
+    return u.indice;
   } catch (const std::bad_alloc&) {
     return nullptr;  // the list is walked
   }
 }
 
-Acum_Est::Indice::iterator Acum_Est::PrimeroNoMenor(Indice& indice, int nivel, const char* clave) const {
-  const auto k = static_cast<std::size_t>(nivel);
-  return std::lower_bound(indice.begin(), indice.end(), clave, [this, k](const Entrada& x, const char* c) {
-    return compara_[k](x.clave, c, largos_[k]) < 0;
-  });
-}
-
-void Acum_Est::Indexa(int nivel, Nodo* menor, Nodo* nuevo) {
+void Acum_Est::Indexa(int nivel, Nodo* nuevo) {
   Indice* indice = IndiceDe(nivel, false);
   if (!indice) return;
-  auto pos = menor ? PrimeroNoMenor(*indice, nivel, menor->clave) + 1 : indice->begin();
   try {
-    indice->insert(pos, Entrada{nuevo->clave, nuevo});
+    indice->Inserta({nuevo->clave, nuevo});
   } catch (const std::bad_alloc&) {
     indices_.erase(nivel == 0 ? nullptr : camino_[static_cast<std::size_t>(nivel - 1)]);
+    ultimos_[static_cast<std::size_t>(nivel)].valido = false;
   }
 }
 
@@ -243,10 +247,10 @@ bool Acum_Est::Suma_Nodo(const double* valores, const char* const* claves, CLAVE
       n->sig = cabeza;
       cabeza = n;
     }
-    if (!indices_.empty()) Indexa(i, menor, n);
+    if (!indices_.empty()) Indexa(i, n);
     camino_[nivel] = n;
     if (nivel + 1 < camino_.size()) camino_[nivel + 1] = nullptr;
-    posicion_.valido = false;
+    for (PosicionHijo& h : posiciones_) h.valido = false;
   }
   double* sumas = camino_[static_cast<std::size_t>(niveles_ - 1)]->Sumas();
   for (int a = 0; a < acumulados_; ++a) sumas[a] += valores[a];
@@ -319,10 +323,8 @@ const char* Acum_Est::Clave_Dimension(std::uint8_t global, std::uint8_t nivel, s
   if (global) return almacenes_[nivel]->Clave(n);
   if (n == 0 || !Toma(nivel, claves) || Localiza(nivel) != nivel) return nullptr;
   const Nodo* padre = nivel == 0 ? nullptr : camino_[nivel - 1u];
-  PosicionHijo& h = posicion_;
-  if (!h.valido || h.padre != padre || h.nivel != nivel || n < h.n) {
-    h = {true, padre, nivel, 1, nivel == 0 ? primero_ : padre->Hijo()};
-  }
+  PosicionHijo& h = posiciones_[nivel];
+  if (!h.valido || h.padre != padre || n < h.n) h = {true, padre, 1, nivel == 0 ? primero_ : padre->Hijo()};
   while (h.nodo && h.n < n) {
     h.nodo = h.nodo->sig;
     ++h.n;

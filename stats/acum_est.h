@@ -25,12 +25,14 @@
 // levels below are searched, and a sibling list is searched forward from
 // where the last operation left it when the key is greater. A long sibling
 // list gets a sorted index of its nodes the first time a search has to walk
-// far in it, so that records in no order cost a bisection, not a walk.
+// far in it, so that records in no order cost a bisection, not a walk (and
+// adding to that index costs a block's work, not the list's:
+// indice_hermanos.h).
 //
 // Memory. Nodes are 16 bytes plus a child pointer (inner levels) or the
 // sums (last level); nodes, key copies and key blocks come from arenas,
-// freed together by Libera; the index of a long list is a vector of 16
-// bytes a child. Adding to an existing path allocates nothing.
+// freed together by Libera; the index of a long list takes 16 to 32 bytes a
+// child. Adding to an existing path allocates nothing.
 //
 // Not thread-safe: even reads move the remembered path.
 #pragma once
@@ -42,6 +44,7 @@
 
 #include "stats/almacen_claves.h"
 #include "stats/arena.h"
+#include "stats/indice_hermanos.h"
 #include "stats/inf_gener_est.h"
 
 class Acum_Est {
@@ -130,11 +133,7 @@ class Acum_Est {
   struct Nodo;
   // The children of one parent in key order: made for a sibling list the
   // first time a search walks kPasosLineales nodes of it, then kept up.
-  struct Entrada {
-    const char* clave;
-    Nodo* nodo;
-  };
-  using Indice = std::vector<Entrada>;
+  using Indice = IndiceHermanos<Nodo>;
   static constexpr int kPasosLineales = 4;
 
   bool SumaLista(CLAVE_INFO* const* infos, const double* valores, const char* const* lista);
@@ -146,11 +145,9 @@ class Acum_Est {
   // The index of the list at that level (its parent is the path's node
   // above), made when crear and it has none; null when none (or no memory).
   Indice* IndiceDe(int nivel, bool crear);
-  // Puts a node just linked after menor (null: at the head) into its list's
-  // index, when the list has one.
-  void Indexa(int nivel, Nodo* menor, Nodo* nuevo);
-  // The first entry of the index whose key is not smaller than clave.
-  Indice::iterator PrimeroNoMenor(Indice& indice, int nivel, const char* clave) const;
+  // Puts a node just linked into its list into the list's index, when the
+  // list has one.
+  void Indexa(int nivel, Nodo* nuevo);
   void Suma(const Nodo* nodo, int nivel, double* out) const;
   // Copies the first d keys into claves_; false when one of them is null.
   bool Toma(int d, const char* const* claves);
@@ -168,14 +165,24 @@ class Acum_Est {
   std::vector<std::unique_ptr<AlmacenClaves>> almacenes_;  // per level
   std::vector<double> total_;           // work sums of Obten_MaxMin
   std::unordered_map<const Nodo*, Indice> indices_;  // by parent (null: the first level)
-  // Where Clave_Dimension last stopped in a list: its n-th node. Any new
-  // node makes it stale.
+  // Per level, the parent whose index (or that it has none) was last looked
+  // up: a run meets the same lists again and again.
+  struct UltimoIndice {
+    bool valido;
+    const Nodo* padre;
+    Indice* indice;
+  };
+  std::vector<UltimoIndice> ultimos_;
+  // Where Clave_Dimension last stopped in a list of each level: its n-th
+  // node (one per level, so that readers of two levels taking turns, as a
+  // walk of a level under each key of the level above does, each go on
+  // where they were). Any new node makes them stale.
   struct PosicionHijo {
     bool valido;
     const Nodo* padre;
-    std::uint8_t nivel;
     std::uint32_t n;
     const Nodo* nodo;
-  } posicion_{};
+  };
+  std::vector<PosicionHijo> posiciones_;
   Arena nodos_;
 };

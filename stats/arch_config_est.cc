@@ -325,6 +325,24 @@ bool ArchConfigEst::LeeDimensiones() {
         LeeSeccion(sec, c.clave, c.dflt);
         *c.campo = ValorNum();
       }
+      // A key read from no data file, or of a type no key is made of, would
+      // give keys of nothing: the run would look complete and be wrong.
+      // (Without a dictionary nothing is known of the files.)
+      const ARCHIVOS_SYS* e = BaseLib::Entrada(k.posDat);
+      if (BaseLib::Entrada(inf_->tabla) != nullptr && (e == nullptr || e->EsIndice())) {
+        char msg[sizeof nomArch_ + 120];
+        std::snprintf(msg, sizeof msg, "Error en %s: la dimensi\xF3n %d lee el archivo %d, que no es un archivo de datos",
+                      nomArch_, i, k.posDat);
+        Aviso(msg);
+        return false;
+      }
+      if (TipoClaveDeDato(k.tipoDato) == kSinTipoClave) {
+        char msg[sizeof nomArch_ + 120];
+        std::snprintf(msg, sizeof msg, "Error en %s: la dimensi\xF3n %d tiene un tipo de dato que no sirve de clave (%d)",
+                      nomArch_, i, k.tipoDato);
+        Aviso(msg);
+        return false;
+      }
       d->enRegFuente = k.posDat == inf_->tabla ? 1 : 0;
     } else {
       if (std::strlen(valor_) > static_cast<std::size_t>(kMaxFormula)) {

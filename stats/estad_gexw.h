@@ -143,6 +143,10 @@ class EstadGEXw : public VelEst {
   // The common part of the customer, inventory and movement modules.
   bool InicializaModulo(ActAcumulFn acumula);
   bool InicializaAcumulados(std::int16_t tabla);
+  // Every accumulator of the default function (a formula no measure of the
+  // module answers to) names a double inside the record read: its offset as
+  // a number. Otherwise said, and false.
+  bool AcumuladosEnRegistro() const;
   bool PreparaDimensiones();
   // The accumulation files: the months of the filter's dates within the
   // file's; status 3 or 4 when they cannot be walked.

@@ -151,8 +151,7 @@ void PERIODOS::Per_Fecha(fech* out, int16_t n, int16_t tipo) const {
   AFecha(t, out);
 }
 
-int16_t PERIODOS::Asg_Cvefec(fech* fecha, int16_t tipo) {
-  if (!fecha) return 0;
+int16_t PERIODOS::CalculaClave(fech* fecha, int16_t tipo) {
   tipo = Normaliza(tipo);
   const int32_t f = Dia(*fecha);
   const int32_t primero = Dia(inicio);
@@ -244,9 +243,8 @@ int16_t PERIODOS::Asg_Cvefec(fech* fecha, int16_t tipo) {
   return 1;
 }
 
-int16_t PERIODOS::Asg_Cvefec(fech* primero, fech* fecha, int16_t tipo) {
-  if (!primero || !fecha) return 0;
-  int16_t r = Asg_Cvefec(fecha, tipo);
+int16_t PERIODOS::CalculaClaves(fech* primero, fech* fecha, int16_t tipo) {
+  int16_t r = CalculaClave(fecha, tipo);
   if (r == 0) {
     *primero = *fecha;
     return 0;
@@ -271,6 +269,69 @@ int16_t PERIODOS::Asg_Cvefec(fech* primero, fech* fecha, int16_t tipo) {
   Per_Fecha(&anterior, static_cast<int16_t>(medio - 1), tipo);
   if (u_addfe(1, &anterior)) *primero = anterior;
   return r;
+}
+
+namespace {
+
+// One remembered answer: what was asked (the date, the kind, whether the
+// first day too and the first day given, the range then) and what came of it
+// (the answer, the key, the first day, the range after).
+struct Recuerdo {
+  fech fecha, dado, inicio, fin;
+  int16_t tipo;
+  std::uint8_t extensible, conPrimero, usado;
+  int16_t r;
+  fech clave, primero, inicioDespues, finDespues;
+};
+
+constexpr std::size_t kRecuerdos = 1024;
+thread_local Recuerdo recuerdos[kRecuerdos];
+
+bool Igual(fech a, fech b) { return a.dia == b.dia && a.mes == b.mes && a.anio == b.anio; }
+
+Recuerdo& Lugar(fech f, int16_t tipo, bool conPrimero) {
+  const auto h = static_cast<std::size_t>(static_cast<std::uint8_t>(f.dia)) +
+                 32 * static_cast<std::size_t>(static_cast<std::uint8_t>(f.mes)) +
+                 416 * static_cast<std::size_t>(f.anio) + 7 * static_cast<std::size_t>(static_cast<std::uint16_t>(tipo)) +
+                 (conPrimero ? 509 : 0);
+  return recuerdos[h % kRecuerdos];
+}
+
+}  // namespace
+
+// The remembered answer of the date in this range, or the answer worked out
+// and remembered.
+template <class Calcula>
+static int16_t Recordado(PERIODOS& p, fech* primero, fech* fecha, int16_t tipo, Calcula calcula) {
+  const bool conPrimero = primero != nullptr;
+  Recuerdo& m = Lugar(*fecha, tipo, conPrimero);
+  if (m.usado && m.conPrimero == conPrimero && m.tipo == tipo && m.extensible == p.extensible &&
+      Igual(m.fecha, *fecha) && (!primero || Igual(m.dado, *primero)) && Igual(m.inicio, p.inicio) &&
+      Igual(m.fin, p.fin)) {
+    *fecha = m.clave;
+    if (primero) *primero = m.primero;
+    p.inicio = m.inicioDespues;
+    p.fin = m.finDespues;
+    return m.r;
+  }
+  Recuerdo n{*fecha, primero ? *primero : fech{}, p.inicio, p.fin, tipo, p.extensible, conPrimero, 1, 0, {}, {}, {}, {}};
+  n.r = calcula();
+  n.clave = *fecha;
+  if (primero) n.primero = *primero;
+  n.inicioDespues = p.inicio;
+  n.finDespues = p.fin;
+  m = n;
+  return n.r;
+}
+
+int16_t PERIODOS::Asg_Cvefec(fech* fecha, int16_t tipo) {
+  if (!fecha) return 0;
+  return Recordado(*this, nullptr, fecha, tipo, [&] { return CalculaClave(fecha, tipo); });
+}
+
+int16_t PERIODOS::Asg_Cvefec(fech* primero, fech* fecha, int16_t tipo) {
+  if (!primero || !fecha) return 0;
+  return Recordado(*this, primero, fecha, tipo, [&] { return CalculaClaves(primero, fecha, tipo); });
 }
 
 char* PeriodoACad(unsigned char tipo, char* buffer) {

@@ -21,6 +21,14 @@
 // Dates are the base library's `fech`, moved and compared with its 32-bit day
 // numbers; a key that would fall outside the day numbers of the year byte
 // (1900-2155) is refused.
+//
+// A key is worked out by stepping from the range start, period by period, so
+// it costs the number of periods before the date. Every run asks for the
+// keys of the same few dates again and again (the lines of a document share
+// its date; the rows of a result show the same months), so the answers of
+// the last dates asked for are remembered, each with the range it was worked
+// out in and the range it left: a date asked for again in the same range
+// gets the same answer and leaves the same range, at the cost of a lookup.
 #pragma once
 #include <cstdint>
 
@@ -71,6 +79,12 @@ class PERIODOS {
   fech inicio;                // first day of the range
   fech fin;                   // last day of the range
   unsigned char extensible;   // dates outside the range widen it
+
+ private:
+  // The two answers worked out (the public ones give the remembered answer
+  // of a date when the range is the same as when it was worked out).
+  int16_t CalculaClave(fech* fecha, int16_t tipo);
+  int16_t CalculaClaves(fech* primero, fech* fecha, int16_t tipo);
 };
 static_assert(sizeof(PERIODOS) == 7, "a range is two dates and a flag");
 

@@ -169,6 +169,35 @@ TEST(Periodos, FirstDayOfThePeriodOfAKey) {
   }
 }
 
+// A date asked for again gets the key of the range as it is then: a range
+// end that moved, another object with another range, a refusal once the
+// range is no longer extensible.
+TEST(Periodos, ADateAskedAgainGetsTheKeyOfTheRangeAsItIsThen) {
+  PERIODOS p = Rango(F(1, 1, 2025), F(15, 3, 2025), 1);
+  PERIODOS q = Rango(F(10, 1, 2025), F(31, 12, 2025), 0);
+  const auto Clave = [](PERIODOS& r, fech f, int16_t tipo, int16_t respuesta) {
+    EXPECT_EQ(r.Asg_Cvefec(&f, tipo), respuesta);
+    return f;
+  };
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    p.fin = F(15, 3, 2025);
+    EXPECT_TRUE(Es(Clave(p, F(10, 3, 2025), 3, 1), F(15, 3, 2025))) << "the last month is cut at the range end";
+    EXPECT_TRUE(Es(Clave(q, F(10, 3, 2025), 3, 1), F(9, 4, 2025))) << "months from the 10th";
+    EXPECT_TRUE(Es(Clave(p, F(20, 4, 2025), 3, 1), F(30, 4, 2025)));
+    EXPECT_TRUE(Es(p.fin, F(30, 4, 2025))) << "the date widened the range";
+    EXPECT_TRUE(Es(Clave(p, F(10, 3, 2025), 3, 1), F(31, 3, 2025))) << "the whole month now";
+    fech primero = F(1, 1, 2000), f = F(10, 3, 2025);
+    EXPECT_EQ(p.Asg_Cvefec(&primero, &f, 3), 1);
+    EXPECT_TRUE(Es(primero, F(1, 3, 2025)));
+    EXPECT_TRUE(Es(f, F(31, 3, 2025)));
+    p.extensible = 0;
+    EXPECT_TRUE(Es(Clave(p, F(20, 5, 2025), 3, 0), F(20, 5, 2025))) << "outside a range that no longer grows";
+    p.extensible = 1;
+    EXPECT_TRUE(Es(Clave(p, F(20, 5, 2025), 3, 1), F(31, 5, 2025)));
+    EXPECT_TRUE(Es(p.fin, F(31, 5, 2025)));
+  }
+}
+
 TEST(Periodos, NamesOfThePeriodKinds) {
   struct Caso {
     unsigned char tipo;

@@ -15,6 +15,7 @@
 
 #include "palm/pdb_writer.h"
 #include "platform/profile.h"
+#include "testing/pdb_fixture.h"
 #include "testing/test_dir.h"
 
 namespace fs = std::filesystem;
@@ -51,19 +52,9 @@ class GexgenHotSync : public testing::Test {
 
 TEST_F(GexgenHotSync, ADatabaseWrittenInTheRunFolderIsQueuedWithTheViewer) {
   PdbWriter w;
-  std::snprintf(w.name, sizeof w.name, "Clientes");
-  std::snprintf(w.labels[0], sizeof w.labels[0], "Clave");
-  w.fieldCount = 1;
-  ASSERT_TRUE(w.OpenTemp());
   std::snprintf(w.palmUser, sizeof w.palmUser, "VENTAS");
-  w.AppendValue("    1");
-  w.EndLine();
-  w.AddLine(nullptr);
-  ASSERT_TRUE(w.CreateDatabase());
-  ASSERT_TRUE(w.CopyDataRecords());
-  ASSERT_TRUE(w.CloseDatabase());
-  w.CloseTemp();
-  w.RemoveTemp();
+  WriteDatabase(w, "Clientes", {"Clave"}, {}, {{"    1"}});
+  ASSERT_FALSE(HasFailure());
   ASSERT_EQ(w.InstallForHotSync(), 1);
 
   const std::string install = dir_.path() + "/Palm/Ventas/install/";

@@ -4,7 +4,8 @@
 // it never leaves a database queued cut short, the registry and instala.ini
 // stay sound, and the next run queues every database whole; run again and
 // again while other processes add customers, every row it exports is a whole
-// record, and every export holds each customer added before it started.
+// record, and every export holds each customer added before it started; in
+// one process, customers added between two rows of the walk are exported.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -33,6 +34,8 @@
 #include "palm/pdb_reader.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/window.h"
+#include "tests/queryrun_fixture.h"
 
 namespace {
 
@@ -336,6 +339,74 @@ TEST_F(ReliabilityGexpalmTest, ExportsWhileCustomersAreAddedShowWholeRecordsAndL
   EXPECT_EQ(added.size(), std::size_t(kWriters) * kEach) << "the last export holds every addition";
   EXPECT_GE(exports, 2);
   ::munmap(shared, sizeof(std::atomic<unsigned>) * kWriters);
+}
+
+// Customers added between two rows of one walk, in this process: the peek at
+// the tray's messages after each row is where the test adds them.
+class AltasDuranteElRecorrido : public CompaniaPrueba {
+ protected:
+  void Cliente(const std::string& clave) {
+    static const Tabla t(21200);
+    Registro r(t, Longitud(22));
+    r.Texto("CClie", clave).Texto("Nombre", "Cliente " + clave).Texto("Status", "A");
+    Alta(22, r, 0, clave);
+  }
+
+  // After the row given, adds customers through files of its own, as
+  // another workstation would.
+  struct AltasTrasUnaFila : plat::OutsideSource {
+    int tras = 0, vistas = 0;
+    std::vector<std::string> claves;
+    bool Pending() const override { return true; }
+    void Wait() override {}
+    void Deliver() override {
+      if (++vistas != tras) return;
+      char dat[512], idx[512];
+      BaseLib::DameNombreCompleto(dat, DirDatos, 22);
+      BaseLib::DameNombreCompleto(idx, DirDatos, 0);
+      VelDat d(dat, Longitud(22));
+      VelIdx x(idx, Longitud(0));
+      ASSERT_EQ(d.Abre(VelFil::ModoCompartido), 0);
+      ASSERT_EQ(x.Abre(VelFil::ModoCompartido), 0);
+      static const Tabla t(21200);
+      for (const std::string& clave : claves) {
+        Registro r(t, Longitud(22));
+        r.Texto("CClie", clave).Texto("Nombre", "Cliente " + clave).Texto("Status", "A");
+        char llave[8] = {};
+        std::memcpy(llave, clave.data(), clave.size());
+        EXPECT_NE(g_actualiza(&d, &x, 0, r.data(), llave, Longitud(0), 1, 0, nullptr), 0u) << g_mensaje;
+      }
+      x.Cierra(0);
+      d.Cierra(0);
+    }
+  };
+};
+
+TEST_F(AltasDuranteElRecorrido, CustomersAddedWhileRowsAreReadAreExported) {
+  for (const char* c : {"    1", "    2", "   10"}) Cliente(c);
+  Escribe("datos/GEX01001.C01",
+          Definicion("Id=21200\r\nArchivo=22\r\nIndice=0\r\nTitulo=Clientes\r\n",
+                     {"Titulo=Clave\r\nFormula=<Clie-Clave>\r\nTipodato=2\r\nMasc=5\r\nloncampo=5\r\nAncho=20\r\n"}));
+  // Other workstations may write: the walk reads the index as it is now.
+  VelFil::Red = 1;
+  // Two more customers once the second row is out, after the walk has read
+  // the file's count of three: their keys come before the last one, so the
+  // walk meets more records than the file held when it started.
+  AltasTrasUnaFila altas;
+  altas.tras = 2;
+  altas.claves = {"    4", "    5"};
+  plat::SetOutsideSource(&altas);
+  // No Palm Desktop: the database stays in the working folder.
+  ::setenv("GEX_REGISTRY", (dir_ + "/registry.reg").c_str(), 1);
+  Exporta({"GEX01001.C01"}, -1);
+  ::unsetenv("GEX_REGISTRY");
+  plat::SetOutsideSource(nullptr);
+  ASSERT_GE(altas.vistas, altas.tras) << "the customers were added";
+  PdbImage img;
+  ASSERT_TRUE(Lee("Clientes", &img));
+  std::vector<std::string> claves;
+  for (std::size_t j = 0; j < img.dataRows(); ++j) claves.push_back(Fila(img, j)[0]);
+  EXPECT_EQ(claves, (std::vector<std::string>{"1", "2", "4", "5", "10"}));
 }
 
 }  // namespace

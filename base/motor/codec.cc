@@ -1,6 +1,7 @@
 // The field codec of the engine tables.
 #include "base/motor/codec.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,10 +16,38 @@ void PutLe(unsigned char* p, std::uint64_t v, int n) {
 }
 std::int64_t Satura(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-bool EsTexto(short t) {
+constexpr bool EsTexto(short t) {
   return t == 1 || t == 2 || (t >= 15 && t <= 21) || t == 23 || t == 24 || t == 31 || t == 33 || t == 34;
 }
-bool EsDoble(short t) { return (t >= 9 && t <= 14) || t == 22 || t == 30 || t == 32; }
+constexpr bool EsDoble(short t) { return (t >= 9 && t <= 14) || t == 22 || t == 30 || t == 32; }
+
+// How a field's bytes hold its value, by field type (looked up once a field
+// on the paths that write every field of every row).
+enum class Nativo : std::uint8_t { kNinguno, kTexto, kFecha, kU8, kS8, kU16, kS16, kU32, kS32, kFloat, kDouble };
+constexpr Nativo NativoDeTipo(short t) {
+  if (EsTexto(t) || t == 37) return Nativo::kTexto;
+  if (EsDoble(t)) return Nativo::kDouble;
+  switch (t) {
+    case 3: return Nativo::kFecha;
+    case 4: return Nativo::kU8;
+    case 6: return Nativo::kS8;
+    case 5: return Nativo::kU16;
+    case 7: return Nativo::kS16;
+    case 35: return Nativo::kU32;
+    case 36: return Nativo::kS32;
+    case 8: return Nativo::kFloat;
+    default: return Nativo::kNinguno;
+  }
+}
+constexpr short kTiposConTabla = 64;
+constexpr auto kNativos = [] {
+  std::array<Nativo, kTiposConTabla> a{};
+  for (short t = 0; t < kTiposConTabla; ++t) a[static_cast<std::size_t>(t)] = NativoDeTipo(t);
+  return a;
+}();
+Nativo NativoDe(short t) {
+  return t >= 0 && t < kTiposConTabla ? kNativos[static_cast<std::size_t>(t)] : Nativo::kNinguno;
+}
 
 }  // namespace
 
@@ -100,46 +129,45 @@ short CampoAValor(const CampoBDE& c, const unsigned char* p, Valor& v) {
 }
 
 void ValorACampo(const CampoBDE& c, const Valor& v, unsigned char* p) {
+  ValorACampo(c, VistaValor{v.entero, v.real, v.bytes}, p);
+}
+
+void ValorACampo(const CampoBDE& c, const VistaValor& v, unsigned char* p) {
   const std::size_t n = c.longitud > 0 ? static_cast<std::size_t>(c.longitud) : 0;
-  TipoColumna col;
-  if (!ColumnaDeCampo(c.tipo, col)) return;
-  switch (col) {
-    case TipoColumna::kTexto:
-    case TipoColumna::kMemo: {
+  switch (NativoDe(c.tipo)) {
+    case Nativo::kNinguno:
+      return;
+    case Nativo::kTexto: {
       const std::size_t k = v.bytes.size() < n ? v.bytes.size() : n;
-      std::memcpy(p, v.bytes.data(), k);
+      if (k) std::memcpy(p, v.bytes.data(), k);
       std::memset(p + k, 0, n - k);
       return;
     }
-    case TipoColumna::kFecha:
+    case Nativo::kFecha:
       if (n < 3) return;
       p[0] = static_cast<unsigned char>(v.entero);
       p[1] = static_cast<unsigned char>(v.entero >> 8);
       p[2] = static_cast<unsigned char>(v.entero >> 16);
       return;
-    default:
-      break;
-  }
-  switch (c.tipo) {
-    case 4:
+    case Nativo::kU8:
       if (n >= 1) p[0] = static_cast<unsigned char>(Satura(v.entero, 0, 255));
       return;
-    case 6:
+    case Nativo::kS8:
       if (n >= 1) p[0] = static_cast<unsigned char>(Satura(v.entero, -128, 127));
       return;
-    case 5:
+    case Nativo::kU16:
       if (n >= 2) PutLe(p, static_cast<std::uint64_t>(Satura(v.entero, 0, 65535)), 2);
       return;
-    case 7:
+    case Nativo::kS16:
       if (n >= 2) PutLe(p, static_cast<std::uint64_t>(Satura(v.entero, -32768, 32767)), 2);
       return;
-    case 35:
+    case Nativo::kU32:
       if (n >= 4) PutLe(p, static_cast<std::uint64_t>(Satura(v.entero, 0, 0xFFFFFFFFLL)), 4);
       return;
-    case 36:
+    case Nativo::kS32:
       if (n >= 4) PutLe(p, static_cast<std::uint64_t>(Satura(v.entero, INT32_MIN, INT32_MAX)), 4);
       return;
-    case 8: {
+    case Nativo::kFloat: {
       if (n < 4) return;
       // A finite value beyond the float's range saturates; infinities stay.
       constexpr double kMax = std::numeric_limits<float>::max();
@@ -148,7 +176,7 @@ void ValorACampo(const CampoBDE& c, const Valor& v, unsigned char* p) {
       std::memcpy(p, &f, 4);
       return;
     }
-    default:
+    case Nativo::kDouble:
       if (n >= 8) std::memcpy(p, &v.real, 8);
       return;
   }
@@ -186,13 +214,14 @@ void EscribeRegistro(std::span<const CampoBDE> campos, std::size_t n, ValorDe&& 
   for (std::size_t i = 0; i < campos.size() && i < n; ++i) {
     const CampoBDE& c = campos[i];
     if (c.offset < 0 || c.offset >= longReg) continue;
-    const Valor& v = valorDe(i);
+    const VistaValor v = valorDe(i);
     if (c.offset + c.longitud > longReg) {
       // Cut by the record: a text gives the bytes that fit.
       TipoColumna col;
       if (ColumnaDeCampo(c.tipo, col) && (col == TipoColumna::kTexto || col == TipoColumna::kMemo)) {
         const std::size_t cabe = static_cast<std::size_t>(longReg - c.offset);
-        std::memcpy(reg + c.offset, v.bytes.data(), v.bytes.size() < cabe ? v.bytes.size() : cabe);
+        const std::size_t k = v.bytes.size() < cabe ? v.bytes.size() : cabe;
+        if (k) std::memcpy(reg + c.offset, v.bytes.data(), k);
       }
       continue;
     }
@@ -203,21 +232,37 @@ void EscribeRegistro(std::span<const CampoBDE> campos, std::size_t n, ValorDe&& 
 }  // namespace
 
 void FilaARegistro(std::span<const CampoBDE> campos, const Fila& fila, unsigned char* reg, int longReg) {
-  EscribeRegistro(campos, fila.valores.size(), [&](std::size_t i) -> const Valor& { return fila.valores[i]; }, reg,
-                  longReg);
+  EscribeRegistro(
+      campos, fila.valores.size(),
+      [&](std::size_t i) {
+        const Valor& v = fila.valores[i];
+        return VistaValor{v.entero, v.real, v.bytes};
+      },
+      reg, longReg);
 }
 
 void FilaARegistro(std::span<const CampoBDE> campos, const Fila& fila, std::span<const int> columnaDe,
                    unsigned char* reg, int longReg) {
-  static const Valor vacio;
   EscribeRegistro(
       campos, columnaDe.size(),
-      [&](std::size_t i) -> const Valor& {
+      [&](std::size_t i) {
         const int c = columnaDe[i];
-        return c >= 0 && static_cast<std::size_t>(c) < fila.valores.size() ? fila.valores[static_cast<std::size_t>(c)]
-                                                                           : vacio;
+        if (c < 0 || static_cast<std::size_t>(c) >= fila.valores.size()) return VistaValor{};
+        const Valor& v = fila.valores[static_cast<std::size_t>(c)];
+        return VistaValor{v.entero, v.real, v.bytes};
       },
       reg, longReg);
+}
+
+void FilaARegistro(const FormaRegistro& forma, std::span<const VistaValor> columnas, unsigned char* reg) {
+  EscribeRegistro(
+      forma.campos, forma.columnaDe.size(),
+      [&](std::size_t i) {
+        const int c = forma.columnaDe[i];
+        return c >= 0 && static_cast<std::size_t>(c) < columnas.size() ? columnas[static_cast<std::size_t>(c)]
+                                                                        : VistaValor{};
+      },
+      reg, forma.longReg);
 }
 
 std::vector<int> PartesDeExpresion(std::string_view e, std::span<const CampoBDE> campos) {

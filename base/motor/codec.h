@@ -45,6 +45,22 @@ struct CampoBDE {
   int offset = 0;      // in the native record
 };
 
+// The record of a table's rows: its fields, for each field its column
+// (negative: none, the field takes its empty value) and the record length.
+struct FormaRegistro {
+  std::vector<CampoBDE> campos;
+  std::vector<int> columnaDe;
+  int longReg = 0;
+};
+
+// A column value as a backend holds it while it stands on a row: only the
+// member of the column's type is read; bytes point into the backend's buffer.
+struct VistaValor {
+  std::int64_t entero = 0;
+  double real = 0;
+  std::string_view bytes;
+};
+
 // The column type of a field type; false for the types no column holds.
 bool ColumnaDeCampo(short tipo, TipoColumna& out);
 
@@ -56,6 +72,7 @@ std::vector<Columna> ColumnasDe(std::span<const CampoBDE> campos);
 short CampoAValor(const CampoBDE& campo, const unsigned char* nativo, Valor& v);
 // The value as the field's native bytes (campo.longitud of them at nativo).
 void ValorACampo(const CampoBDE& campo, const Valor& v, unsigned char* nativo);
+void ValorACampo(const CampoBDE& campo, const VistaValor& v, unsigned char* nativo);
 
 // A native record of longReg bytes as a row (values of every field, in
 // order); a text the record cuts keeps the bytes inside it (zero bytes after
@@ -69,6 +86,9 @@ void FilaARegistro(std::span<const CampoBDE> campos, const Fila& fila, unsigned 
 // columnaDe[i] (a field without column, negative, takes its empty value).
 void FilaARegistro(std::span<const CampoBDE> campos, const Fila& fila, std::span<const int> columnaDe,
                    unsigned char* reg, int longReg);
+// The same from the column values a backend holds (columnas, in column
+// order) into forma.longReg bytes at reg.
+void FilaARegistro(const FormaRegistro& forma, std::span<const VistaValor> columnas, unsigned char* reg);
 
 // The key parts of a key expression ("CLAVE+FECHA", a DBASE expression after
 // a tab is not read): for each part joined by "+", NUM_REG (kParteNumReg) or

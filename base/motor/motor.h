@@ -111,11 +111,18 @@ struct Parametro {
   Valor valor;
 };
 
-// One row: values in column order; numReg for tables with NUM_REG.
+// One row: values in column order; numReg for tables with NUM_REG. From a
+// table that gives native records (Tabla::DaRegistros), registro holds the
+// row's record and valores only the key parts of the index walked (none
+// after Lee); its other values are then not the row's.
 struct Fila {
   std::uint32_t numReg = 0;
   std::vector<Valor> valores;
+  std::vector<unsigned char> registro;
 };
+
+// How rows become native records (base/motor/codec.h).
+struct FormaRegistro;
 
 // How a table is opened.
 struct ModoTabla {
@@ -172,6 +179,14 @@ class Tabla {
   virtual short Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int lote = 1) = 0;
   // Number of rows into n.
   virtual short Cuenta(std::int64_t& n) = 0;
+
+  // Asks the rows that Lee and Navega give from now on as native records of
+  // that form, decoded straight from what the engine holds (see Fila): true
+  // when this table does so, false when it gives values only.
+  virtual bool DaRegistros(const FormaRegistro& forma) {
+    (void)forma;
+    return false;
+  }
 };
 
 // Rows of a read-only SQL query.

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/motor/codec.h"
 #include "base/motor/patron_like.h"
 #include "base/motor/sql_comun.h"
 #include "platform/file_handle.h"
@@ -22,6 +25,14 @@ namespace {
 constexpr std::int64_t kByteExclusivo = 0xFFFFFFFFLL;
 // Rows a walk that sees every change reads ahead in one direction.
 constexpr int kPasosVigilados = 64;
+// Searches of one index a walk that sees every change keeps, with their
+// answers, while nothing changes (the joins search the same keys again).
+constexpr std::size_t kBuscadas = 4096;
+// The WAL index (the -shm file of a WAL database): its first region is
+// 32 KiB; it starts with two copies of the 48-byte index header, which a
+// commit writes (the change counter and the last frame among them).
+constexpr int kRegionWal = 32768;
+constexpr std::size_t kPalabrasCabeceraWal = 96 / sizeof(std::uint32_t);
 
 bool EqualsNumReg(std::string_view n) { return plat::EqualNoCase(n, "NUM_REG"); }
 
@@ -109,11 +120,11 @@ short Liga(sqlite3_stmt* st, int i, const Columna& c, const Valor& v) {
   return rc == SQLITE_OK ? kOk : Mapea(rc);
 }
 
-// Reads result column i of st as a value of column c. The column is taken
-// once as a value and read with the value functions: the connection is used
-// by one thread (it is opened without mutexes), so the value stays valid
-// while the statement stands on the row.
-short Toma(sqlite3_stmt* st, int i, const Columna& c, Valor& v) {
+// Reads result column i of st as a value of column c, its bytes left in
+// SQLite's buffer (valid while the statement stands on the row). The column
+// is taken once as a value and read with the value functions: the
+// connection is used by one thread (it is opened without mutexes).
+short Vista(sqlite3_stmt* st, int i, const Columna& c, VistaValor& v) {
   sqlite3_value* m = sqlite3_column_value(st, i);
   const int t = sqlite3_value_type(m);
   switch (c.tipo) {
@@ -122,7 +133,7 @@ short Toma(sqlite3_stmt* st, int i, const Columna& c, Valor& v) {
       const void* p = sqlite3_value_blob(m);
       const int n = sqlite3_value_bytes(m);
       if (t == SQLITE_NULL || n < 0 || static_cast<unsigned>(n) > c.longitud) return kValorInvalido;
-      v.bytes.assign(static_cast<const char*>(p ? p : ""), static_cast<std::size_t>(n));
+      v.bytes = std::string_view(static_cast<const char*>(p ? p : ""), static_cast<std::size_t>(n));
       return kOk;
     }
     case TipoColumna::kReal:
@@ -134,6 +145,16 @@ short Toma(sqlite3_stmt* st, int i, const Columna& c, Valor& v) {
       v.entero = sqlite3_value_int64(m);
       return kOk;
   }
+}
+
+// The same as a value of the row.
+short Toma(sqlite3_stmt* st, int i, const Columna& c, Valor& v) {
+  VistaValor w;
+  if (const short r = Vista(st, i, c, w); r != kOk) return r;
+  if (c.tipo == TipoColumna::kTexto || c.tipo == TipoColumna::kMemo) v.bytes.assign(w.bytes);
+  else if (c.tipo == TipoColumna::kReal) v.real = w.real;
+  else v.entero = w.entero;
+  return kOk;
 }
 
 class BaseSqlite;
@@ -157,6 +178,7 @@ class TablaSqlite final : public Tabla {
   short UsaIndice(const std::vector<int>& partes, int& indice) override;
   short Navega(int indice, Paso paso, const Fila* desde, Fila& fila, int lote) override;
   short Cuenta(std::int64_t& n) override;
+  bool DaRegistros(const FormaRegistro& forma) override;
 
  private:
   // The statements of one index's walk.
@@ -165,6 +187,15 @@ class TablaSqlite final : public Tabla {
     bool unico = false;
     Sentencia primera, ultima, sigIgual, sigMayor, antIgual, antMenor, busca;
     Adelante adelante;
+    // A search's answer (res, the row found) while the database's writes
+    // stay at generacion (0: none); the slot is chosen by the key's hash.
+    struct Buscada {
+      std::uint64_t generacion = 0;
+      std::string clave;
+      short res = kOk;
+      Fila fila;
+    };
+    std::vector<Buscada> buscadas;
     Sentencia& De(Tramo t) {
       switch (t) {
         case Tramo::kPrimera:
@@ -187,13 +218,25 @@ class TablaSqlite final : public Tabla {
   sqlite3* Db() const;
   std::string Columnas() const;  // NUM_REG (when present) and the columns, quoted
   short Prepara(Sentencia& s, const std::string& sql);
-  // The row at the statement's current result into fila.
-  short LeeFila(sqlite3_stmt* st, Fila& fila) const;
+  // The row at the statement's current result into fila: as a record with
+  // the values of partes (none when null) when the rows are given as
+  // records, else every value.
+  short LeeFila(sqlite3_stmt* st, Fila& fila, const std::vector<int>* partes) const;
   short LigaFila(sqlite3_stmt* st, int primero, const Fila& fila) const;
   // Binds the key parts of desde from parameter primero; answers the next.
   short LigaClave(sqlite3_stmt* st, int& i, const Recorrido& r, const Fila& desde) const;
-  // Runs st and puts up to lote rows into out from out[n] on (n counts them).
-  short Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>& out, std::size_t& n) const;
+  // A search of a walk that sees every change: from the searches kept while
+  // nothing changed, else from the database (and kept).
+  short BuscaVigilada(Recorrido& r, const Fila& desde, Fila& fila);
+  // One step of r's walk (DaPaso) with its statements.
+  short DaPasoDe(Recorrido& r, Paso paso, const Fila* desde, Fila& fila, int lote);
+  // The row a step gave into out: the values a caller reads of it (every
+  // value, or the key parts and the record) and its record number.
+  void CopiaFila(const Fila& de, const std::vector<int>& partes, Fila& out) const;
+  // Runs st and puts up to lote rows into out from out[n] on (n counts
+  // them), with the values of partes.
+  short Ejecuta(sqlite3_stmt* st, std::size_t lote, const std::vector<int>& partes, std::vector<Fila>& out,
+                std::size_t& n) const;
   void Cambio();
 
   std::shared_ptr<BaseSqlite> base_;
@@ -204,6 +247,13 @@ class TablaSqlite final : public Tabla {
   Sentencia lee_, inserta_, modifica_, elimina_, eliminaFila_, vacia_, cuenta_;
   std::vector<std::unique_ptr<Recorrido>> recorridos_;
   std::vector<Fila> lote_;
+  // Rows given as records (DaRegistros): their form, the columns a record
+  // takes, and those columns' values at the row being read.
+  bool conRegistro_ = false;
+  FormaRegistro forma_;
+  std::vector<int> usadas_;
+  mutable std::vector<VistaValor> vistas_;
+  std::string claveBuscada_;  // work key of BuscaVigilada
 };
 
 class BaseSqlite final : public Base, public std::enable_shared_from_this<BaseSqlite> {
@@ -235,6 +285,11 @@ class BaseSqlite final : public Base, public std::enable_shared_from_this<BaseSq
 
   sqlite3* db() const { return db_; }
   std::uint64_t generacion() const { return generacion_; }
+  // Whether Vigila costs no more than a look at memory (a WAL database).
+  bool VigilaSinLeer() {
+    if (!walBuscado_) MapeaIndiceWal();
+    return indiceWal_ != nullptr;
+  }
   void Cambio() { ++generacion_; }
   // Counts as a change (generacion) whatever another connection or process
   // committed to the database since the last call: rows read before that no
@@ -258,7 +313,14 @@ class BaseSqlite final : public Base, public std::enable_shared_from_this<BaseSq
   int profundidad_ = 0;
   bool deshacer_ = false;
   std::uint64_t generacion_ = 1;
-  Sentencia version_;             // PRAGMA data_version
+  // The header of the WAL index, in the memory SQLite shares between the
+  // connections to the database (null until a walk asks, or when the
+  // database has none): every commit rewrites it.
+  void MapeaIndiceWal();
+  bool walBuscado_ = false;
+  const volatile std::uint32_t* indiceWal_ = nullptr;
+  std::uint32_t cabeceraVista_[kPalabrasCabeceraWal] = {};
+  Sentencia version_;             // PRAGMA data_version, without a WAL index
   std::int64_t versionVista_ = -1;
   struct Uso {
     int abiertas = 0;
@@ -664,11 +726,30 @@ class ResultadoSqlite final : public Resultado {
 
 namespace {
 
-// One statement that reads, prepared: st, or null.
+// What a query may do while it is prepared: select and read, call functions
+// and recurse. A pragma, ATTACH, a transaction or a savepoint also counts as
+// "read-only" for SQLite, yet changes what the connection does afterwards
+// (query_only, locking_mode, a transaction left open, a file made): refused.
+int SoloConsulta(void*, int accion, const char*, const char*, const char*, const char*) {
+  switch (accion) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+      return SQLITE_OK;
+    default:
+      return SQLITE_DENY;
+  }
+}
+
+// One statement that reads and only reads, prepared: st, or null.
 sqlite3_stmt* PreparaLectura(sqlite3* db, std::string_view sql) {
   sqlite3_stmt* st = nullptr;
   const char* resto = nullptr;
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, &resto) != SQLITE_OK || !st) {
+  sqlite3_set_authorizer(db, SoloConsulta, nullptr);
+  const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, &resto);
+  sqlite3_set_authorizer(db, nullptr, nullptr);
+  if (rc != SQLITE_OK || !st) {
     sqlite3_finalize(st);
     return nullptr;
   }
@@ -744,19 +825,51 @@ short TablaSqlite::Prepara(Sentencia& s, const std::string& sql) {
   return rc == SQLITE_OK ? kOk : Mapea(rc) == kOk ? kErrorMotor : Mapea(rc);
 }
 
-short TablaSqlite::LeeFila(sqlite3_stmt* st, Fila& fila) const {
-  int i = 0;
+short TablaSqlite::LeeFila(sqlite3_stmt* st, Fila& fila, const std::vector<int>* partes) const {
+  const int primera = def_.conNumReg ? 1 : 0;
   if (def_.conNumReg) {
-    const sqlite3_int64 n = sqlite3_column_int64(st, i++);
+    const sqlite3_int64 n = sqlite3_column_int64(st, 0);
     if (n < 0 || n > 0xFFFFFFFFLL) return kErrorMotor;
     fila.numReg = static_cast<std::uint32_t>(n);
   } else {
     fila.numReg = 0;
   }
   fila.valores.resize(def_.columnas.size());
-  for (std::size_t c = 0; c < def_.columnas.size(); ++c)
-    if (const short r = Toma(st, i++, def_.columnas[c], fila.valores[c]); r != kOk) return r;
+  if (!conRegistro_) {
+    for (std::size_t c = 0; c < def_.columnas.size(); ++c)
+      if (const short r = Toma(st, primera + static_cast<int>(c), def_.columnas[c], fila.valores[c]); r != kOk)
+        return r;
+    return kOk;
+  }
+  for (int c : usadas_)
+    if (const short r = Vista(st, primera + c, def_.columnas[static_cast<std::size_t>(c)],
+                              vistas_[static_cast<std::size_t>(c)]);
+        r != kOk)
+      return r;
+  fila.registro.resize(static_cast<std::size_t>(forma_.longReg));
+  FilaARegistro(forma_, vistas_, fila.registro.data());
+  if (partes)
+    for (int p : *partes)
+      if (p != kParteNumReg)
+        if (const short r = Toma(st, primera + p, def_.columnas[static_cast<std::size_t>(p)],
+                                 fila.valores[static_cast<std::size_t>(p)]);
+            r != kOk)
+          return r;
   return kOk;
+}
+
+bool TablaSqlite::DaRegistros(const FormaRegistro& forma) {
+  if (forma.longReg <= 0 || forma.columnaDe.size() != forma.campos.size()) return false;
+  std::vector<int> usadas;
+  for (int c : forma.columnaDe) {
+    if (c >= static_cast<int>(def_.columnas.size())) return false;
+    if (c >= 0 && std::find(usadas.begin(), usadas.end(), c) == usadas.end()) usadas.push_back(c);
+  }
+  forma_ = forma;
+  usadas_ = std::move(usadas);
+  vistas_.assign(def_.columnas.size(), VistaValor{});
+  conRegistro_ = true;
+  return true;
 }
 
 short TablaSqlite::LigaFila(sqlite3_stmt* st, int primero, const Fila& fila) const {
@@ -778,7 +891,7 @@ short TablaSqlite::Lee(std::uint32_t numReg, Fila& fila) {
   const int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return kNoHay;
   if (rc != SQLITE_ROW) return Mapea(rc);
-  return LeeFila(st, fila);
+  return LeeFila(st, fila, nullptr);
 }
 
 short TablaSqlite::Inserta(const Fila& fila) {
@@ -930,11 +1043,12 @@ short TablaSqlite::LigaClave(sqlite3_stmt* st, int& i, const Recorrido& r, const
   return kOk;
 }
 
-short TablaSqlite::Ejecuta(sqlite3_stmt* st, std::size_t lote, std::vector<Fila>& out, std::size_t& n) const {
+short TablaSqlite::Ejecuta(sqlite3_stmt* st, std::size_t lote, const std::vector<int>& partes, std::vector<Fila>& out,
+                          std::size_t& n) const {
   int rc = SQLITE_DONE;
   while (n < lote && (rc = sqlite3_step(st)) == SQLITE_ROW) {
     if (n == out.size()) out.emplace_back();
-    if (const short r = LeeFila(st, out[n]); r != kOk) return r;
+    if (const short r = LeeFila(st, out[n], &partes); r != kOk) return r;
     ++n;
   }
   if (n < lote && rc != SQLITE_DONE) return Mapea(rc) == kOk ? kErrorMotor : Mapea(rc);
@@ -950,11 +1064,16 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
   // first step reads one row (a search is often the only step) and leaves
   // none ahead, so it asks the database anyway.
   if (lote <= 1) {
+    if (paso == Paso::kBusca && desde && base_->VigilaSinLeer()) return BuscaVigilada(r, *desde, fila);
     const bool paso1 = paso == Paso::kSiguiente || paso == Paso::kAnterior;
     if (paso1)
       if (const short res = base_->Vigila(); res != kOk) return res;
     lote = paso1 ? kPasosVigilados : 1;
   }
+  return DaPasoDe(r, paso, desde, fila, lote);
+}
+
+short TablaSqlite::DaPasoDe(Recorrido& r, Paso paso, const Fila* desde, Fila& fila, int lote) {
   return DaPaso(r.adelante, r.partes, r.unico, base_->generacion(), paso, desde, fila, lote,
                 [&](Tramo t, int cuantos) -> short {
                   sqlite3_stmt* st = r.De(t).get();
@@ -964,12 +1083,97 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
                     if (const short res = LigaClave(st, i, r, *desde); res != kOk) return res;
                   if (ConNumero(t)) sqlite3_bind_int64(st, i++, desde->numReg);
                   sqlite3_bind_int(st, i, cuantos);
-                  return Ejecuta(st, r.adelante.lleno + static_cast<std::size_t>(cuantos), r.adelante.filas,
-                                 r.adelante.lleno);
+                  return Ejecuta(st, r.adelante.lleno + static_cast<std::size_t>(cuantos), r.partes,
+                                 r.adelante.filas, r.adelante.lleno);
                 });
 }
 
+void TablaSqlite::CopiaFila(const Fila& de, const std::vector<int>& partes, Fila& out) const {
+  out.numReg = de.numReg;
+  if (!conRegistro_) {
+    out.valores = de.valores;
+    return;
+  }
+  out.registro = de.registro;
+  out.valores.resize(de.valores.size());
+  for (int p : partes)
+    if (p != kParteNumReg) out.valores[static_cast<std::size_t>(p)] = de.valores[static_cast<std::size_t>(p)];
+}
+
+short TablaSqlite::BuscaVigilada(Recorrido& r, const Fila& desde, Fila& fila) {
+  if (const short res = base_->Vigila(); res != kOk) return res;
+  // The key as bound: each part's value (NUM_REG, an integer, a real, the
+  // bytes after their length).
+  std::string& k = claveBuscada_;
+  k.clear();
+  auto pon = [&](const void* p, std::size_t n) { k.append(static_cast<const char*>(p), n); };
+  for (int p : r.partes) {
+    if (p == kParteNumReg) {
+      pon(&desde.numReg, sizeof desde.numReg);
+      continue;
+    }
+    if (static_cast<std::size_t>(p) >= desde.valores.size()) return kValorInvalido;
+    const Valor& v = desde.valores[static_cast<std::size_t>(p)];
+    const std::uint32_t n = static_cast<std::uint32_t>(v.bytes.size());
+    pon(&v.entero, sizeof v.entero);
+    pon(&v.real, sizeof v.real);
+    pon(&n, sizeof n);
+    pon(v.bytes.data(), v.bytes.size());
+  }
+  if (r.buscadas.empty()) r.buscadas.resize(kBuscadas);
+  Recorrido::Buscada& b = r.buscadas[std::hash<std::string_view>{}(k) % kBuscadas];
+  const std::uint64_t g = base_->generacion();
+  if (b.generacion == g && b.clave == k) {
+    if (b.res == kOk) CopiaFila(b.fila, r.partes, fila);
+    return b.res;
+  }
+  const short res = DaPasoDe(r, Paso::kBusca, &desde, fila, 1);
+  if (res != kOk && res != kFin) return res;
+  b.generacion = g;
+  b.clave = k;
+  b.res = res;
+  if (res == kOk) CopiaFila(fila, r.partes, b.fila);
+  return res;
+}
+
+// The connection has read the database (a walk asked it before it polls), so
+// a WAL database has its WAL index open and mapped: its first region is taken
+// as SQLite maps it, never opened anew. Any other database (another journal
+// mode, a read-only one without a usable index) is polled with PRAGMA
+// data_version, which starts a read transaction each time.
+void BaseSqlite::MapeaIndiceWal() {
+  walBuscado_ = true;
+  Sentencia modo;
+  if (modo.Prepara(db_, "PRAGMA journal_mode") != SQLITE_OK || sqlite3_step(modo.get()) != SQLITE_ROW) return;
+  const unsigned char* m = sqlite3_column_text(modo.get(), 0);
+  if (!m || std::strcmp(reinterpret_cast<const char*>(m), "wal") != 0) return;
+  sqlite3_file* f = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+      f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+    return;
+  void volatile* region = nullptr;
+  if (f->pMethods->xShmMap(f, 0, kRegionWal, 0, &region) != SQLITE_OK || !region) return;
+  indiceWal_ = static_cast<const volatile std::uint32_t*>(region);
+}
+
 short BaseSqlite::Vigila() {
+  if (!walBuscado_) MapeaIndiceWal();
+  if (indiceWal_) {
+    // Both copies of the header, as another process's commit leaves them
+    // (it writes the second copy, then the first): unchanged means nothing
+    // was committed since they were read last.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    bool igual = true;
+    for (std::size_t i = 0; i < kPalabrasCabeceraWal; ++i) {
+      const std::uint32_t w = indiceWal_[i];
+      if (w != cabeceraVista_[i]) {
+        cabeceraVista_[i] = w;
+        igual = false;
+      }
+    }
+    if (!igual) Cambio();
+    return kOk;
+  }
   if (!version_ && version_.Prepara(db_, "PRAGMA data_version") != SQLITE_OK) return kErrorMotor;
   sqlite3_stmt* st = version_.get();
   Reinicia fin{st};
@@ -1022,6 +1226,12 @@ short AbreBaseSqlite(std::string_view carpeta, std::shared_ptr<Base>& out) {
   const std::string dir = plat::SysPath(std::string(carpeta).empty() ? "." : std::string(carpeta));
   if (!plat::Exists(dir)) return kBaseDesconocida;
 
+  // SQLite's count of the memory it holds is read by nobody here, and it
+  // costs a global mutex on every allocation (a statement allocates for its
+  // values each time it runs). Only possible before SQLite starts: a later
+  // call is refused and changes nothing.
+  static const int sinCuenta = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)sinCuenta;
   sqlite3* db = nullptr;
   bool soloLectura = false;
   int rc = sqlite3_open_v2(sys.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -1066,6 +1276,9 @@ short AbreBaseSqlite(std::string_view carpeta, std::shared_ptr<Base>& out) {
   sqlite3_create_function(db, "gex_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                           GexLike, nullptr, nullptr);
   sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  // Pages are read through a read-only mapping of the database file (as the
+  // native files are read), not copied in with one read call each.
+  sqlite3_exec(db, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
   if (sqlite3_db_readonly(db, "main") == 1) soloLectura = true;
 
   plat::FileCause causa{};

@@ -3,19 +3,25 @@
 #include "base/motor/sqlite_motor.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/motor/codec.h"
 #include "testing/tabla_motor.h"
 #include "testing/test_dir.h"
 
 namespace motor {
 namespace {
+
+namespace fs = std::filesystem;
 
 DefTabla Clientes() {
   DefTabla d;
@@ -45,6 +51,19 @@ class SqliteMotorTest : public testing::Test {
   void SetUp() override {
     ASSERT_EQ(AbreBaseSqlite(dir_.path(), base_), kOk);
     CreaYAbre(*base_, Clientes(), tabla_);
+  }
+  // Another process opens the table and writes with escribe.
+  void OtroProceso(const std::function<short(Tabla&)>& escribe) {
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+      std::shared_ptr<Base> b;
+      std::unique_ptr<Tabla> t;
+      if (AbreBaseSqlite(dir_.path(), b) != kOk || b->AbreTabla("CLIE01", {}, t) != kOk) _exit(2);
+      _exit(escribe(*t) == kOk ? 0 : 1);
+    }
+    int st = -1;
+    ASSERT_EQ(waitpid(hijo, &st, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
   }
   TestDir dir_;
   std::shared_ptr<Base> base_;
@@ -197,18 +216,6 @@ TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesOtherProcessesCommitsBetween
   int idx;
   ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
   // Another process writes: d added, g renamed, i deleted.
-  auto otroProceso = [&](auto&& escribe) {
-    const pid_t hijo = fork();
-    if (hijo == 0) {
-      std::shared_ptr<Base> b;
-      std::unique_ptr<Tabla> t;
-      if (AbreBaseSqlite(dir_.path(), b) != kOk || b->AbreTabla("CLIE01", {}, t) != kOk) _exit(2);
-      _exit(escribe(*t) == kOk ? 0 : 1);
-    }
-    int st = -1;
-    ASSERT_EQ(waitpid(hijo, &st, 0), hijo);
-    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
-  };
   auto paso = [&](Paso p, Fila& f) {
     const Fila at = f;
     return tabla_->Navega(idx, p, &at, f, 1);
@@ -217,28 +224,154 @@ TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesOtherProcessesCommitsBetween
   ASSERT_EQ(tabla_->Navega(idx, Paso::kPrimera, nullptr, f, 1), kOk);
   ASSERT_EQ(paso(Paso::kSiguiente, f), kOk);  // c: reads the rows after it
   ASSERT_EQ(f.valores[0].bytes, "c");
-  otroProceso([](Tabla& t) { return t.Inserta(Fila1(4, "d")); });
+  OtroProceso([](Tabla& t) { return t.Inserta(Fila1(4, "d")); });
   ASSERT_EQ(paso(Paso::kSiguiente, f), kOk);
   EXPECT_EQ(f.valores[0].bytes, "d");
   ASSERT_EQ(paso(Paso::kSiguiente, f), kOk);
   EXPECT_EQ(f.valores[0].bytes, "e");
-  otroProceso([](Tabla& t) { return t.Modifica(Fila1(7, "g", "nuevo")); });
+  OtroProceso([](Tabla& t) { return t.Modifica(Fila1(7, "g", "nuevo")); });
   ASSERT_EQ(paso(Paso::kSiguiente, f), kOk);
   EXPECT_EQ(f.valores[0].bytes, "g");
   EXPECT_EQ(f.valores[1].bytes, "nuevo");
-  otroProceso([](Tabla& t) { return t.Elimina(9); });
+  OtroProceso([](Tabla& t) { return t.Elimina(9); });
   EXPECT_EQ(paso(Paso::kSiguiente, f), kFin);
   // Back from the last: g, e, d; then a is deleted and b added behind.
   ASSERT_EQ(tabla_->Navega(idx, Paso::kUltima, nullptr, f, 1), kOk);
   ASSERT_EQ(paso(Paso::kAnterior, f), kOk);
   EXPECT_EQ(f.valores[0].bytes, "e");
-  otroProceso([](Tabla& t) {
+  OtroProceso([](Tabla& t) {
     const short r = t.Elimina(3);
     return r != kOk ? r : t.Inserta(Fila1(2, "b"));
   });
   std::string resto;
   while (paso(Paso::kAnterior, f) == kOk) resto += f.valores[0].bytes;
   EXPECT_EQ(resto, "dba");
+}
+
+TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesCommitsThatFollowACheckpointOfTheLog) {
+  for (const char* k : {"a", "b", "c", "d", "e"})
+    ASSERT_EQ(tabla_->Inserta(Fila1(static_cast<std::uint32_t>(k[0] - 'a' + 1), k)), kOk);
+  int idx;
+  ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
+  // Another process empties the log into the database and writes one row:
+  // each time the log starts over and ends as long as the time before.
+  const std::string ruta = dir_.path() + "/" + kArchivoBase;
+  auto otroProceso = [&](std::uint32_t n, const char* clave) {
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+      const std::string sql = "PRAGMA wal_checkpoint(TRUNCATE); UPDATE CLIE01 SET NOMBRE = x'6E7565766F' WHERE "
+                              "NUM_REG = " + std::to_string(n) + " AND CCLIE = x'" +
+                              (clave[0] == 'c' ? "63" : "64") + "'";
+      const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+      const bool cambiada = sqlite3_changes(db) == 1;
+      sqlite3_close(db);
+      _exit(rc == SQLITE_OK && cambiada ? 0 : 1);
+    }
+    int st = -1;
+    ASSERT_EQ(waitpid(hijo, &st, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  };
+  Fila f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kPrimera, nullptr, f, 1), kOk);
+  Fila at = f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kSiguiente, &at, f, 1), kOk);  // b: reads the rows after it
+  otroProceso(3, "c");
+  at = f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kSiguiente, &at, f, 1), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "c");
+  EXPECT_EQ(f.valores[1].bytes, "nuevo");
+  otroProceso(4, "d");
+  at = f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kSiguiente, &at, f, 1), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "d");
+  EXPECT_EQ(f.valores[1].bytes, "nuevo");
+}
+
+TEST_F(SqliteMotorTest, SearchesThatSeeEveryChangeAnswerWhatTheDatabaseHoldsEachTime) {
+  for (const char* k : {"a", "c", "e"})
+    ASSERT_EQ(tabla_->Inserta(Fila1(static_cast<std::uint32_t>(k[0] - 'a' + 1), k)), kOk);
+  int idx;
+  ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
+  // Each key searched twice, a write between: the second answer is what
+  // the database holds then (the key found and its name; "" for none).
+  auto busca = [&](const char* k) {
+    Fila clave, f;
+    clave.valores.resize(5);
+    clave.valores[0].bytes = k;
+    const short r = tabla_->Navega(idx, Paso::kBusca, &clave, f, 1);
+    EXPECT_TRUE(r == kOk || r == kFin) << r;
+    return r == kOk ? f.valores[0].bytes + ":" + f.valores[1].bytes : std::string();
+  };
+  struct Caso {
+    const char* clave;
+    std::function<void()> escribe;
+    std::string antes, despues;
+  };
+  const Caso casos[] = {
+      {"c", [&] { OtroProceso([](Tabla& t) { return t.Modifica(Fila1(3, "c", "nuevo")); }); }, "c:x", "c:nuevo"},
+      {"b", [&] { OtroProceso([](Tabla& t) { return t.Inserta(Fila1(2, "b", "dos")); }); }, "c:nuevo", "b:dos"},
+      {"z", [&] { OtroProceso([](Tabla& t) { return t.Inserta(Fila1(26, "z", "fin")); }); }, "", "z:fin"},
+      {"d", [&] { OtroProceso([](Tabla& t) { return t.Elimina(5); }); }, "e:x", "z:fin"},
+      {"a", [&] { EXPECT_EQ(tabla_->Modifica(Fila1(1, "a", "propio")), kOk); }, "a:x", "a:propio"},
+      {"z", [&] { EXPECT_EQ(tabla_->Elimina(26), kOk); }, "z:fin", ""},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(busca(c.clave), c.antes) << c.clave;
+    EXPECT_EQ(busca(c.clave), c.antes) << c.clave;
+    c.escribe();
+    EXPECT_EQ(busca(c.clave), c.despues) << c.clave;
+  }
+}
+
+TEST_F(SqliteMotorTest, RowsGivenAsRecordsAreTheRecordsOfTheirValues) {
+  // A field without column, a text cut by the record's length, fields out
+  // of column order.
+  FormaRegistro forma;
+  forma.campos = {{"CCLIE", 1, 5, 0},  {"SALDO", 9, 8, 5}, {"OTRO", 1, 3, 13},
+                  {"FECHA", 3, 3, 16}, {"DIAS", 7, 2, 19}, {"NOMBRE", 1, 10, 21}};
+  forma.columnaDe = {0, 4, -1, 2, 3, 1};
+  forma.longReg = 26;
+  const std::vector<Fila> filas = {Fila1(3, "b", "nombre muy", -1.5), Fila1(1, "a", std::string(10, '\xFF'), 1e300),
+                                   Fila1(2, "b", "", 0.25), Fila1(4, std::string("c\0", 2), "x", 7)};
+  for (const Fila& f : filas) ASSERT_EQ(tabla_->Inserta(f), kOk);
+  std::unique_ptr<Tabla> deValores;
+  ASSERT_EQ(base_->AbreTabla("CLIE01", {}, deValores), kOk);
+  ASSERT_TRUE(tabla_->DaRegistros(forma));
+  auto esperado = [&](std::uint32_t n) {
+    Fila v;
+    EXPECT_EQ(deValores->Lee(n, v), kOk);
+    std::vector<unsigned char> r(static_cast<std::size_t>(forma.longReg));
+    FilaARegistro(forma.campos, v, forma.columnaDe, r.data(), forma.longReg);
+    return r;
+  };
+  Fila f;
+  for (std::uint32_t n = 1; n <= 4; ++n) {
+    ASSERT_EQ(tabla_->Lee(n, f), kOk);
+    EXPECT_EQ(f.registro, esperado(n)) << "record " << n;
+  }
+  // Walks give the record and the key's values, from rows read one by one
+  // or ahead, both ways.
+  int idx;
+  ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
+  for (int lote : {1, 64})
+    for (bool adelante : {true, false}) {
+      std::vector<std::uint32_t> vistos;
+      short r = tabla_->Navega(idx, adelante ? Paso::kPrimera : Paso::kUltima, nullptr, f, lote);
+      while (r == kOk && vistos.size() <= filas.size()) {
+        vistos.push_back(f.numReg);
+        EXPECT_EQ(f.registro, esperado(f.numReg)) << "record " << f.numReg;
+        for (const Fila& g : filas)
+          if (g.numReg == f.numReg) {
+            EXPECT_EQ(f.valores[0].bytes, g.valores[0].bytes);
+          }
+        const Fila at = f;
+        r = tabla_->Navega(idx, adelante ? Paso::kSiguiente : Paso::kAnterior, &at, f, lote);
+      }
+      const std::vector<std::uint32_t> orden = {1, 3, 2, 4};  // the rows of one key newest first
+      EXPECT_EQ(vistos, adelante ? orden : std::vector<std::uint32_t>(orden.rbegin(), orden.rend()));
+    }
 }
 
 TEST_F(SqliteMotorTest, ARolledBackTransactionLeavesNothing) {
@@ -321,6 +454,39 @@ TEST_F(SqliteMotorTest, OnlyOneReadOnlyStatementRuns) {
   std::int64_t n = 0;
   ASSERT_EQ(tabla_->Cuenta(n), kOk);
   EXPECT_EQ(n, 1);
+}
+
+// Statements SQLite counts as read-only that are no query: each would change
+// what the connection does after it (no more writes, a lock that keeps other
+// processes out, a transaction left open that hides their commits, a file
+// made). None is described or run, with any number of result columns.
+TEST_F(SqliteMotorTest, AStatementThatIsNoQueryIsRefusedEvenWhenSqliteCallsItReadOnly) {
+  ASSERT_EQ(tabla_->Inserta(Fila1(1, "A")), kOk);
+  const std::string otra = dir_.path() + "/otra.sqlite";
+  const std::string attach = "ATTACH '" + otra + "' AS otra";
+  const char* textos[] = {"PRAGMA query_only=1", "PRAGMA locking_mode=EXCLUSIVE", "PRAGMA busy_timeout=0",
+                          "BEGIN", "SAVEPOINT s", attach.c_str(), "PRAGMA writable_schema=ON"};
+  const TipoColumna tipos[] = {TipoColumna::kTexto};
+  for (const char* sql : textos) {
+    std::vector<std::string> columnas;
+    EXPECT_EQ(base_->DescribeConsulta(sql, columnas), kSqlInvalido) << sql;
+    for (std::size_t n : {0u, 1u}) {
+      std::unique_ptr<Resultado> res;
+      EXPECT_EQ(base_->Consulta(sql, {}, std::span(tipos, n), res), kSqlInvalido) << sql << " " << n;
+      EXPECT_EQ(res, nullptr);
+    }
+  }
+  EXPECT_FALSE(fs::exists(otra));
+  // The connection is as it was: it writes, and its queries of one's own run.
+  ASSERT_EQ(tabla_->Modifica(Fila1(1, "B")), kOk);
+  std::vector<std::string> columnas;
+  ASSERT_EQ(base_->DescribeConsulta("WITH t AS (SELECT CCLIE FROM CLIE01) SELECT CCLIE FROM t", columnas), kOk);
+  EXPECT_EQ(columnas, std::vector<std::string>{"CCLIE"});
+  std::unique_ptr<Resultado> res;
+  ASSERT_EQ(base_->Consulta("SELECT CCLIE FROM CLIE01 WHERE gex_like(CCLIE, 'B%')", {}, tipos, res), kOk);
+  Fila f;
+  ASSERT_EQ(res->Siguiente(f), kOk);
+  EXPECT_EQ(f.valores[0].bytes, "B");
 }
 
 TEST_F(SqliteMotorTest, AFullDiskFailsTheWriteAndKeepsTheRows) {

@@ -156,6 +156,7 @@ short VelDatBDE::AbreArchivo(ModoOpen mode) {
   for (std::size_t i = 0; i < campos_.size(); ++i)
     for (std::size_t c = 0; c < d.columnas.size(); ++c)
       if (plat::EqualNoCase(d.columnas[c].nombre, campos_[i].nombre)) columnaDe_[i] = static_cast<int>(c);
+  registros_ = tabla_->DaRegistros(motor::FormaRegistro{campos_, columnaDe_, LongReg()});
   modo = m;
   ++apertura_;
   hayActual_ = false;
@@ -279,12 +280,23 @@ short VelDatBDE::Lee(unsigned reg, void* buf, short) {
     FallaMotor(r);
     return status = 1;
   }
-  RegistroDeFila(fila_, buf);
+  RegistroLeido(fila_, buf);
   return status = 0;
 }
 
 void VelDatBDE::RegistroDeFila(const motor::Fila& fila, void* buf) {
   motor::FilaARegistro(campos_, fila, columnaDe_, static_cast<unsigned char*>(buf), LongReg());
+}
+
+void VelDatBDE::RegistroLeido(const motor::Fila& fila, void* buf) {
+  if (!registros_) {
+    RegistroDeFila(fila, buf);
+    return;
+  }
+  const std::size_t lon = LongReg() > 0 ? static_cast<std::size_t>(LongReg()) : 0;
+  const std::size_t n = fila.registro.size() < lon ? fila.registro.size() : lon;
+  if (n) std::memcpy(buf, fila.registro.data(), n);
+  std::memset(static_cast<unsigned char*>(buf) + n, 0, lon - n);
 }
 
 short VelDatBDE::Esc(unsigned reg, void* buf, short) {

@@ -131,6 +131,8 @@ class VelDatBDE : public VelDat {
   short LeeFila(unsigned reg);
   // A row of the table (values in its column order) as the record in buf.
   void RegistroDeFila(const motor::Fila& fila, void* buf);
+  // The record of a row the table gave (Lee, a walk step) into buf.
+  void RegistroLeido(const motor::Fila& fila, void* buf);
   // Where each column of a query's result goes: -1 NUM_REG, else the
   // table's column; kSqlInvalido when a column is neither.
   short CargaDescQuery(std::string_view texto, std::vector<int>& destino, std::vector<motor::TipoColumna>& tipos);
@@ -146,6 +148,7 @@ class VelDatBDE : public VelDat {
   std::unique_ptr<ArchControl> control_;
   std::vector<motor::CampoBDE> campos_;
   std::vector<int> columnaDe_;   // for each field its column, -1 none
+  bool registros_ = false;       // the open table gives its rows as records
   bool usable_ = false;
   std::uint64_t apertura_ = 0;
   motor::Fila fila_;             // work row

@@ -74,6 +74,7 @@ File Open(std::string_view name, unsigned mode, bool readOnlyFallback, bool* wri
 bool Close(std::size_t, File f) { return Sys().close(H(f)) == 0; }
 
 bool ReadMapped(std::size_t, File, std::int64_t, void*, std::size_t) { return false; }
+bool SameMapped(std::size_t, File, std::int64_t, const void*, std::size_t) { return false; }
 void ReadReached(std::size_t, File, std::int64_t) {}
 
 long long ReadSome(File f, void* buf, std::size_t n, std::int64_t offset) {

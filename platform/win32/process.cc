@@ -18,4 +18,18 @@ pid_t StartProgram(const std::string& path) {
   return static_cast<pid_t>(pi.dwProcessId);
 }
 
+bool WaitProgram(pid_t pid, int timeoutMs) {
+  HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (!h) return true;  // ended, and nobody holds it any more
+  const bool ended = ::WaitForSingleObject(h, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
+  ::CloseHandle(h);
+  return ended;
+}
+
+std::string ThisProgram() {
+  char path[MAX_PATH + 1];
+  const DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
+  return n > 0 && n < sizeof path ? std::string(path, n) : std::string();
+}
+
 }  // namespace plat

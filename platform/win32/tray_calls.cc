@@ -54,7 +54,9 @@ bool TrayShow(const char* tip) {
   NOTIFYICONDATAA d = IconData();
   d.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   d.uCallbackMessage = kIconMessage;
-  d.hIcon = ::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  // The program's own icon (resource 1), else the system's.
+  d.hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+  if (!d.hIcon) d.hIcon = ::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
   if (tip) std::strncpy(d.szTip, tip, sizeof d.szTip - 1);
   g_icon = ::Shell_NotifyIconA(NIM_ADD, &d) != 0;
   return g_icon;

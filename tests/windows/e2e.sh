@@ -21,10 +21,20 @@ for p in "$linux/gexgen" "$linux/gexpalm" "$windows/gexgen.exe" "$windows/gexpal
 done
 command -v wine >/dev/null || { echo "e2e: falta wine" >&2; exit 1; }
 
+# A Wine prefix of its own, unless GEX_E2E_WINEPREFIX names one that is
+# already made (make windows-test passes its own, with its wineserver up):
+# then the Palm keys left by an earlier run are removed first.
 work=$(mktemp -d /tmp/gex_windows_e2e_XXXXXX)
-trap 'WINEPREFIX="$work/wine" wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-export WINEPREFIX="$work/wine" WINEDEBUG=-all
-wine wineboot -i >/dev/null 2>&1 || true
+export WINEDEBUG=-all
+if [ -n "${GEX_E2E_WINEPREFIX:-}" ]; then
+  export WINEPREFIX=$GEX_E2E_WINEPREFIX
+  trap 'rm -rf "$work"' EXIT
+  wine reg delete 'HKCU\Software\Palm Computing' /f >/dev/null 2>&1 || true
+else
+  export WINEPREFIX="$work/wine"
+  trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+  wine wineboot -i >/dev/null 2>&1 || true
+fi
 
 # Linux.
 (cd "$work" && "$linux/gexgen" --out linux --scale "$scale" --seed "$seed" ${tipo:+--tipo "$tipo"} >/dev/null)

@@ -253,7 +253,7 @@ TEST(GexdumpDatos, DataFileAndIndexAgreeOrTheDisagreementIsSaid) {
       {"-d " + datos + " " + indice, 1,
        "discorde  el registro 2 (clave \xC2\xAB" "C0002\xC2\xBB) no est\xC3\xA1 en el \xC3\xADndice\n"
        "datos e \xC3\xADndice NO CONCUERDAN"},
-      {"-n 2 -d " + datos + " " + indice, 2, "gexdump: -d: la revisi\xC3\xB3n no conoce las claves del \xC3\xADndice 2\n"},
+      {"-n 10 -d " + datos + " " + indice, 2, "gexdump: -d: la revisi\xC3\xB3n no conoce las claves del \xC3\xADndice 10\n"},
       {"-d " + dir / "FALTA.D01" + " " + indice, 2, "FALTA.D01: no existe\n"},
       {"-d", 2, "gexdump: -d: falta el archivo de datos\n"},
   };

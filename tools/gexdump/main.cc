@@ -36,8 +36,9 @@ constexpr const char* kUso =
     "               la longitud de la clave\n"
     "  -e           lista adem\xC3\xA1s cada entrada en orden de clave (las borradas, marcadas)\n"
     "  -d DATOS     revisa adem\xC3\xA1s que el archivo de datos y el \xC3\xADndice concuerdan: cada\n"
-    "               registro vivo con su entrada, cada entrada en un registro vivo con su\n"
-    "               clave (\xC3\xADndices CLIE, PROV, INVE, MINV, VEND y MULT)\n"
+    "               registro vivo con sus entradas, cada entrada en un registro vivo con su\n"
+    "               clave, y las partidas de cada documento tras \xC3\xA9l (\xC3\xADndices CLIE, PROV,\n"
+    "               INVE, MINV, VEND, MULT, FACT, COMP, FCLI, CPRO, FACF, CMPF, CLIM, PROM e INVM)\n"
     "  --help       muestra esta ayuda\n"
     "  Sin -k ni -n, la longitud sale del diccionario por el nombre del archivo\n"
     "  (CLIE.X01 es el \xC3\xADndice 0 de la empresa 1).\n"
@@ -123,8 +124,9 @@ int Concuerda(const char* datos, const char* path, long numero, int k) {
   const Concordancia c = RevisaConcordancia(dat, idx, n);
   idx.Cierra(0);
   dat.Cierra(0);
-  std::printf("datos     %s: %u registros, %ld vivos; %ld entradas recorridas\n", plat::ToUtf8(datos).c_str(),
-              c.registros, c.vivos, c.entradas);
+  std::printf("datos     %s: %u registros, %ld vivos", plat::ToUtf8(datos).c_str(), c.registros, c.vivos);
+  if (c.partidas > 0) std::printf(" y %ld partidas", c.partidas);
+  std::printf("; %ld entradas recorridas\n", c.entradas);
   for (const std::string& p : c.problemas) std::printf("discorde  %s\n", plat::ToUtf8(p).c_str());
   if (c.fallas > static_cast<long>(c.problemas.size()))
     std::printf("discorde  y %ld m\xC3\xA1s\n", c.fallas - static_cast<long>(c.problemas.size()));

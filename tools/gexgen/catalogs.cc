@@ -7,7 +7,8 @@
 
 #include "base/base_lib.h"
 #include "tools/gexgen/company.h"
-#include "palm/fonetico.h"
+#include "company/fonetico.h"
+#include "company/llaves.h"
 #include "tools/gexgen/record_layout.h"
 #include "tools/gexgen/sample_text.h"
 
@@ -54,8 +55,8 @@ void AltaMascaras(Company& c, short ind, std::string_view texto, unsigned reg) {
     bool repetido = false;
     for (int j = 0; j < k && !repetido; ++j) repetido = std::memcmp(codigos[j], codigos[k], kLonCodigo) == 0;
     if (repetido) continue;
-    char clave[24];
-    std::snprintf(clave, sizeof clave, "%.4s%07u", codigos[k], reg);
+    char clave[kLonLlaveMascara + 1];
+    LlaveMascara(clave, codigos[k], reg);
     c.files.AltaClave(ind, clave, reg);
   }
 }

@@ -18,6 +18,7 @@
 
 #include "base/base_lib.h"
 #include "base/g_actualiza.h"
+#include "company/llaves.h"
 #include "tools/gexgen/company.h"
 #include "tools/gexgen/record_layout.h"
 #include "tools/gexgen/sample_text.h"
@@ -338,17 +339,11 @@ void GeneraDocumentos(Company& c, bool ventas) {
     clave[0] = tipo;
     std::memcpy(clave + 1, cve.data(), d.cveDoc.lon);
     const unsigned reg = c.files.Alta(d.archivo, h, d.indice, clave);
-    char porClpv[VelFil::kMaxCve];
-    std::snprintf(porClpv, sizeof porClpv, "%-*.*s%c%*.*s", d.clpv.lon, d.clpv.lon, clpv.c_str(), tipo,
-                  d.cveDoc.lon, d.cveDoc.lon, cve.c_str());
+    char porClpv[kLonLlaveDocClpv + 1];
+    LlaveDocClpv(porClpv, h, !d.ventas);
     c.files.AltaClave(d.porClpv, porClpv, reg);
-    // By date: the type, the year, month and day bytes, the number.
-    char porFecha[VelFil::kMaxCve];
-    porFecha[0] = tipo;
-    porFecha[1] = static_cast<char>(fecha.anio);
-    porFecha[2] = static_cast<char>(fecha.mes);
-    porFecha[3] = static_cast<char>(fecha.dia);
-    std::memcpy(porFecha + 4, cve.data(), d.cveDoc.lon);
+    char porFecha[kLonLlaveDocFecha + 1];
+    LlaveDocFecha(porFecha, h, !d.ventas);
     c.files.AltaClave(d.porFecha, porFecha, reg);
     for (auto& p : doc.partidas) c.files.Alta(d.archivo, p.data(), -1, nullptr);
 

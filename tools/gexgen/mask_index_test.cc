@@ -15,7 +15,7 @@
 #include "testing/test_dir.h"
 #include "resources/program_resources.h"
 #include "tools/gexgen/company.h"
-#include "palm/fonetico.h"
+#include "company/fonetico.h"
 #include "tools/gexgen/record_layout.h"
 
 namespace gexgen {

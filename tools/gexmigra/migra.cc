@@ -78,6 +78,14 @@ std::vector<short> IndicesDe(short n) {
   return out;
 }
 
+// The numbers of a file list of data file n with its indexes, ended.
+std::vector<short> ListaConIndices(short n) {
+  std::vector<short> out = IndicesDe(n);
+  out.push_back(n);
+  out.push_back(VelLstVelFil::kFinLista);
+  return out;
+}
+
 // The fields of data file n: for the document files, those of the header
 // (first) and of the lines.
 struct Descripcion {
@@ -395,9 +403,7 @@ bool AMotor(const Opciones& o, Informe& inf) {
   for (short n : archivos) {
     const ARCHIVOS_SYS& e = *BaseLib::Entrada(n);
     const std::string archivo = nombres.Archivo(n);
-    std::vector<short> numeros = IndicesDe(n);
-    numeros.push_back(n);
-    numeros.push_back(VelLstVelFil::kFinLista);
+    const std::vector<short> numeros = ListaConIndices(n);
     LstVelFil lista(numeros.data());
     auto* tabla = dynamic_cast<VelDatBDE*>(lista.CreaArchivos(n));
     if (!tabla || !tabla->Usable() || !tabla->GetBase()) {
@@ -551,9 +557,7 @@ bool ANativo(const Opciones& o, Informe& inf) {
     }
     const std::string archivo = nombres.Archivo(n);
     Descripcion d;
-    std::vector<short> numeros = IndicesDe(n);
-    numeros.push_back(n);
-    numeros.push_back(VelLstVelFil::kFinLista);
+    const std::vector<short> numeros = ListaConIndices(n);
     LstVelFil lista(numeros.data());
     auto* tabla = dynamic_cast<VelDatBDE*>(lista.CreaArchivos(n));
     if (!LeeDescripcion(n, d) || !tabla || !tabla->ExisteArchivo() || tabla->Abre(VelFil::ModoPrivado) != 0) {

@@ -104,6 +104,13 @@ int Exporta(VelApp* app, VarCns* cns, MyVarEstad* filtro) {
   }
   exp.SetTieneFiltro(1);
   exp.ExpExportacion(nullptr);
+  // A walk that could not go on gives only part of the rows: a failure.
+  if (exp.GetCorte() != VelExp::kSinCorte) {
+    std::fflush(stdout);
+    plat::Diag("gexquery: " + (exp.GetDano().empty() ? std::string("no se pueden leer todas las filas") : exp.GetDano()) +
+               "; la salida queda incompleta");
+    return 1;
+  }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/indice_danado.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -154,6 +156,22 @@ TEST_F(GexqueryTest, FailuresExitNonZeroAndSayWhy) {
   int st = 1;
   EXPECT_EQ(Corre(Programa("gexquery") + " --help", &st).rfind("uso: gexquery", 0), 0u);
   EXPECT_EQ(st, 0);
+}
+
+// An index whose walk cannot go on (its root's first child is the root)
+// gives only part of the rows: the run fails and names the index.
+TEST_F(GexqueryTest, AWalkThatCannotGoOnFailsAndNamesTheFile) {
+  const fs::path copia = dir_.string() + "_indice_en_ciclo";
+  fs::remove_all(copia);
+  fs::copy(dir_, copia, fs::copy_options::recursive);
+  RaizEnCiclo((copia / "datos" / "CLIE.X01").string(), 5);
+  int st = 0;
+  const std::string err = Corre(
+      "{ " + Programa("gexquery") + " " + (copia / "datos" / "GEX01001.C01").string() + " 2>&1 >/dev/null; }", &st);
+  fs::remove_all(copia);
+  EXPECT_EQ(st, 1) << err;
+  EXPECT_NE(err.find("CLIE.X01: da\xC3\xB1" "ado"), std::string::npos) << err;
+  EXPECT_NE(err.find("la salida queda incompleta"), std::string::npos) << err;
 }
 
 }  // namespace

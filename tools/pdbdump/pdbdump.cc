@@ -264,21 +264,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  if (EsDeRecursos(image)) {
-    std::vector<Recurso> recursos;
-    if (!LeeRecursos(image, recursos, &error)) {
-      std::fprintf(stderr, "pdbdump: %s: %s\n", file, plat::ToUtf8(error).c_str());
-      return 1;
-    }
-    if (check) {
-      std::printf("%s: correcto\n", file);
-      return 0;
-    }
-    TextoRecursos(image, recursos);
-    return std::ferror(stdout) ? 1 : 0;
-  }
+  const bool deRecursos = EsDeRecursos(image);
+  std::vector<Recurso> recursos;
   PdbImage d;
-  if (!ReadPdb(image, &d, &error)) {
+  if (!(deRecursos ? LeeRecursos(image, recursos, &error) : ReadPdb(image, &d, &error))) {
     std::fprintf(stderr, "pdbdump: %s: %s\n", file, plat::ToUtf8(error).c_str());
     return 1;
   }
@@ -286,10 +275,11 @@ int main(int argc, char** argv) {
     std::printf("%s: correcto\n", file);
     return 0;
   }
-  if (html) {
+  if (deRecursos)
+    TextoRecursos(image, recursos);
+  else if (html)
     HtmlPage(d);
-  } else {
+  else
     Text(d);
-  }
   return std::ferror(stdout) ? 1 : 0;
 }

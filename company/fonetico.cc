@@ -1,5 +1,5 @@
 // Phonetic codes of words and texts (see fonetico.h).
-#include "palm/fonetico.h"
+#include "company/fonetico.h"
 
 #include <cstring>
 

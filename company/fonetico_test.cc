@@ -1,5 +1,5 @@
 // Phonetic codes of words and texts.
-#include "palm/fonetico.h"
+#include "company/fonetico.h"
 
 #include <gtest/gtest.h>
 
