@@ -117,16 +117,10 @@ bool VelIdx::ReadHeader() {
 }
 
 bool VelIdx::HeaderCurrent() const {
-  if (!Red || escribiendo_ || vistoWrites_ != g_writes || seqAhora_ == kSinSecuencia || seqAhora_ != seq_)
-    return false;
   // A peer that does not keep the sequence changes the last node or the root
-  // without it: those bytes (and the marker after them) must be as they were.
-  unsigned char h[10];
-  PutU32le(h, ultimo);
-  PutU32le(h + 4, raiz);
-  h[8] = uint8_t(idx::kMarker & 0xFF);
-  h[9] = uint8_t(idx::kMarker >> 8);
-  return plat::FileSameAt(handle, 0, h, sizeof h);
+  // without it: those must be as they were too.
+  return Red && !escribiendo_ && vistoWrites_ == g_writes && seqAhora_ != kSinSecuencia && seqAhora_ == seq_ &&
+         cabeceraAhora_.last == ultimo && cabeceraAhora_.root == raiz;
 }
 
 inline bool VelIdx::NodeInTree(uint32_t n) {
@@ -223,7 +217,17 @@ void VelIdx::StartLevels() {
     nivelesWrites_ = g_writes;
   }
   seqAhora_ = kSinSecuencia;
-  if (Red && !escribiendo_ && (!ReadSeq(&seqAhora_) || seqAhora_ % 2 != 0)) seqAhora_ = kSinSecuencia;
+  if (!Red || escribiendo_) return;
+  // The header's fields as far as the sequence, in one read.
+  unsigned char h[idx::kSeqOffset + 8];
+  plat::FileCause cause = plat::FileCause::kNone;
+  if (plat::FileReadAt(handle, 0, h, sizeof h, &cause) != long(sizeof h) || !idx::DecodeHeader(h, &cabeceraAhora_)) {
+    seqVisto_ = kSinSecuencia;
+    return;
+  }
+  std::atomic_thread_fence(std::memory_order_acquire);
+  seqVisto_ = cabeceraAhora_.seq % 2 == 0 ? cabeceraAhora_.seq : kSinSecuencia;
+  seqAhora_ = seqVisto_;
 }
 
 inline bool VelIdx::ReadLevel(int L, uint32_t n) {
@@ -268,18 +272,30 @@ unsigned char* VelIdx::ReadSearchNode(uint32_t n, int level, bool* kept) {
   if (kept_ && n != 0 && n <= ultimo) {
     KeptNode& g = kept_[n % kKeptNodes];
     if (g.node == n && g.gen == keptGen_) {
-      *kept = true;
-      return g.b;
+      if (g.seq == kSinSecuencia) {
+        *kept = true;
+        return g.b;
+      }
+      // A leaf, current as the walk's levels are (ReadLevel): the entry the
+      // search ends on need not be read again.
+      const auto used = size_t(idx::kEntryBase + idx::Node(g.b, longCve).Count() * idx::EntrySize(longCve));
+      if (seqAhora_ != kSinSecuencia && g.seq == seqAhora_ &&
+          plat::FileSameAt(handle, int64_t(n) * idx::kNodeSize, g.b, used))
+        return g.b;
     }
   }
   if (!ReadNode(n)) return nullptr;
-  if (Buff().Child(0) != 0) {  // an inner node (leaves are read every time)
+  // Inner nodes are kept; with Red, leaves too, with the even sequence they
+  // were read at (ReadWhole left it as the last reading).
+  const bool hoja = Buff().Child(0) == 0;
+  if (!hoja || (Red && seqVisto_ != kSinSecuencia)) {
     if (!kept_) kept_.reset(new (std::nothrow) KeptNode[kKeptNodes]);
     KeptNode* g = kept_ ? &kept_[n % kKeptNodes] : nullptr;
     if (g && (g->gen != keptGen_ || g->level >= level)) {
       g->node = n;
       g->level = level;
       g->gen = keptGen_;
+      g->seq = hoja ? seqVisto_ : kSinSecuencia;
       std::memcpy(g->b, X_buff, idx::kNodeSize);
     }
   }

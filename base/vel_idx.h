@@ -155,7 +155,7 @@ class VelIdx : public VelFil {
   bool ReadHeader();
   // (Red) The header this object read or wrote last is the file's still: no
   // writer has begun since, as the sequence read at this operation's start
-  // tells.
+  // tells, and the last node and root read with it are the same.
   bool HeaderCurrent() const;
   // True when n is one of the nodes 1 ... last; with Red set the header is
   // read again first when n lies past the last node known.
@@ -240,6 +240,7 @@ class VelIdx : public VelFil {
   uint32_t nivelesNodo_[idx::kMaxLevels] = {};  // the node each level holds; 0 none
   uint64_t nivelesSeq_[idx::kMaxLevels] = {};   // (Red) the write sequence it was read at
   uint64_t seqAhora_ = kSinSecuencia;           // (Red) the sequence as this operation began
+  idx::Header cabeceraAhora_;                   // (Red) and the header's fields read with it
   uint64_t seqVisto_ = kSinSecuencia;           // (Red) the last even reading of the sequence
   uint64_t nivelesWrites_ = 0;                // index writes of the process when they were read
   unsigned nivelesLeidos_ = 0;                // levels read in this operation (one bit a level)
@@ -257,13 +258,17 @@ class VelIdx : public VelFil {
   // Inner nodes kept for searches, node n in slot n % kKeptNodes. Their keys
   // and children change only when a node is split, which always adds a node
   // (the header's last node grows); record numbers may be cleared in place,
-  // so with Red the entry a search ends on is read again.
+  // so with Red the entry a search ends on is read again. With Red, leaves
+  // are kept too, and taken only as the walk takes its levels: while the
+  // write sequence is the one they were read at and their entries are the
+  // file's.
   // A node near the root, used by more searches, is not replaced by a deeper one.
   static constexpr int kKeptNodes = 256;
   struct KeptNode {
     uint32_t node = 0;  // 0: empty slot
     int level = 0;      // its depth on the search path
     uint64_t gen = 0;   // kept while keptGen_ has this value
+    uint64_t seq = kSinSecuencia;  // a leaf: the sequence it was read at
     unsigned char b[idx::kNodeSize];
   };
   std::unique_ptr<KeptNode[]> kept_;

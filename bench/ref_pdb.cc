@@ -2,10 +2,11 @@
 // gives what the export gives. It maps the customer files, walks the index
 // over a key range, lays out every row as a data record of a Palm database in
 // memory (the five columns of bench_ref_walk), adds the separator and the
-// totals line, writes the database with the same bytes the export writes,
-// and then does the file work of its HotSync queueing: the registry file
-// written anew (a temporary file, fsync, rename) and the database copied into
-// the install folder the same way.
+// totals line, writes the database with the same bytes the export writes
+// as the export writes it (a temporary file, fsync, rename: a run stopped
+// halfway leaves no database cut short), and then does the file work of its
+// HotSync queueing: the registry file written anew and the database copied
+// into the install folder the same way.
 //
 // usage: bench_ref_pdb DATAFOLDER FROM TO PDBFILE REGISTRY INSTALLFOLDER
 //   FROM, TO: customer numbers. Prints the number of data rows.
@@ -211,9 +212,7 @@ int main(int argc, char** argv) {
   info[274] = 15;
 
   const struct iovec v[2] = {{head.data(), head.size()}, {r.bytes.data(), r.bytes.size()}};
-  const int pdb = ::open(argv[4], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  ok = pdb >= 0 && WriteAll(pdb, v, 2);
-  if (pdb >= 0 && ::close(pdb) != 0) ok = false;
+  ok = ok && Replace(argv[4], v, 2);
 
   // The HotSync queueing: the registry written anew with what it holds, then
   // the install copy.

@@ -7,8 +7,23 @@
 // Texts are blank-padded and not NUL-terminated; dates are `fech` (day,
 // month, year - 1900); numbers are little-endian in their storage type.
 #pragma once
+#include <cstring>
+
+#include "base/fech.h"
 
 namespace reg {
+
+// The date and the double stored at off of record r.
+inline fech Fecha(const char* r, int off) {
+  fech f;
+  std::memcpy(&f, r + off, sizeof f);
+  return f;
+}
+inline double Doble(const char* r, int off) {
+  double d;
+  std::memcpy(&d, r + off, sizeof d);
+  return d;
+}
 
 // CLIE (21200) and PROV (21201), data files 22 and 23: one layout.
 inline constexpr int kClPvClave = 0;        // CClie / CProv, 5

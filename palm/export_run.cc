@@ -1,6 +1,7 @@
 // The export run driver.
 #include "palm/export_run.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "palm/my_c_consulta.h"
 #include "palm/run_lock.h"
 #include "palm/run_state.h"
+#include "platform/file_error.h"
 #include "platform/folder.h"
 #include "platform/message.h"
 #include "platform/path.h"
@@ -122,11 +124,13 @@ const char* PreparaSistema(const char* archCfg) {
 int ExportaConsultas(ParamPalm& param, plat::Hwnd tray) {
   RunLock lock;
   const RunLock::Result toma = lock.Acquire();
+  const int causa = errno;
   if (toma != RunLock::Result::kAcquired) {
     if (toma == RunLock::Result::kBusy)
       Informe.Ocupada("Ya hay una exportaci\xF3n corriendo en esta carpeta; no se inicia otra.");
     else
-      Informe.NoInicia("No se puede crear gexpalm.lck en esta carpeta; no se inicia la exportaci\xF3n.");
+      Informe.NoInicia(std::string("No se puede crear gexpalm.lck en esta carpeta (") + plat::TextoErrno(causa) +
+                       "); no se inicia la exportaci\xF3n.");
     plat::PostMessage(tray, plat::WM_DESTROY, 0, 0);
     return 0;
   }

@@ -309,7 +309,7 @@ TEST_F(ExportRunTest, ALockFileThatCannotBeMadeIsSaidSoAndNothingRuns) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Run("NumCons=1\r\nConsulta1=GEX01001.C01\r\n"), 0);
   const std::string dicho = testing::internal::GetCapturedStderr();
-  EXPECT_NE(dicho.find("No se puede crear gexpalm.lck"), std::string::npos) << dicho;
+  EXPECT_NE(dicho.find("No se puede crear gexpalm.lck en esta carpeta (es una carpeta)"), std::string::npos) << dicho;
   EXPECT_EQ(dicho.find("Ya hay una"), std::string::npos);
   EXPECT_TRUE(g_calls.empty());
   std::filesystem::remove(plat::CurrentFolder() + "gexpalm.lck");

@@ -11,6 +11,7 @@
 #include "palm/rango_recorrido.h"
 #include "company/llaves.h"
 #include "palm/my_var_estad.h"
+#include "company/registro_ligado.h"
 #include "company/registros_gex.h"
 #include "company/textos_filtro.h"
 #include "platform/byte_order.h"
@@ -21,11 +22,8 @@ namespace {
 namespace arch = gex::arch;
 namespace ind = gex::ind;
 
-fech Fecha(const char* r, int off) {
-  fech f;
-  std::memcpy(&f, r + off, sizeof f);
-  return f;
-}
+using reg::Doble;
+using reg::Fecha;
 
 // a - b in calendar order (year, month, day).
 int ComparaFecha(const fech& a, const fech& b) {
@@ -33,12 +31,6 @@ int ComparaFecha(const fech& a, const fech& b) {
   if (a.mes != b.mes) return a.mes < b.mes ? -1 : 1;
   if (a.dia != b.dia) return a.dia < b.dia ? -1 : 1;
   return 0;
-}
-
-double Doble(const char* r, int off) {
-  double d;
-  std::memcpy(&d, r + off, sizeof d);
-  return d;
 }
 
 bool Iguales(const char* a, const char* b, int n) {
@@ -141,9 +133,7 @@ bool PruebaFiltro::Ejecuta(const char* registro) {
 bool PruebaFiltro::LeeLigado(short idx, short dat, const char* key, char* buf) {
   VelFil* x = archivos_ ? archivos_->SacaLst(static_cast<unsigned short>(idx)) : nullptr;
   VelFil* f = archivos_ ? archivos_->SacaLst(static_cast<unsigned short>(dat)) : nullptr;
-  if (x == nullptr || f == nullptr || f->LongReg() > kLonRegistro) return false;
-  unsigned reg = 0;
-  return x->Busca(key, reg) && reg != 0 && f->Lee(reg, buf) == 0;
+  return LeeRegistroLigado(x, f, key, buf, kLonRegistro);
 }
 
 bool PruebaFiltro::ClasificacionPasa(bool clientes, const char* clave, const char* masc) {

@@ -10,6 +10,7 @@
 #include "base/vel_lst_vel_fil.h"
 #include "company/lst_vel_fil.h"
 #include "palm/my_files.h"
+#include "platform/byte_order.h"
 #include "platform/file_handle.h"
 #include "platform/folder.h"
 #include "platform/path.h"
@@ -44,13 +45,6 @@ long long Tamano(const char* ruta) {
   return plat::PathInfo(ruta, &info) ? static_cast<long long>(info.size) : -1;
 }
 
-// The last record number: the first 32 bits of the control record.
-std::uint32_t Ultimo(const unsigned char* control) {
-  std::uint32_t ultimo = 0;
-  for (int i = 3; i >= 0; --i) ultimo = (ultimo << 8) | control[i];
-  return ultimo;
-}
-
 // Records 0 ... last must be whole in a data file of tamano bytes.
 RevisionArchivos DatosContraControl(const std::string& ruta, std::uint32_t ultimo, long long tamano, int longReg) {
   if (tamano >= (static_cast<long long>(ultimo) + 1) * longReg) return {};
@@ -73,7 +67,7 @@ RevisionArchivos RevisaDatos(const std::string& ruta, int longReg) {
   if (leidos < 0 || tamano < 0) return Con(RevisionArchivos::kNoSeAbre, ruta, "no se puede leer");
   if (leidos < static_cast<long>(sizeof control))
     return Con(RevisionArchivos::kDanado, ruta, "da\xF1" "ado: no tiene registro de control");
-  return DatosContraControl(ruta, Ultimo(control), tamano, longReg);
+  return DatosContraControl(ruta, GetU32le(control), tamano, longReg);
 }
 
 RevisionArchivos RevisaIndice(const std::string& ruta, int longClave, bool arbol) {
@@ -141,7 +135,7 @@ RevisionArchivos RevisaAbiertos(const VarCns& cns, VelLstVelFil& lst) {
       }
       const int lon = f->LongReg();
       if (e->EsIndice() || lon <= 0 || lon > static_cast<int>(sizeof control) || f->Lee(0, control) != 0) return {};
-      return DatosContraControl(ruta, Ultimo(control), tamano, lon);
+      return DatosContraControl(ruta, GetU32le(control), tamano, lon);
     };
     RevisionArchivos r = revisa();
     if (r.estado == RevisionArchivos::kDanado) r = revisa();

@@ -17,7 +17,8 @@ class RunLock {
   enum class Result { kAcquired, kBusy, kCannotCreate };
   // kAcquired when this process now holds the working folder (or already
   // did); kBusy when another run holds it; kCannotCreate when the lock file
-  // cannot be made or opened (a read-only folder, a folder of that name).
+  // cannot be made, opened or locked (a read-only folder, a folder of that
+  // name, a failed lock call); errno then tells why.
   Result Acquire();
 
  private:

@@ -36,9 +36,16 @@ constexpr int kDescriptorMargin = 64;
 // like the table, so that it outlives every object that reads when destroyed.
 constinit std::vector<ReadMap> g_maps;
 
-ReadMap& MapOf(std::size_t slot) {
-  if (slot >= g_maps.size()) g_maps.resize(slot + 1);
+[[gnu::noinline]] ReadMap& GrowMaps(std::size_t slot) {
+  g_maps.resize(slot + 1);
   return g_maps[slot];
+}
+
+// (Inline for the reads through the mapping; the table grows seldom.)
+inline ReadMap& MapOf(std::size_t slot) {
+  if (slot < g_maps.size()) [[likely]]
+    return g_maps[slot];
+  return GrowMaps(slot);
 }
 
 int Fd(File f) { return static_cast<int>(f); }

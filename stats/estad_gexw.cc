@@ -15,6 +15,7 @@
 #include "stats/acum_2pasos.h"
 #include "stats/funciones_acum.h"
 #include "stats/llaves_tabla.h"
+#include "company/registro_ligado.h"
 #include "company/registros_gex.h"
 #include "stats/tablas_fuente.h"
 #include "company/textos_filtro.h"
@@ -56,12 +57,6 @@ const char* DescripcionDe(std::int16_t tabla) {
     case kTablaMinv: return "Archivo de Movs. al Inventario";
     default: return "";
   }
-}
-
-fech FechaEn(const char* r, int off) {
-  fech f;
-  std::memcpy(&f, r + off, sizeof f);
-  return f;
 }
 
 std::int16_t I16En(const char* r, int off) {
@@ -452,7 +447,7 @@ bool EstadGEXw::RangoAcumulados() {
   // Record k (from 1) is the k-th month from the file's first one, which
   // need not be a January; the file holds numRegistros_ months, twelve or
   // not.
-  fech inicio = FechaEn(registro_.get(), kAcumFecha);
+  fech inicio = reg::Fecha(registro_.get(), kAcumFecha);
   inicio.dia = 1;
   if (inicio.mes < 1 || inicio.mes > 12 || numRegistros_ == 0) {
     status_ = 4;
@@ -700,7 +695,7 @@ char EstadGEXw::TipoConcepto() const {
 }
 
 void EstadGEXw::ClaveFecha(const NodoDimension& d, const char* registro, int off, char* out) {
-  fech f = FechaEn(registro, off);
+  fech f = reg::Fecha(registro, off);
   // Month-based periods stay on calendar months when the range start moves
   // back to the date's year. Periods of days (weeks, n days) do not move:
   // a whole year back is no whole number of weeks, and the keys already
@@ -722,11 +717,10 @@ bool EstadGEXw::LeeLigado(const DimRun& d, const char* registro) {
     idx = lstArch_->SacaLst(kIdxProv);
     dat = lstArch_->SacaLst(kTablaProv);
   }
-  if (idx == nullptr || dat == nullptr || dat->LongReg() > static_cast<short>(sizeof ligado_)) return false;
+  if (idx == nullptr || dat == nullptr) return false;
   char llave[kLonLigaMax] = {};
   std::memcpy(llave, registro + d.nodo->Liga(), static_cast<std::size_t>(d.lonLiga));
-  unsigned reg = 0;
-  return idx->Busca(llave, reg) != 0 && reg != 0 && dat->Lee(reg, ligado_) == 0;
+  return LeeRegistroLigado(idx, dat, llave, ligado_, static_cast<int>(sizeof ligado_));
 }
 
 void EstadGEXw::Clave(const DimRun& d, char* out) {

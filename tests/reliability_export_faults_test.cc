@@ -24,6 +24,7 @@
 #include "platform/file_handle.h"
 #include "platform/message.h"
 #include "resources/program_resources.h"
+#include "testing/fallas_de_archivo.h"
 #include "testing/test_dir.h"
 
 namespace {
@@ -35,23 +36,11 @@ fs::path BinDir() {
   return fs::absolute(bin ? bin : "bin");
 }
 
-// Two queries, each with a few rows: the customers and the invoices.
+// Two queries, each with a few rows: customers with credit, and the orders of
+// one customer (a walk whose range is searched in an index).
 constexpr const char* kPalmGexCfg =
     "[Archivos]\r\nRutaGexwin=.\\\r\nDirDatos=datos\\\r\nNumCons=2\r\n"
     "Consulta1=GEX01001.C01,4\r\nConsulta2=GEX01004.C01,3\r\nMaxReg=200\r\nEmpresa=1\r\nUsuario=Ventas\r\n";
-
-struct Falla {
-  plat::FaultOp op;
-  plat::FaultKind kind;
-  const char* nombre;
-};
-
-constexpr Falla kFallas[] = {{plat::FaultOp::kOpen, plat::FaultKind::kError, "open"},
-                             {plat::FaultOp::kRead, plat::FaultKind::kError, "read"},
-                             {plat::FaultOp::kWrite, plat::FaultKind::kError, "write"},
-                             {plat::FaultOp::kWrite, plat::FaultKind::kDiskFull, "full disk at write"},
-                             {plat::FaultOp::kLock, plat::FaultKind::kError, "lock"},
-                             {plat::FaultOp::kRename, plat::FaultKind::kError, "rename"}};
 
 // How one run ended.
 struct Corrida {
@@ -87,7 +76,7 @@ class ReliabilityExportFaultsTest : public ::testing::Test {
 
   // One run of gexpalm in a child, as its main makes it; with a fault armed
   // at call n of op (n 0: none), or counting the calls of op.
-  Corrida Corre(const Falla& falla, long n, bool cuenta = false) const {
+  Corrida Corre(const FallaDeArchivo& falla, long n, bool cuenta = false) const {
     int tubo[2];
     if (::pipe(tubo) != 0) return {};
     std::fflush(nullptr);
@@ -152,7 +141,7 @@ class ReliabilityExportFaultsTest : public ::testing::Test {
 
 TEST_F(ReliabilityExportFaultsTest, AnyFailedCallOfARunQueuesNothingCutShortAndSaysSo) {
   Restaura();
-  const Corrida entera = Corre(kFallas[0], 0);
+  const Corrida entera = Corre(kFallasDeArchivo[0], 0);
   ASSERT_EQ(entera.codigo, 0) << entera.err;
   const std::map<std::string, std::string> todas = Encoladas();
   ASSERT_EQ(todas.size(), 3u) << "two databases and the viewer";
@@ -162,7 +151,7 @@ TEST_F(ReliabilityExportFaultsTest, AnyFailedCallOfARunQueuesNothingCutShortAndS
   ASSERT_NE(instalaEntero, instala_) << "a whole run marks the viewer as copied";
 
   long fallidas = 0, corridas = 1;
-  for (const Falla& falla : kFallas) {
+  for (const FallaDeArchivo& falla : kFallasDeArchivo) {
     Restaura();
     const Corrida contada = Corre(falla, 0, true);
     ASSERT_EQ(contada.codigo, 0) << falla.nombre << ": " << contada.err;

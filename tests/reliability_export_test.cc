@@ -26,6 +26,7 @@
 #include "platform/fault_injection.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "testing/fallas_de_archivo.h"
 #include "testing/test_folder.h"
 
 namespace {
@@ -273,19 +274,8 @@ TEST_F(ReliabilityExportTest, ExportKilledAtARandomPointQueuesNoPartialDatabase)
 // database, the HotSync copies, the registry and instala.ini), failed in turn
 // through the fault switch, each kind of failure on its own.
 TEST_F(ReliabilityExportTest, AnyFailedFileCallQueuesNoPartialDatabase) {
-  struct Sweep {
-    plat::FaultOp op;
-    plat::FaultKind kind;
-    const char* name;
-  };
-  const Sweep sweeps[] = {{plat::FaultOp::kOpen, plat::FaultKind::kError, "open"},
-                          {plat::FaultOp::kRead, plat::FaultKind::kError, "read"},
-                          {plat::FaultOp::kWrite, plat::FaultKind::kError, "write"},
-                          {plat::FaultOp::kWrite, plat::FaultKind::kDiskFull, "full disk at write"},
-                          {plat::FaultOp::kLock, plat::FaultKind::kError, "lock"},
-                          {plat::FaultOp::kRename, plat::FaultKind::kError, "rename"}};
   // How many calls of each kind a whole export makes, counted in a child.
-  for (const Sweep& sweep : sweeps) {
+  for (const FallaDeArchivo& sweep : kFallasDeArchivo) {
     Reset();
     std::fflush(nullptr);
     int pipefd[2];
@@ -305,10 +295,10 @@ TEST_F(ReliabilityExportTest, AnyFailedFileCallQueuesNoPartialDatabase) {
     ::close(pipefd[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(got && WIFEXITED(status) && WEXITSTATUS(status) == 0) << sweep.name;
-    ASSERT_GT(calls, 0) << sweep.name;
+    ASSERT_TRUE(got && WIFEXITED(status) && WEXITSTATUS(status) == 0) << sweep.nombre;
+    ASSERT_GT(calls, 0) << sweep.nombre;
     for (long n = 1; n <= calls; ++n) {
-      SCOPED_TRACE(std::string(sweep.name) + " " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
+      SCOPED_TRACE(std::string(sweep.nombre) + " " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
       Reset();
       int rc = ExportInChild({Limit::kFault, n, sweep.op, sweep.kind});
       ASSERT_TRUE(rc == 0 || rc == 10 || rc == 11) << rc;

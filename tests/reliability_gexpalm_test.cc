@@ -396,7 +396,10 @@ TEST_F(AltasDuranteElRecorrido, CustomersAddedWhileRowsAreReadAreExported) {
   altas.tras = 2;
   altas.claves = {"    4", "    5"};
   plat::SetOutsideSource(&altas);
+  // No Palm Desktop: the database stays in the working folder.
+  ::setenv("GEX_REGISTRY", (dir_ + "/registry.reg").c_str(), 1);
   Exporta({"GEX01001.C01"}, -1);
+  ::unsetenv("GEX_REGISTRY");
   plat::SetOutsideSource(nullptr);
   ASSERT_GE(altas.vistas, altas.tras) << "the customers were added";
   PdbImage img;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -17,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "base/idx_check.h"
 #include "base/vel_idx.h"
 #include "platform/profile.h"
 #include "stats/acum_est.h"
 #include "stats/comparacion_claves.h"
 #include "stats/obten_nodo_format.h"
 #include "testing/compania_generada.h"
+#include "testing/indice_danado.h"
 #include "testing/test_dir.h"
 
 namespace {
@@ -34,19 +33,6 @@ using cifras_prueba::Programa;
 using cifras_prueba::Resultado;
 
 constexpr int kLonClie = 5;  // the key of CLIE.X01
-
-// The root of an index made its own first child: every walk from the first
-// entry comes back to it.
-void RaizEnCiclo(const std::string& indice) {
-  const idx::IdxReport r = idx::CheckIndex(indice, kLonClie);
-  ASSERT_TRUE(r.Ok());
-  ASSERT_GT(r.levels.size(), 1u) << "a tree of one node has no child to point back";
-  const unsigned char raiz[4] = {static_cast<unsigned char>(r.root), static_cast<unsigned char>(r.root >> 8),
-                                 static_cast<unsigned char>(r.root >> 16), static_cast<unsigned char>(r.root >> 24)};
-  std::fstream f(indice, std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp(static_cast<std::streamoff>(r.root) * idx::kNodeSize + 1);
-  f.write(reinterpret_cast<const char*>(raiz), 4);
-}
 
 void Corta(const std::string& archivo) { fs::resize_file(archivo, fs::file_size(archivo) / 2); }
 
@@ -88,7 +74,7 @@ TEST_F(ReliabilityStatisticsTest, ADamagedDataFileOrIndexFailsTheRunAndSaysWhich
   } casos[] = {
       {"datos cortados", [](const std::string& d) { Corta(d + "CLIE.D01"); },
        "No se pudo leer el registro 500 de datos\\CLIE.D01"},
-      {"indice en ciclo", [](const std::string& d) { RaizEnCiclo(d + "CLIE.X01"); },
+      {"indice en ciclo", [](const std::string& d) { RaizEnCiclo(d + "CLIE.X01", kLonClie); },
        "No se pudo recorrer el \xC3\xADndice datos\\CLIE.X01: est\xC3\xA1 da\xC3\xB1" "ado o no se puede leer"},
   };
   for (const Caso& c : casos) {
@@ -118,7 +104,7 @@ TEST_F(ReliabilityStatisticsTest, AnIndexTellsADamagedWalkFromItsEnd) {
   short status = -1;
   EXPECT_EQ(Recorre(status), 1000);
   EXPECT_EQ(status, 0);
-  RaizEnCiclo(indice);
+  RaizEnCiclo(indice, kLonClie);
   EXPECT_LT(Recorre(status), 1000);
   EXPECT_EQ(status, 1);
 }
@@ -144,6 +130,8 @@ TEST_F(ReliabilityStatisticsTest, ADefinitionAtOrPastEachBoundRunsRightOrSaysWha
   // length from the header), and the best customers by balance.
   const char* ventas = "GEX01005.E01";
   const char* clientes = "GEX01002.E01";
+  // The units and cost bought of each product, from the movements.
+  const char* movimientos = "GEX01007.E01";
   auto Corrida = [&](const char* base, const char* seccion, const char* clave, const char* valor) {
     fs::copy_file(datos + base, datos + "PRUEBA.E01", fs::copy_options::overwrite_existing);
     if (seccion != nullptr) {
@@ -153,11 +141,15 @@ TEST_F(ReliabilityStatisticsTest, ADefinitionAtOrPastEachBoundRunsRightOrSaysWha
   };
   const Resultado v = Corrida(ventas, nullptr, nullptr, nullptr);
   const Resultado c = Corrida(clientes, nullptr, nullptr, nullptr);
+  const Resultado m = Corrida(movimientos, nullptr, nullptr, nullptr);
   ASSERT_EQ(v.codigo, 0) << v.errores;
   ASSERT_EQ(c.codigo, 0) << c.errores;
-  const std::vector<std::string> totVentas = Totales(v.salida), totClientes = Totales(c.salida);
+  ASSERT_EQ(m.codigo, 0) << m.errores;
+  const std::vector<std::string> totVentas = Totales(v.salida), totClientes = Totales(c.salida),
+                                 totMovimientos = Totales(m.salida);
   ASSERT_FALSE(totVentas.empty());
   ASSERT_FALSE(totClientes.empty());
+  ASSERT_FALSE(totMovimientos.empty());
 
   struct Caso {
     const char* base;
@@ -197,6 +189,12 @@ TEST_F(ReliabilityStatisticsTest, ADefinitionAtOrPastEachBoundRunsRightOrSaysWha
       {clientes, "Acumulado1", "Ecuacion", "310", nullptr, "El acumulado 1 (\xC2\xAB" "310\xC2\xBB) no nombra una medida conocida ni un valor dentro del registro de 317 bytes"},
       {clientes, "Acumulado1", "Ecuacion", "-8", nullptr, "El acumulado 1 (\xC2\xAB-8\xC2\xBB)"},
       {clientes, "Acumulado1", "Ecuacion", "<Clie-Ninguno>", nullptr, "El acumulado 1 (\xC2\xAB<Clie-Ninguno>\xC2\xBB)"},
+      // Movement types added to the measure's own: 99 is the last (none
+      // moved), the others are no type and add nothing.
+      {movimientos, "Acumulado1", "Tmovs", "99", &totMovimientos, nullptr},
+      {movimientos, "Acumulado1", "Tmovs", "100", &totMovimientos, nullptr},
+      {movimientos, "Acumulado1", "Tmovs", "0", &totMovimientos, nullptr},
+      {movimientos, "Acumulado1", "Tmovs", "-1,256", &totMovimientos, nullptr},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(std::string(k.base) + " [" + k.seccion + "] " + k.clave + "=" + k.valor);

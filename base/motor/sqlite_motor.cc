@@ -25,6 +25,9 @@ namespace {
 constexpr std::int64_t kByteExclusivo = 0xFFFFFFFFLL;
 // Rows a walk that sees every change reads ahead in one direction.
 constexpr int kPasosVigilados = 64;
+// Searches of one index a walk that sees every change keeps, with their
+// answers, while nothing changes (the joins search the same keys again).
+constexpr std::size_t kBuscadas = 4096;
 // The WAL index (the -shm file of a WAL database): its first region is
 // 32 KiB; it starts with two copies of the 48-byte index header, which a
 // commit writes (the change counter and the last frame among them).
@@ -184,6 +187,15 @@ class TablaSqlite final : public Tabla {
     bool unico = false;
     Sentencia primera, ultima, sigIgual, sigMayor, antIgual, antMenor, busca;
     Adelante adelante;
+    // A search's answer (res, the row found) while the database's writes
+    // stay at generacion (0: none); the slot is chosen by the key's hash.
+    struct Buscada {
+      std::uint64_t generacion = 0;
+      std::string clave;
+      short res = kOk;
+      Fila fila;
+    };
+    std::vector<Buscada> buscadas;
     Sentencia& De(Tramo t) {
       switch (t) {
         case Tramo::kPrimera:
@@ -213,6 +225,14 @@ class TablaSqlite final : public Tabla {
   short LigaFila(sqlite3_stmt* st, int primero, const Fila& fila) const;
   // Binds the key parts of desde from parameter primero; answers the next.
   short LigaClave(sqlite3_stmt* st, int& i, const Recorrido& r, const Fila& desde) const;
+  // A search of a walk that sees every change: from the searches kept while
+  // nothing changed, else from the database (and kept).
+  short BuscaVigilada(Recorrido& r, const Fila& desde, Fila& fila);
+  // One step of r's walk (DaPaso) with its statements.
+  short DaPasoDe(Recorrido& r, Paso paso, const Fila* desde, Fila& fila, int lote);
+  // The row a step gave into out: the values a caller reads of it (every
+  // value, or the key parts and the record) and its record number.
+  void CopiaFila(const Fila& de, const std::vector<int>& partes, Fila& out) const;
   // Runs st and puts up to lote rows into out from out[n] on (n counts
   // them), with the values of partes.
   short Ejecuta(sqlite3_stmt* st, std::size_t lote, const std::vector<int>& partes, std::vector<Fila>& out,
@@ -233,6 +253,7 @@ class TablaSqlite final : public Tabla {
   FormaRegistro forma_;
   std::vector<int> usadas_;
   mutable std::vector<VistaValor> vistas_;
+  std::string claveBuscada_;  // work key of BuscaVigilada
 };
 
 class BaseSqlite final : public Base, public std::enable_shared_from_this<BaseSqlite> {
@@ -264,6 +285,11 @@ class BaseSqlite final : public Base, public std::enable_shared_from_this<BaseSq
 
   sqlite3* db() const { return db_; }
   std::uint64_t generacion() const { return generacion_; }
+  // Whether Vigila costs no more than a look at memory (a WAL database).
+  bool VigilaSinLeer() {
+    if (!walBuscado_) MapeaIndiceWal();
+    return indiceWal_ != nullptr;
+  }
   void Cambio() { ++generacion_; }
   // Counts as a change (generacion) whatever another connection or process
   // committed to the database since the last call: rows read before that no
@@ -1038,11 +1064,16 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
   // first step reads one row (a search is often the only step) and leaves
   // none ahead, so it asks the database anyway.
   if (lote <= 1) {
+    if (paso == Paso::kBusca && desde && base_->VigilaSinLeer()) return BuscaVigilada(r, *desde, fila);
     const bool paso1 = paso == Paso::kSiguiente || paso == Paso::kAnterior;
     if (paso1)
       if (const short res = base_->Vigila(); res != kOk) return res;
     lote = paso1 ? kPasosVigilados : 1;
   }
+  return DaPasoDe(r, paso, desde, fila, lote);
+}
+
+short TablaSqlite::DaPasoDe(Recorrido& r, Paso paso, const Fila* desde, Fila& fila, int lote) {
   return DaPaso(r.adelante, r.partes, r.unico, base_->generacion(), paso, desde, fila, lote,
                 [&](Tramo t, int cuantos) -> short {
                   sqlite3_stmt* st = r.De(t).get();
@@ -1055,6 +1086,54 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
                   return Ejecuta(st, r.adelante.lleno + static_cast<std::size_t>(cuantos), r.partes,
                                  r.adelante.filas, r.adelante.lleno);
                 });
+}
+
+void TablaSqlite::CopiaFila(const Fila& de, const std::vector<int>& partes, Fila& out) const {
+  out.numReg = de.numReg;
+  if (!conRegistro_) {
+    out.valores = de.valores;
+    return;
+  }
+  out.registro = de.registro;
+  out.valores.resize(de.valores.size());
+  for (int p : partes)
+    if (p != kParteNumReg) out.valores[static_cast<std::size_t>(p)] = de.valores[static_cast<std::size_t>(p)];
+}
+
+short TablaSqlite::BuscaVigilada(Recorrido& r, const Fila& desde, Fila& fila) {
+  if (const short res = base_->Vigila(); res != kOk) return res;
+  // The key as bound: each part's value (NUM_REG, an integer, a real, the
+  // bytes after their length).
+  std::string& k = claveBuscada_;
+  k.clear();
+  auto pon = [&](const void* p, std::size_t n) { k.append(static_cast<const char*>(p), n); };
+  for (int p : r.partes) {
+    if (p == kParteNumReg) {
+      pon(&desde.numReg, sizeof desde.numReg);
+      continue;
+    }
+    if (static_cast<std::size_t>(p) >= desde.valores.size()) return kValorInvalido;
+    const Valor& v = desde.valores[static_cast<std::size_t>(p)];
+    const std::uint32_t n = static_cast<std::uint32_t>(v.bytes.size());
+    pon(&v.entero, sizeof v.entero);
+    pon(&v.real, sizeof v.real);
+    pon(&n, sizeof n);
+    pon(v.bytes.data(), v.bytes.size());
+  }
+  if (r.buscadas.empty()) r.buscadas.resize(kBuscadas);
+  Recorrido::Buscada& b = r.buscadas[std::hash<std::string_view>{}(k) % kBuscadas];
+  const std::uint64_t g = base_->generacion();
+  if (b.generacion == g && b.clave == k) {
+    if (b.res == kOk) CopiaFila(b.fila, r.partes, fila);
+    return b.res;
+  }
+  const short res = DaPasoDe(r, Paso::kBusca, &desde, fila, 1);
+  if (res != kOk && res != kFin) return res;
+  b.generacion = g;
+  b.clave = k;
+  b.res = res;
+  if (res == kOk) CopiaFila(fila, r.partes, b.fila);
+  return res;
 }
 
 // The connection has read the database (a walk asked it before it polls), so
@@ -1147,6 +1226,12 @@ short AbreBaseSqlite(std::string_view carpeta, std::shared_ptr<Base>& out) {
   const std::string dir = plat::SysPath(std::string(carpeta).empty() ? "." : std::string(carpeta));
   if (!plat::Exists(dir)) return kBaseDesconocida;
 
+  // SQLite's count of the memory it holds is read by nobody here, and it
+  // costs a global mutex on every allocation (a statement allocates for its
+  // values each time it runs). Only possible before SQLite starts: a later
+  // call is refused and changes nothing.
+  static const int sinCuenta = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)sinCuenta;
   sqlite3* db = nullptr;
   bool soloLectura = false;
   int rc = sqlite3_open_v2(sys.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,

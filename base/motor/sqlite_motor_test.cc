@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,19 @@ class SqliteMotorTest : public testing::Test {
   void SetUp() override {
     ASSERT_EQ(AbreBaseSqlite(dir_.path(), base_), kOk);
     CreaYAbre(*base_, Clientes(), tabla_);
+  }
+  // Another process opens the table and writes with escribe.
+  void OtroProceso(const std::function<short(Tabla&)>& escribe) {
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+      std::shared_ptr<Base> b;
+      std::unique_ptr<Tabla> t;
+      if (AbreBaseSqlite(dir_.path(), b) != kOk || b->AbreTabla("CLIE01", {}, t) != kOk) _exit(2);
+      _exit(escribe(*t) == kOk ? 0 : 1);
+    }
+    int st = -1;
+    ASSERT_EQ(waitpid(hijo, &st, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
   }
   TestDir dir_;
   std::shared_ptr<Base> base_;
@@ -202,18 +216,6 @@ TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesOtherProcessesCommitsBetween
   int idx;
   ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
   // Another process writes: d added, g renamed, i deleted.
-  auto otroProceso = [&](auto&& escribe) {
-    const pid_t hijo = fork();
-    if (hijo == 0) {
-      std::shared_ptr<Base> b;
-      std::unique_ptr<Tabla> t;
-      if (AbreBaseSqlite(dir_.path(), b) != kOk || b->AbreTabla("CLIE01", {}, t) != kOk) _exit(2);
-      _exit(escribe(*t) == kOk ? 0 : 1);
-    }
-    int st = -1;
-    ASSERT_EQ(waitpid(hijo, &st, 0), hijo);
-    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
-  };
   auto paso = [&](Paso p, Fila& f) {
     const Fila at = f;
     return tabla_->Navega(idx, p, &at, f, 1);
@@ -222,22 +224,22 @@ TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesOtherProcessesCommitsBetween
   ASSERT_EQ(tabla_->Navega(idx, Paso::kPrimera, nullptr, f, 1), kOk);
   ASSERT_EQ(paso(Paso::kSiguiente, f), kOk);  // c: reads the rows after it
   ASSERT_EQ(f.valores[0].bytes, "c");
-  otroProceso([](Tabla& t) { return t.Inserta(Fila1(4, "d")); });
+  OtroProceso([](Tabla& t) { return t.Inserta(Fila1(4, "d")); });
   ASSERT_EQ(paso(Paso::kSiguiente, f), kOk);
   EXPECT_EQ(f.valores[0].bytes, "d");
   ASSERT_EQ(paso(Paso::kSiguiente, f), kOk);
   EXPECT_EQ(f.valores[0].bytes, "e");
-  otroProceso([](Tabla& t) { return t.Modifica(Fila1(7, "g", "nuevo")); });
+  OtroProceso([](Tabla& t) { return t.Modifica(Fila1(7, "g", "nuevo")); });
   ASSERT_EQ(paso(Paso::kSiguiente, f), kOk);
   EXPECT_EQ(f.valores[0].bytes, "g");
   EXPECT_EQ(f.valores[1].bytes, "nuevo");
-  otroProceso([](Tabla& t) { return t.Elimina(9); });
+  OtroProceso([](Tabla& t) { return t.Elimina(9); });
   EXPECT_EQ(paso(Paso::kSiguiente, f), kFin);
   // Back from the last: g, e, d; then a is deleted and b added behind.
   ASSERT_EQ(tabla_->Navega(idx, Paso::kUltima, nullptr, f, 1), kOk);
   ASSERT_EQ(paso(Paso::kAnterior, f), kOk);
   EXPECT_EQ(f.valores[0].bytes, "e");
-  otroProceso([](Tabla& t) {
+  OtroProceso([](Tabla& t) {
     const short r = t.Elimina(3);
     return r != kOk ? r : t.Inserta(Fila1(2, "b"));
   });
@@ -285,6 +287,42 @@ TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesCommitsThatFollowACheckpoint
   ASSERT_EQ(tabla_->Navega(idx, Paso::kSiguiente, &at, f, 1), kOk);
   EXPECT_EQ(f.valores[0].bytes, "d");
   EXPECT_EQ(f.valores[1].bytes, "nuevo");
+}
+
+TEST_F(SqliteMotorTest, SearchesThatSeeEveryChangeAnswerWhatTheDatabaseHoldsEachTime) {
+  for (const char* k : {"a", "c", "e"})
+    ASSERT_EQ(tabla_->Inserta(Fila1(static_cast<std::uint32_t>(k[0] - 'a' + 1), k)), kOk);
+  int idx;
+  ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
+  // Each key searched twice, a write between: the second answer is what
+  // the database holds then (the key found and its name; "" for none).
+  auto busca = [&](const char* k) {
+    Fila clave, f;
+    clave.valores.resize(5);
+    clave.valores[0].bytes = k;
+    const short r = tabla_->Navega(idx, Paso::kBusca, &clave, f, 1);
+    EXPECT_TRUE(r == kOk || r == kFin) << r;
+    return r == kOk ? f.valores[0].bytes + ":" + f.valores[1].bytes : std::string();
+  };
+  struct Caso {
+    const char* clave;
+    std::function<void()> escribe;
+    std::string antes, despues;
+  };
+  const Caso casos[] = {
+      {"c", [&] { OtroProceso([](Tabla& t) { return t.Modifica(Fila1(3, "c", "nuevo")); }); }, "c:x", "c:nuevo"},
+      {"b", [&] { OtroProceso([](Tabla& t) { return t.Inserta(Fila1(2, "b", "dos")); }); }, "c:nuevo", "b:dos"},
+      {"z", [&] { OtroProceso([](Tabla& t) { return t.Inserta(Fila1(26, "z", "fin")); }); }, "", "z:fin"},
+      {"d", [&] { OtroProceso([](Tabla& t) { return t.Elimina(5); }); }, "e:x", "z:fin"},
+      {"a", [&] { EXPECT_EQ(tabla_->Modifica(Fila1(1, "a", "propio")), kOk); }, "a:x", "a:propio"},
+      {"z", [&] { EXPECT_EQ(tabla_->Elimina(26), kOk); }, "z:fin", ""},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(busca(c.clave), c.antes) << c.clave;
+    EXPECT_EQ(busca(c.clave), c.antes) << c.clave;
+    c.escribe();
+    EXPECT_EQ(busca(c.clave), c.despues) << c.clave;
+  }
 }
 
 TEST_F(SqliteMotorTest, RowsGivenAsRecordsAreTheRecordsOfTheirValues) {

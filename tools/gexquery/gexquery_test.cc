@@ -5,13 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/idx_check.h"
-#include "base/vel_idx_node.h"
+#include "testing/indice_danado.h"
 
 namespace {
 
@@ -166,17 +164,7 @@ TEST_F(GexqueryTest, AWalkThatCannotGoOnFailsAndNamesTheFile) {
   const fs::path copia = dir_.string() + "_indice_en_ciclo";
   fs::remove_all(copia);
   fs::copy(dir_, copia, fs::copy_options::recursive);
-  const std::string indice = (copia / "datos" / "CLIE.X01").string();
-  const idx::IdxReport r = idx::CheckIndex(indice, 5);
-  ASSERT_TRUE(r.Ok());
-  ASSERT_GT(r.levels.size(), 1u) << "a tree of one node has no child to point back";
-  const unsigned char raiz[4] = {static_cast<unsigned char>(r.root), static_cast<unsigned char>(r.root >> 8),
-                                 static_cast<unsigned char>(r.root >> 16), static_cast<unsigned char>(r.root >> 24)};
-  {
-    std::fstream f(indice, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(static_cast<std::streamoff>(r.root) * idx::kNodeSize + 1);
-    f.write(reinterpret_cast<const char*>(raiz), 4);
-  }
+  RaizEnCiclo((copia / "datos" / "CLIE.X01").string(), 5);
   int st = 0;
   const std::string err = Corre(
       "{ " + Programa("gexquery") + " " + (copia / "datos" / "GEX01001.C01").string() + " 2>&1 >/dev/null; }", &st);
