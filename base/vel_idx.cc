@@ -272,18 +272,30 @@ unsigned char* VelIdx::ReadSearchNode(uint32_t n, int level, bool* kept) {
   if (kept_ && n != 0 && n <= ultimo) {
     KeptNode& g = kept_[n % kKeptNodes];
     if (g.node == n && g.gen == keptGen_) {
-      *kept = true;
-      return g.b;
+      if (g.seq == kSinSecuencia) {
+        *kept = true;
+        return g.b;
+      }
+      // A leaf, current as the walk's levels are (ReadLevel): the entry the
+      // search ends on need not be read again.
+      const auto used = size_t(idx::kEntryBase + idx::Node(g.b, longCve).Count() * idx::EntrySize(longCve));
+      if (seqAhora_ != kSinSecuencia && g.seq == seqAhora_ &&
+          plat::FileSameAt(handle, int64_t(n) * idx::kNodeSize, g.b, used))
+        return g.b;
     }
   }
   if (!ReadNode(n)) return nullptr;
-  if (Buff().Child(0) != 0) {  // an inner node (leaves are read every time)
+  // Inner nodes are kept; with Red, leaves too, with the even sequence they
+  // were read at (ReadWhole left it as the last reading).
+  const bool hoja = Buff().Child(0) == 0;
+  if (!hoja || (Red && seqVisto_ != kSinSecuencia)) {
     if (!kept_) kept_.reset(new (std::nothrow) KeptNode[kKeptNodes]);
     KeptNode* g = kept_ ? &kept_[n % kKeptNodes] : nullptr;
     if (g && (g->gen != keptGen_ || g->level >= level)) {
       g->node = n;
       g->level = level;
       g->gen = keptGen_;
+      g->seq = hoja ? seqVisto_ : kSinSecuencia;
       std::memcpy(g->b, X_buff, idx::kNodeSize);
     }
   }

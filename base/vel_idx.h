@@ -258,13 +258,17 @@ class VelIdx : public VelFil {
   // Inner nodes kept for searches, node n in slot n % kKeptNodes. Their keys
   // and children change only when a node is split, which always adds a node
   // (the header's last node grows); record numbers may be cleared in place,
-  // so with Red the entry a search ends on is read again.
+  // so with Red the entry a search ends on is read again. With Red, leaves
+  // are kept too, and taken only as the walk takes its levels: while the
+  // write sequence is the one they were read at and their entries are the
+  // file's.
   // A node near the root, used by more searches, is not replaced by a deeper one.
   static constexpr int kKeptNodes = 256;
   struct KeptNode {
     uint32_t node = 0;  // 0: empty slot
     int level = 0;      // its depth on the search path
     uint64_t gen = 0;   // kept while keptGen_ has this value
+    uint64_t seq = kSinSecuencia;  // a leaf: the sequence it was read at
     unsigned char b[idx::kNodeSize];
   };
   std::unique_ptr<KeptNode[]> kept_;

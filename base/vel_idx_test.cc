@@ -486,6 +486,31 @@ TEST_F(IdxTest, SearchOnASharedDriveSeesAnEntryOfAnInnerNodeClearedByAnotherWork
   EXPECT_EQ(r, unsigned(n + 1)) << "the next live entry";
 }
 
+TEST_F(IdxTest, SearchOnASharedDriveSeesALeafEntryClearedByAWorkstationThatKeepsNoWriteSequence) {
+  // Searches again and again for keys of one leaf; the other workstation
+  // deletes one of them (its record set to 0) and leaves the sequence as it was.
+  RedGuard g(1);
+  auto x = Create(6);
+  for (int i = 1; i <= 500; ++i) ASSERT_TRUE(x->Alta(NumKey(i, 6).c_str(), unsigned(i)));
+  const std::vector<unsigned char> bytes = FileBytes(Path());
+  const std::string key = NumKey(250, 6);
+  long entry = -1;
+  for (long at = 1024; entry < 0 && at + 1024 <= long(bytes.size()); at += 1024) {
+    if (bytes[size_t(at) + 1] | bytes[size_t(at) + 2] | bytes[size_t(at) + 3] | bytes[size_t(at) + 4]) continue;
+    for (int e = 0; e < bytes[size_t(at)]; ++e)
+      if (std::equal(key.begin(), key.end(), bytes.begin() + at + 5 + e * 14)) entry = at + 5 + e * 14;
+  }
+  ASSERT_GE(entry, 0) << "the key's entry in a leaf";
+  unsigned r = 0;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(x->Busca(key.c_str(), r));
+    ASSERT_TRUE(x->Busca(NumKey(249, 6).c_str(), r));
+  }
+  PatchFile(Path(), entry + 6, U32(0));
+  EXPECT_FALSE(x->Busca(key.c_str(), r)) << "the entry is a deleted one";
+  EXPECT_EQ(r, 251u) << "the next live entry";
+}
+
 TEST_F(IdxTest, SearchOnASharedDriveSeesATreeGrownByAWorkstationThatKeepsNoWriteSequence) {
   // The other workstation adds keys (the tree gains nodes and a new root)
   // and leaves the header's write sequence as it was.

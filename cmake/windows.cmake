@@ -59,6 +59,33 @@ target_compile_options(gexsqlite3 PRIVATE -w)
 target_compile_definitions(gexsqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION)
 add_library(SQLite::SQLite3 ALIAS gexsqlite3)
 
+# PostgreSQL server aliases: a PostgreSQL client library for Windows, given
+# as the folder of a PostgreSQL installation for Windows (include/libpq-fe.h,
+# lib/ with libpq's import library, bin/ with libpq.dll and the DLLs it
+# needs):
+#   make windows WINDOWS_CMAKEOPT=-DGEX_LIBPQ=/path/to/pgsql
+# builds gexmotorpg.dll, which vel22web.dll loads from its own folder when
+# the first server alias is opened, and copies those DLLs beside it. Without
+# it a server alias fails to open and says why.
+set(GEX_LIBPQ "" CACHE PATH "Carpeta de una instalación de PostgreSQL para Windows (include/, lib/, bin/)")
+if(GEX_LIBPQ)
+  find_path(GEX_LIBPQ_INCLUDE libpq-fe.h PATHS ${GEX_LIBPQ}/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  find_library(GEX_LIBPQ_LIBRARY NAMES pq libpq PATHS ${GEX_LIBPQ}/lib ${GEX_LIBPQ}/bin
+               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT GEX_LIBPQ_INCLUDE OR NOT GEX_LIBPQ_LIBRARY)
+    message(FATAL_ERROR "GEX_LIBPQ=${GEX_LIBPQ}: falta include/libpq-fe.h o la biblioteca de libpq en lib/")
+  endif()
+  add_library(gexlibpq INTERFACE)
+  target_include_directories(gexlibpq SYSTEM INTERFACE ${GEX_LIBPQ_INCLUDE})
+  target_link_libraries(gexlibpq INTERFACE ${GEX_LIBPQ_LIBRARY})
+  file(GLOB gex_libpq_dlls ${GEX_LIBPQ}/bin/libpq.dll ${GEX_LIBPQ}/bin/libssl*.dll ${GEX_LIBPQ}/bin/libcrypto*.dll
+       ${GEX_LIBPQ}/bin/libintl*.dll ${GEX_LIBPQ}/bin/libiconv*.dll ${GEX_LIBPQ}/bin/zlib*.dll
+       ${GEX_LIBPQ}/bin/libwinpthread*.dll)
+  if(gex_libpq_dlls)
+    file(COPY ${gex_libpq_dlls} DESTINATION ${CMAKE_BINARY_DIR}/bin)
+  endif()
+endif()
+
 # gex_windows_resources(<targets...>): the raw-data resources of resources/
 # (the same ids the Linux programs compile in) and the tray icon, compiled
 # with windres into the resource section of each program. A small program of

@@ -36,7 +36,8 @@ fs::path BinDir() {
   return fs::absolute(bin ? bin : "bin");
 }
 
-// Two queries, each with a few rows: the customers and the invoices.
+// Two queries, each with a few rows: customers with credit, and the orders of
+// one customer (a walk whose range is searched in an index).
 constexpr const char* kPalmGexCfg =
     "[Archivos]\r\nRutaGexwin=.\\\r\nDirDatos=datos\\\r\nNumCons=2\r\n"
     "Consulta1=GEX01001.C01,4\r\nConsulta2=GEX01004.C01,3\r\nMaxReg=200\r\nEmpresa=1\r\nUsuario=Ventas\r\n";
