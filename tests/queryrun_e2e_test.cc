@@ -168,7 +168,7 @@ class QueryRunE2E : public ::testing::Test {
 
   // The data rows and the separator and totals lines of the database.
   static std::vector<Fila> Lineas(const std::string& nombre) {
-    std::string bytes = ReadBytes(dir_ / (nombre + ".pdb"));
+    std::string bytes = ReadBytes((dir_ / (nombre + ".pdb")).string());
     PdbImage img;
     std::string error;
     std::vector<Fila> out;
