@@ -64,6 +64,11 @@ void Valores(std::FILE* f, const double* v, int n) {
   std::fputc('\n', f);
 }
 
+void Campo(std::FILE* f, std::string_view texto) {
+  std::fwrite(texto.data(), 1, texto.size(), f);
+  std::fputc('|', f);
+}
+
 int Falla(const std::string& texto) {
   std::fprintf(stderr, "bench_stats_run: %s\n", texto.c_str());
   return 1;
@@ -114,11 +119,12 @@ int main(int argc, char** argv) {
     }
     const std::string_view k1 = Recortada(uno);
     if (cambio == 1) {
-      std::fprintf(f, "%.*s|", static_cast<int>(k1.size()), k1.data());
+      Campo(f, k1);
       Valores(f, uno.Valores(), n);
     }
     const std::string_view k2 = Recortada(dos);
-    std::fprintf(f, "%.*s|%.*s|", static_cast<int>(k1.size()), k1.data(), static_cast<int>(k2.size()), k2.data());
+    Campo(f, k1);
+    Campo(f, k2);
     Valores(f, dos.Valores(), n);
   }
   const bool escrito = std::ferror(f) == 0;

@@ -18,6 +18,11 @@ string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--export-all-symbols -Wl,--exclude
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 __USE_MINGW_ANSI_STDIO=1
                         _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 
+# The Release build that make windows asks for is optimised as the Linux
+# build is (-O2), without debug information: a sixth less to compile and link.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # The compiler's run-time DLLs, beside the programs.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
                 OUTPUT_VARIABLE gex_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -58,6 +63,33 @@ target_include_directories(gexsqlite3 SYSTEM PUBLIC ${gex_sqlite_dir}/package/de
 target_compile_options(gexsqlite3 PRIVATE -w)
 target_compile_definitions(gexsqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION)
 add_library(SQLite::SQLite3 ALIAS gexsqlite3)
+
+# PostgreSQL server aliases: a PostgreSQL client library for Windows, given
+# as the folder of a PostgreSQL installation for Windows (include/libpq-fe.h,
+# lib/ with libpq's import library, bin/ with libpq.dll and the DLLs it
+# needs):
+#   make windows WINDOWS_CMAKEOPT=-DGEX_LIBPQ=/path/to/pgsql
+# builds gexmotorpg.dll, which vel22web.dll loads from its own folder when
+# the first server alias is opened, and copies those DLLs beside it. Without
+# it a server alias fails to open and says why.
+set(GEX_LIBPQ "" CACHE PATH "Carpeta de una instalación de PostgreSQL para Windows (include/, lib/, bin/)")
+if(GEX_LIBPQ)
+  find_path(GEX_LIBPQ_INCLUDE libpq-fe.h PATHS ${GEX_LIBPQ}/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  find_library(GEX_LIBPQ_LIBRARY NAMES pq libpq PATHS ${GEX_LIBPQ}/lib ${GEX_LIBPQ}/bin
+               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT GEX_LIBPQ_INCLUDE OR NOT GEX_LIBPQ_LIBRARY)
+    message(FATAL_ERROR "GEX_LIBPQ=${GEX_LIBPQ}: falta include/libpq-fe.h o la biblioteca de libpq en lib/")
+  endif()
+  add_library(gexlibpq INTERFACE)
+  target_include_directories(gexlibpq SYSTEM INTERFACE ${GEX_LIBPQ_INCLUDE})
+  target_link_libraries(gexlibpq INTERFACE ${GEX_LIBPQ_LIBRARY})
+  file(GLOB gex_libpq_dlls ${GEX_LIBPQ}/bin/libpq.dll ${GEX_LIBPQ}/bin/libssl*.dll ${GEX_LIBPQ}/bin/libcrypto*.dll
+       ${GEX_LIBPQ}/bin/libintl*.dll ${GEX_LIBPQ}/bin/libiconv*.dll ${GEX_LIBPQ}/bin/zlib*.dll
+       ${GEX_LIBPQ}/bin/libwinpthread*.dll)
+  if(gex_libpq_dlls)
+    file(COPY ${gex_libpq_dlls} DESTINATION ${CMAKE_BINARY_DIR}/bin)
+  endif()
+endif()
 
 # gex_windows_resources(<targets...>): the raw-data resources of resources/
 # (the same ids the Linux programs compile in) and the tray icon, compiled

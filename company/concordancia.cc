@@ -192,25 +192,25 @@ unsigned Revision::Partidas(unsigned reg) {
   (c_->compras ? llave_comp : llave_fact)(doc, rec_.data());
   const unsigned n = GetU16le(reinterpret_cast<const unsigned char*>(rec_.data()) +
                               (c_->compras ? reg::kCompNumPart : reg::kFactNumPart));
-  const std::string cual = "el documento " + Entre(doc, kLonLlaveDoc) + " del registro " + std::to_string(reg);
+  const auto cual = [&] { return "el documento " + Entre(doc, kLonLlaveDoc) + " del registro " + std::to_string(reg); };
   for (unsigned j = 1; j <= n; ++j) {
     const unsigned p = reg + j;
     if (p > r_.registros) {
-      Falla(cual + " tiene " + std::to_string(n) + " partidas y el archivo termina en el registro " +
+      Falla(cual() + " tiene " + std::to_string(n) + " partidas y el archivo termina en el registro " +
             std::to_string(r_.registros));
       return j - 1;
     }
     claves_[p] = kLinea;
     ++r_.partidas;
     if (!Lee(p)) {
-      Falla(cual + ": no se puede leer su partida " + std::to_string(j) + " (registro " + std::to_string(p) + ")");
+      Falla(cual() + ": no se puede leer su partida " + std::to_string(j) + " (registro " + std::to_string(p) + ")");
       continue;
     }
     LlavePartida(suyo, rec_.data());
     if (EnBlanco(rec_)) {
-      Falla(cual + ": su partida " + std::to_string(j) + " (registro " + std::to_string(p) + ") est\xE1 en blanco");
+      Falla(cual() + ": su partida " + std::to_string(j) + " (registro " + std::to_string(p) + ") est\xE1 en blanco");
     } else if (std::memcmp(doc, suyo, kLonLlaveDoc) != 0) {
-      Falla(cual + ": su partida " + std::to_string(j) + " (registro " + std::to_string(p) + ") es del documento " +
+      Falla(cual() + ": su partida " + std::to_string(j) + " (registro " + std::to_string(p) + ") es del documento " +
             Entre(suyo, kLonLlaveDoc));
     }
   }
@@ -248,21 +248,21 @@ void Revision::Recorre(VelFil& idx) {
             "): tiene un ciclo o entradas de m\xE1s; se deja de recorrer");
       break;
     }
-    const std::string cual = "la entrada " + Entre(VelFil::X_aixx, n);
+    const auto cual = [&] { return "la entrada " + Entre(VelFil::X_aixx, n); };
     if (reg == 0 || reg > r_.registros) {
-      Falla(cual + " apunta al registro " + std::to_string(reg) + ", fuera del archivo");
+      Falla(cual() + " apunta al registro " + std::to_string(reg) + ", fuera del archivo");
       continue;
     }
     if (claves_[reg] == kLinea) {
-      Falla(cual + " apunta al registro " + std::to_string(reg) + ", que es partida de un documento");
+      Falla(cual() + " apunta al registro " + std::to_string(reg) + ", que es partida de un documento");
       continue;
     }
     if (!Lee(reg)) {
-      Falla(cual + ": no se puede leer el registro " + std::to_string(reg));
+      Falla(cual() + ": no se puede leer el registro " + std::to_string(reg));
       continue;
     }
     if (EnBlanco(rec_)) {
-      Falla(cual + " apunta al registro en blanco " + std::to_string(reg));
+      Falla(cual() + " apunta al registro en blanco " + std::to_string(reg));
       continue;
     }
     Construye(*c_, rec_.data(), reg, k_);
@@ -270,7 +270,7 @@ void Revision::Recorre(VelFil& idx) {
     for (int i = 0; i < k_.n && cual_k < 0; ++i)
       if (std::memcmp(k_.k[i], VelFil::X_aixx, static_cast<std::size_t>(n)) == 0) cual_k = i;
     if (cual_k < 0) {
-      Falla(cual + " apunta al registro " + std::to_string(reg) +
+      Falla(cual() + " apunta al registro " + std::to_string(reg) +
             (k_.n == 0 ? std::string(", que no da claves") : ", cuya clave es " + Entre(k_.k[0], n)));
       continue;
     }

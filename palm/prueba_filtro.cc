@@ -11,6 +11,7 @@
 #include "palm/rango_recorrido.h"
 #include "company/llaves.h"
 #include "palm/my_var_estad.h"
+#include "company/registro_ligado.h"
 #include "company/registros_gex.h"
 #include "company/textos_filtro.h"
 #include "platform/byte_order.h"
@@ -132,9 +133,7 @@ bool PruebaFiltro::Ejecuta(const char* registro) {
 bool PruebaFiltro::LeeLigado(short idx, short dat, const char* key, char* buf) {
   VelFil* x = archivos_ ? archivos_->SacaLst(static_cast<unsigned short>(idx)) : nullptr;
   VelFil* f = archivos_ ? archivos_->SacaLst(static_cast<unsigned short>(dat)) : nullptr;
-  if (x == nullptr || f == nullptr || f->LongReg() > kLonRegistro) return false;
-  unsigned reg = 0;
-  return x->Busca(key, reg) && reg != 0 && f->Lee(reg, buf) == 0;
+  return LeeRegistroLigado(x, f, key, buf, kLonRegistro);
 }
 
 bool PruebaFiltro::ClasificacionPasa(bool clientes, const char* clave, const char* masc) {

@@ -17,6 +17,7 @@
 #include "stats/gex_lib.h"
 #include "stats/inf_gener_est.h"
 #include "company/llaves.h"
+#include "company/registro_ligado.h"
 #include "company/registros_gex.h"
 #include "stats/tablas_fuente.h"
 #include "company/textos_filtro.h"
@@ -35,8 +36,7 @@ bool MascPuesta(const char* m) { return m[0] != '\0' && std::memcmp(m, "?????", 
 
 using reg::Doble;
 using reg::Fecha;
-
-void PonDoble(char* r, int off, double d) { std::memcpy(r + off, &d, sizeof d); }
+using reg::PonDoble;
 
 // Cut to hundredths and, with units, to whole units when the system
 // parameters say so.
@@ -148,9 +148,7 @@ bool EstFiltros::LeeLigado(short idx, short dat, const char* key) {
   VelLstVelFil* lst = param_->lstArch;
   VelFil* x = lst != nullptr ? lst->SacaLst(static_cast<unsigned short>(idx)) : nullptr;
   VelFil* f = lst != nullptr ? lst->SacaLst(static_cast<unsigned short>(dat)) : nullptr;
-  if (x == nullptr || f == nullptr || f->LongReg() > kLonRegistro) return false;
-  unsigned n = 0;
-  return x->Busca(key, n) && n != 0 && f->Lee(n, ligado_) == 0;
+  return LeeRegistroLigado(x, f, key, ligado_, kLonRegistro);
 }
 
 bool EstFiltros::FilCliProv() {

@@ -15,6 +15,7 @@
 #include "stats/acum_2pasos.h"
 #include "stats/funciones_acum.h"
 #include "stats/llaves_tabla.h"
+#include "company/registro_ligado.h"
 #include "company/registros_gex.h"
 #include "stats/tablas_fuente.h"
 #include "company/textos_filtro.h"
@@ -700,10 +701,10 @@ void EstadGEXw::ClaveFecha(const NodoDimension& d, const char* registro, int off
   // a whole year back is no whole number of weeks, and the keys already
   // made would no longer be those of the grid; the extensible range widens
   // by whole periods by itself.
+  // (The start's day and month in the date's year come before the start
+  // exactly when the date's year does.)
   const bool meses = d.tipoPeriodo >= 2 && d.tipoPeriodo <= 7;
-  fech inicio = periodos_->inicio;
-  inicio.anio = f.anio;
-  if (meses && u_comfe(inicio, periodos_->inicio) < 0) periodos_->inicio = inicio;
+  if (meses && f.anio < periodos_->inicio.anio) periodos_->inicio.anio = f.anio;
   tipoPeriodo_ = d.tipoPeriodo;
   std::memcpy(out, &f, sizeof f);
   ClaveFech(f, out);
@@ -716,11 +717,10 @@ bool EstadGEXw::LeeLigado(const DimRun& d, const char* registro) {
     idx = lstArch_->SacaLst(kIdxProv);
     dat = lstArch_->SacaLst(kTablaProv);
   }
-  if (idx == nullptr || dat == nullptr || dat->LongReg() > static_cast<short>(sizeof ligado_)) return false;
+  if (idx == nullptr || dat == nullptr) return false;
   char llave[kLonLigaMax] = {};
   std::memcpy(llave, registro + d.nodo->Liga(), static_cast<std::size_t>(d.lonLiga));
-  unsigned reg = 0;
-  return idx->Busca(llave, reg) != 0 && reg != 0 && dat->Lee(reg, ligado_) == 0;
+  return LeeRegistroLigado(idx, dat, llave, ligado_, static_cast<int>(sizeof ligado_));
 }
 
 void EstadGEXw::Clave(const DimRun& d, char* out) {

@@ -19,9 +19,9 @@
 #include "base/motor/motor_gex.h"
 #include "base/vel_app.h"
 #include "base/vel_dat.h"
-#include "company/lst_vel_fil.h"
 #include "company/numeros_gex.h"
 #include "resources/program_resources.h"
+#include "testing/clientes_motor.h"
 #include "testing/test_dir.h"
 
 class ClientesConFallas : public testing::Test {
@@ -41,33 +41,22 @@ class ClientesConFallas : public testing::Test {
     propio_ = motor::CreaMotorPropio();
     fallas_ = std::make_unique<motor::MotorConFallas>(*propio_);
     BaseLib::PonMotorBDE(fallas_.get());
-    std::snprintf(subdir_, sizeof subdir_, "%s/e/datos/", dir_.path().c_str());
-    anterior_ = BaseLib::subdir;
-    BaseLib::subdir = subdir_;
-    std::snprintf(BaseLib::SubdirExe, sizeof BaseLib::SubdirExe, "%s/e/", dir_.path().c_str());
-    std::snprintf(BaseLib::ArchIni, sizeof BaseLib::ArchIni, "GEXWIN.INI");
-    BaseLib::num_emp = 1;
-    ASSERT_TRUE(BaseLib::LoadFileDescription(32235) && BaseLib::LoadConfig());
-    short numeros[] = {kClientes, kIdxClientes, VelLstVelFil::kFinLista};
-    ASSERT_TRUE(CreaLstArch(&lista_, numeros, BaseLib::arch_sys, 0));
-    dat_ = dynamic_cast<VelDat*>(lista_->SacaLst(kClientes));
-    idx_ = lista_->SacaLst(kIdxClientes);
-    ASSERT_TRUE(dat_ && idx_);
+    clientes_ = std::make_unique<ClientesMotor>(dir_.path() + "/e");
+    ASSERT_TRUE(clientes_->ok());
+    dat_ = &clientes_->dat();
+    idx_ = &clientes_->idx();
     ASSERT_EQ(dat_->TipoFile(), VelFil::kTipoDatBDE);
   }
   void TearDown() override {
-    if (lista_) lista_->CierraTodo(nullptr);
-    delete lista_;
-    BaseLib::UnLoadFileDescription();
+    // The files go first, then the engine they were opened on.
+    clientes_.reset();
     BaseLib::PonMotorBDE(nullptr);
-    // The folder text is the fixture's: the next test must not find it.
-    BaseLib::subdir = anterior_;
   }
   // The last record number, from the control record.
   std::uint32_t Ultimo() {
-    std::vector<char> ctl(static_cast<std::size_t>(dat_->LongReg()));
-    EXPECT_EQ(dat_->Lee(0, ctl.data()), 0);
-    return GetU32le(reinterpret_cast<unsigned char*>(ctl.data()));
+    const long u = clientes_->Ultimo();
+    EXPECT_GE(u, 0);
+    return static_cast<std::uint32_t>(u);
   }
   // Adds a customer under the next automatic number: the record number or 0.
   unsigned Alta() {
@@ -78,12 +67,10 @@ class ClientesConFallas : public testing::Test {
 
   const int semilla_;
   TestDir dir_;
-  char subdir_[kLongSubdir] = {};
-  char* anterior_ = nullptr;
   std::unique_ptr<VelApp> app_;
   std::unique_ptr<motor::Motor> propio_;
   std::unique_ptr<motor::MotorConFallas> fallas_;
-  VelLstVelFil* lista_ = nullptr;
+  std::unique_ptr<ClientesMotor> clientes_;
   VelDat* dat_ = nullptr;
   VelFil* idx_ = nullptr;
 };

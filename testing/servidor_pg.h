@@ -74,6 +74,8 @@ class ServidorPg {
   }
 
   bool Listo() const { return listo_; }
+  // The folder of the server's socket.
+  const std::string& Carpeta() const { return dir_.path(); }
   const std::string& Motivo() const { return motivo_; }
 
   // A libpq connection text for database db.

@@ -15,7 +15,7 @@
 #include "base/vel_app.h"
 #include "resources/program_resources.h"
 #include "testing/test_dir.h"
-#include "tests/reliability_engine_company.h"
+#include "testing/clientes_motor.h"
 #include "tests/reliability_engine_mounts.h"
 #include "tests/reliability_engine_run.h"
 

@@ -23,7 +23,7 @@
 #include "resources/program_resources.h"
 #include "testing/programa.h"
 #include "testing/test_dir.h"
-#include "tests/reliability_engine_company.h"
+#include "testing/clientes_motor.h"
 
 namespace {
 

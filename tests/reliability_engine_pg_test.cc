@@ -23,7 +23,7 @@
 #include "resources/program_resources.h"
 #include "testing/servidor_pg.h"
 #include "testing/test_dir.h"
-#include "tests/reliability_engine_company.h"
+#include "testing/clientes_motor.h"
 #include "tests/reliability_engine_run.h"
 
 namespace {

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "base/vel_app.h"
+#include "base/vel_fil.h"
+#include "palm/informe_corrida.h"
 #include "palm/tray.h"
 #include "platform/fault_injection.h"
 #include "platform/file_handle.h"
@@ -36,7 +38,8 @@ fs::path BinDir() {
   return fs::absolute(bin ? bin : "bin");
 }
 
-// Two queries, each with a few rows: the customers and the invoices.
+// Two queries, each with a few rows: customers with credit, and the orders of
+// one customer (a walk whose range is searched in an index).
 constexpr const char* kPalmGexCfg =
     "[Archivos]\r\nRutaGexwin=.\\\r\nDirDatos=datos\\\r\nNumCons=2\r\n"
     "Consulta1=GEX01001.C01,4\r\nConsulta2=GEX01004.C01,3\r\nMaxReg=200\r\nEmpresa=1\r\nUsuario=Ventas\r\n";
@@ -85,6 +88,9 @@ class ReliabilityExportFaultsTest : public ::testing::Test {
       if (::chdir(raiz_.c_str()) != 0) _exit(120);
       ::setenv("GEX_REGISTRY", (raiz_ / "registry.reg").c_str(), 1);
       if (!std::freopen("err.txt", "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(121);
+      // A fresh program: nothing of the tests run before in this process.
+      Informe.Reinicia();
+      VelFil::Red = 1;
       plat::DiscardStandardOutput();
       gexres::InstallProgramResources();
       plat::SetReadOnlyFallback(true);

@@ -185,7 +185,10 @@ class TablaSqlite final : public Tabla {
   struct Recorrido {
     std::vector<int> partes;
     bool unico = false;
-    Sentencia primera, ultima, sigIgual, sigMayor, antIgual, antMenor, busca;
+    // The statement of each step kind (by Tramo), prepared when first run.
+    static constexpr std::size_t kTramos = 7;
+    Sentencia sentencias[kTramos];
+    std::string textos[kTramos];
     Adelante adelante;
     // A search's answer (res, the row found) while the database's writes
     // stay at generacion (0: none); the slot is chosen by the key's hash.
@@ -196,24 +199,8 @@ class TablaSqlite final : public Tabla {
       Fila fila;
     };
     std::vector<Buscada> buscadas;
-    Sentencia& De(Tramo t) {
-      switch (t) {
-        case Tramo::kPrimera:
-          return primera;
-        case Tramo::kUltima:
-          return ultima;
-        case Tramo::kBusca:
-          return busca;
-        case Tramo::kSigIgual:
-          return sigIgual;
-        case Tramo::kAntIgual:
-          return antIgual;
-        case Tramo::kSigMayor:
-          return sigMayor;
-        default:
-          return antMenor;
-      }
-    }
+    Sentencia& De(Tramo t) { return sentencias[static_cast<std::size_t>(t)]; }
+    const std::string& Texto(Tramo t) const { return textos[static_cast<std::size_t>(t)]; }
   };
   sqlite3* Db() const;
   std::string Columnas() const;  // NUM_REG (when present) and the columns, quoted
@@ -1007,19 +994,14 @@ short TablaSqlite::UsaIndice(const std::vector<int>& partes, int& indice) {
   r->unico = def->unico || !def_.conNumReg;
   const SentenciasRecorrido q =
       SqlRecorrido("SELECT " + Columnas() + " FROM " + Cita(def_.nombre), def_, partes, r->unico, '?');
-  short res = kOk;
-  auto prep = [&](Sentencia& s, const std::string& sql) {
-    if (res == kOk) res = Prepara(s, sql);
-  };
-  prep(r->primera, q.primera);
-  prep(r->ultima, q.ultima);
-  if (!r->unico) {
-    prep(r->sigIgual, q.sigIgual);
-    prep(r->antIgual, q.antIgual);
-  }
-  prep(r->sigMayor, q.sigMayor);
-  prep(r->antMenor, q.antMenor);
-  prep(r->busca, q.busca);
+  const std::pair<Tramo, const std::string*> textos[] = {
+      {Tramo::kPrimera, &q.primera}, {Tramo::kUltima, &q.ultima},     {Tramo::kBusca, &q.busca},
+      {Tramo::kSigIgual, &q.sigIgual}, {Tramo::kAntIgual, &q.antIgual}, {Tramo::kSigMayor, &q.sigMayor},
+      {Tramo::kAntMenor, &q.antMenor}};
+  for (const auto& [t, texto] : textos) r->textos[static_cast<std::size_t>(t)] = *texto;
+  // The search reads every column and key part: a table that cannot serve
+  // the walk fails here; the other statements are prepared when first run.
+  const short res = Prepara(r->De(Tramo::kBusca), r->Texto(Tramo::kBusca));
   if (res != kOk) return res;
   recorridos_.push_back(std::move(r));
   indice = static_cast<int>(recorridos_.size() - 1);
@@ -1076,6 +1058,7 @@ short TablaSqlite::Navega(int indice, Paso paso, const Fila* desde, Fila& fila, 
 short TablaSqlite::DaPasoDe(Recorrido& r, Paso paso, const Fila* desde, Fila& fila, int lote) {
   return DaPaso(r.adelante, r.partes, r.unico, base_->generacion(), paso, desde, fila, lote,
                 [&](Tramo t, int cuantos) -> short {
+                  if (const short res = Prepara(r.De(t), r.Texto(t)); res != kOk) return res;
                   sqlite3_stmt* st = r.De(t).get();
                   Reinicia fin{st};
                   int i = 1;

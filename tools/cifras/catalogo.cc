@@ -18,12 +18,6 @@ constexpr short kUltimaClave = 29999;
 // missing.
 constexpr unsigned char kSinRegenerar = 5;
 
-std::string Recorta(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 bool EsNumero(const std::string& s) {
   if (s.empty() || s.size() > 5) return false;
   for (char c : s)

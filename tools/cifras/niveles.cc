@@ -17,6 +17,7 @@
 #include "stats/gex_lib.h"
 #include "stats/inf_gener_est.h"
 #include "stats/obten_reg_est.h"
+#include "tools/cifras/texto.h"
 
 namespace cifras {
 namespace {
@@ -36,12 +37,6 @@ enum : std::int16_t {
   kTipoDescripcion = 24,
   kTipoAcumulado2 = 32,
 };
-
-std::string Recorta(std::string_view s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return "";
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
 
 std::string Mascara(const ColCns& c) { return std::string(c.masc, strnlen(c.masc, sizeof c.masc)); }
 

@@ -21,6 +21,9 @@ inline std::size_t Ancho(std::string_view cp1252) { return cp1252.size(); }
 // A count with thousands separators: 1234567 as "1,234,567".
 std::string ConMiles(std::uint64_t n);
 
+// s without its leading and trailing blanks.
+std::string Recorta(std::string_view s);
+
 // Where a command writes: standard output, as UTF-8 when it is a terminal
 // (or when asked), as the bytes otherwise.
 class Salida {

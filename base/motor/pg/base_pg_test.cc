@@ -17,6 +17,7 @@
 
 #include "base/motor/modulo_pg.h"
 #include "base/motor/motor_gex.h"
+#include "testing/relevo_pg.h"
 #include "testing/servidor_pg.h"
 #include "testing/tabla_motor.h"
 
@@ -507,6 +508,43 @@ TEST_F(BasePgTest, ALostConnectionIsAnErrorAndTheNextOperationReconnects) {
   std::int64_t n = 0;
   ASSERT_EQ(t->Cuenta(n), kOk);
   EXPECT_EQ(n, 1500);
+}
+
+// A connection cut at a COMMIT: after the server ran it (its answer lost),
+// or before the server had it. Either way the client cannot know what the
+// server did, and the commit answers failure, never success; the row is
+// there exactly when the server had the COMMIT. The next transaction works
+// on a new connection.
+TEST(ConfirmacionPgTest, ACommitCutFromItsAnswerNeverAnswersSuccess) {
+  GEX_SERVIDOR_PG(srv);
+  RelevoPg relevo(srv.Carpeta());
+  ASSERT_TRUE(relevo.Listo());
+  ConfigMotor cfg("Relevo", relevo.Conexion(), "relevo" + std::to_string(::getpid()) + "_" + std::to_string(++g_esquemas));
+  std::shared_ptr<Base> base;
+  ASSERT_EQ(MotorPropio().AbreBase("RELEVO", false, base), kOk);
+  std::unique_ptr<Tabla> t;
+  CreaYAbre(*base, Clientes(), t);
+  std::vector<std::uint32_t> hay;
+  std::uint32_t n = 0;
+  for (const bool llega : {true, false, true}) {
+    SCOPED_TRACE(llega ? "el COMMIT llega" : "el COMMIT no llega");
+    ++n;
+    ASSERT_EQ(base->Comienza(), kOk);
+    ASSERT_EQ(t->Inserta(Fila1(n, "A000" + std::to_string(n))), kOk);
+    relevo.CortaEnElProximoCommit(llega);
+    EXPECT_NE(base->Confirma(), kOk);
+    if (llega) hay.push_back(n);
+    EXPECT_EQ(Recorre(*t, true), hay);
+  }
+  EXPECT_TRUE(relevo.Cortada());
+  ASSERT_EQ(base->Comienza(), kOk);
+  ASSERT_EQ(t->Inserta(Fila1(++n, "A0009")), kOk);
+  EXPECT_EQ(base->Confirma(), kOk);
+  hay.push_back(n);
+  EXPECT_EQ(Recorre(*t, true), hay);
+  t.reset();
+  base.reset();
+  MotorPropio().Termina();
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ int Escritor(const std::string& conexion, int quien, int out, int pausaUs) {
   int idx;
   if (t->UsaIndice({kParteNumReg}, idx) != kOk) return -1;
   int fallos = 0;
+  // A commit that failed with the connection may have been done all the
+  // same (the server ran it, its answer was lost): as any client of a
+  // server, the writer looks for that row before it adds it again.
+  std::uint32_t dudosa = 0;
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (int i = 0; i < kFilasPorEscritor && std::chrono::steady_clock::now() < limite;) {
     short r = b->Bloquea(t->Id(), 0);
@@ -78,6 +82,25 @@ int Escritor(const std::string& conexion, int quien, int out, int pausaUs) {
       ::usleep(20000);
       continue;
     }
+    const std::string clave = "E" + std::to_string(quien) + "-" + std::to_string(1000 + i);
+    if (dudosa != 0) {
+      Fila hecha;
+      const short l = t->Lee(dudosa, hecha);
+      if (l != kOk && l != kNoHay) {
+        b->Libera(t->Id(), 0);
+        ++fallos;
+        ::usleep(20000);
+        continue;
+      }
+      const std::uint32_t era = dudosa;
+      dudosa = 0;
+      if (l == kOk && !hecha.valores.empty() && hecha.valores[0].bytes == clave) {
+        b->Libera(t->Id(), 0);
+        if (::write(out, &era, sizeof era) != sizeof era) return -1;
+        ++i;
+        continue;
+      }
+    }
     Fila ultima;
     std::uint32_t n = 0;
     bool bien = b->Comienza() == kOk;
@@ -86,10 +109,10 @@ int Escritor(const std::string& conexion, int quien, int out, int pausaUs) {
       bien = r == kOk || r == kFin || r == kInicio;  // an empty table
       n = r == kOk ? ultima.numReg + 1 : 1;
     }
-    const std::string clave = "E" + std::to_string(quien) + "-" + std::to_string(1000 + i);
     if (bien) bien = t->Inserta(FilaDe(n, clave)) == kOk;
     if (bien) {
       bien = b->Confirma() == kOk;
+      if (!bien) dudosa = n;
     } else if (b->Deshace() != kOk) {
       bien = false;
     }

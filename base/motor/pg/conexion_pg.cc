@@ -1,10 +1,10 @@
 // One connection to a PostgreSQL server.
 #include "base/motor/pg/conexion_pg.h"
 
-#include <string.h>
-
 #include <cmath>
 #include <cstring>
+
+#include "platform/wipe.h"
 
 namespace motor::pg {
 namespace {
@@ -194,7 +194,7 @@ Conexion::Conexion(ConexionPg datos) : datos_(std::move(datos)) {}
 
 Conexion::~Conexion() {
   if (conn_) PQfinish(conn_);
-  ::explicit_bzero(datos_.clave.data(), datos_.clave.size());
+  plat::WipeBytes(datos_.clave.data(), datos_.clave.size());
 }
 
 short Conexion::Conecta() {

@@ -1,7 +1,8 @@
-// The customers of a company (data file 22 and its code index) opened through
-// the company file list on the engine BaseLib has, for the reliability tests
-// of engine tables: additions through g_actualiza whose every text byte
-// follows from who added them, and the checks that follow a fault.
+// Test support: the customers of a company (data file 22 and its code index)
+// opened through the company file list on the engine BaseLib has (or as
+// native files), for the tests of additions under faults and load: additions
+// through g_actualiza whose every text byte follows from who added them, and
+// the checks that follow a fault. BaseLib's run data are put back when it goes.
 //
 // A record added as addition i of writer w carries "W<w> A<i>" at the start
 // of its name and a text made from (w, i) in every text field after it, so a
