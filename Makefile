@@ -40,7 +40,11 @@ fuzz:
 	./fuzz/run build-fuzz $(FUZZ_SECONDS)
 
 WINDOWS_BUILD := build-windows
-WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(WINDOWS_CMAKEOPT)
+# Release: the Linux build's optimisation without debug information
+# (cmake/windows.cmake); WINDOWS_CMAKEOPT=-DCMAKE_BUILD_TYPE=RelWithDebInfo
+# for a debugger.
+WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+                -DCMAKE_BUILD_TYPE=Release $(WINDOWS_CMAKEOPT)
 
 windows:
 	@test -f $(WINDOWS_BUILD)/CMakeCache.txt -a -z "$(WINDOWS_CMAKEOPT)" || $(WINDOWS_CMAKE) -DGEX_TESTS=OFF

@@ -16,11 +16,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string Control(std::uint32_t last, std::uint32_t key, short len) {
   std::string s(static_cast<std::size_t>(len), '\0');
   PutU32le(reinterpret_cast<unsigned char*>(s.data()), last);
@@ -41,7 +36,7 @@ TEST(VelDatTest, NewFileHoldsAZeroControlRecord) {
   EXPECT_EQ(dat.TipoFile(), VelFil::kTipoDat);
   ASSERT_EQ(dat.Crea(VelFil::ModoCompartido), 0);
   dat.Cierra(0);
-  EXPECT_EQ(ReadFile(dir / "clie.d01"), std::string(100, '\0'));
+  EXPECT_EQ(ReadBytes(dir / "clie.d01"), std::string(100, '\0'));
 }
 
 TEST(VelDatTest, CreaEmptiesAnExistingFile) {
@@ -50,7 +45,7 @@ TEST(VelDatTest, CreaEmptiesAnExistingFile) {
   VelDat dat((dir / "clie.d01").c_str(), 10);
   ASSERT_EQ(dat.Crea(VelFil::ModoCompartido), 0);
   dat.Cierra(0);
-  EXPECT_EQ(ReadFile(dir / "clie.d01"), std::string(10, '\0'));
+  EXPECT_EQ(ReadBytes(dir / "clie.d01"), std::string(10, '\0'));
 }
 
 TEST(VelDatTest, ControlRecordPastTheEndOpensOnlyWithTheBaseError) {
@@ -162,7 +157,7 @@ TEST_F(VelDatTxtTest, EscWritesTheLineEndItself) {
   EXPECT_STREQ(line, "abc");
   EXPECT_EQ(txt.Esc(0, line), 0);
   txt.Cierra(0);
-  EXPECT_EQ(ReadFile(file), "abc\r\nabc\r\n");
+  EXPECT_EQ(ReadBytes(file), "abc\r\nabc\r\n");
 }
 
 TEST_F(VelDatTxtTest, SeekDiscardsTheReadBuffer) {
@@ -201,7 +196,7 @@ TEST_F(VelDatTxtTest, FileClosedToFreeAHandleGoesOnWhereItWas) {
   w.Cierra(2);
   ASSERT_EQ(w.Esc(0, b), 0);
   w.Cierra(0);
-  EXPECT_EQ(ReadFile(out), "primera\r\nsegunda\r\n");
+  EXPECT_EQ(ReadBytes(out), "primera\r\nsegunda\r\n");
 }
 
 TEST_F(VelDatTxtTest, FailedWriteAnswersNonZero) {

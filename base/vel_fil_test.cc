@@ -49,11 +49,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 int WaitChild(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
@@ -138,7 +133,7 @@ TEST_F(VelFilTest, ModeConflictWithAnotherObjectIs0x206AndLeavesTheFile) {
     EXPECT_EQ(b.GetHandle(), 0);
     EXPECT_EQ(a.GetStatus(), 0);
     a.Cierra(0);
-    EXPECT_EQ(ReadFile(file), Records(6, 10));
+    EXPECT_EQ(ReadBytes(file), Records(6, 10));
   }
 }
 
@@ -168,7 +163,7 @@ TEST_F(VelFilTest, DeterminaModoOpenProbesAFile) {
   EXPECT_EQ(VelFil::DeterminaModoOpen(file.c_str(), 2), 1);
   EXPECT_EQ(VelFil::Red, 1);
   EXPECT_EQ(VelFil::DeterminaModoOpen(file.c_str(), 1), 1);
-  EXPECT_EQ(ReadFile(file), Records(6, 10)) << "probing ModoCrear must not empty the file";
+  EXPECT_EQ(ReadBytes(file), Records(6, 10)) << "probing ModoCrear must not empty the file";
 }
 
 TEST_F(VelFilTest, SeekPositionsAtTheRecordsOffset) {
@@ -247,7 +242,7 @@ TEST_F(VelFilTest, FailedWriteAnswersNonZeroEvenWithTheBaseError) {
   EXPECT_EQ(UltError(), 0x603);
   EXPECT_EQ(a.errors, 1) << "the base answer gives up at once";
   a.Cierra(0);
-  EXPECT_EQ(ReadFile(file), Records(6, 10));
+  EXPECT_EQ(ReadBytes(file), Records(6, 10));
 }
 
 TEST_F(VelFilTest, WritesBeyondTheFileSizeLimitAnswerNonZero) {
@@ -299,7 +294,7 @@ TEST_F(VelFilTest, RestauraAfterAFailedReopenAnswersFalseAndRetries) {
   ASSERT_EQ(a.Abre(VelFil::ModoCompartido), 0);
   ASSERT_EQ(b.Abre(VelFil::ModoCompartido), 0);
   a.Cierra(0);
-  std::string saved = ReadFile(file);
+  std::string saved = ReadBytes(file);
   std::remove(file.c_str());
   EXPECT_FALSE(b.Restaura());
   EXPECT_NE(b.Lee(1, buf), 0);

@@ -84,7 +84,7 @@ stats_lines() {
   groups=$(grep -c . "$out/stats_engine.txt" || true)
   stats_same "statistic" "$out/stats_engine.txt" "the statistics engine" "$out/stats_sqlite.txt" sqlite3
   goal "$ratio" '>=' 3
-  printf '8  statistic: sales by customer by month, %s sales documents (%s invoices, %s lines walked), %s rows with totals   engine %ss  sqlite3 GROUP BY %ss  speed-up %s  (goal >= 3.00: %s)\n' \
+  printf '8  statistic: sales by customer by month, %s sales documents (%s invoices with %s lines), %s rows with totals   engine %ss  sqlite3 GROUP BY %ss  speed-up %s  (goal >= 3.00: %s)\n' \
     "$(sqlite3 "$co/stats.sqlite" 'SELECT count(*) FROM doc;')" "$docs" "$lines" "$groups" "$ta" "$tb" "$ratio" "$v"
   local te=$ta
   if duckdb_ready; then

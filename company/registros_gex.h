@@ -13,7 +13,7 @@
 
 namespace reg {
 
-// The date and the double stored at off of record r.
+// The date and the double stored at off of record r, and a double put there.
 inline fech Fecha(const char* r, int off) {
   fech f;
   std::memcpy(&f, r + off, sizeof f);
@@ -24,6 +24,7 @@ inline double Doble(const char* r, int off) {
   std::memcpy(&d, r + off, sizeof d);
   return d;
 }
+inline void PonDoble(char* r, int off, double d) { std::memcpy(r + off, &d, sizeof d); }
 
 // CLIE (21200) and PROV (21201), data files 22 and 23: one layout.
 inline constexpr int kClPvClave = 0;        // CClie / CProv, 5

@@ -36,8 +36,7 @@ bool MascPuesta(const char* m) { return m[0] != '\0' && std::memcmp(m, "?????", 
 
 using reg::Doble;
 using reg::Fecha;
-
-void PonDoble(char* r, int off, double d) { std::memcpy(r + off, &d, sizeof d); }
+using reg::PonDoble;
 
 // Cut to hundredths and, with units, to whole units when the system
 // parameters say so.

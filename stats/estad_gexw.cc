@@ -701,10 +701,10 @@ void EstadGEXw::ClaveFecha(const NodoDimension& d, const char* registro, int off
   // a whole year back is no whole number of weeks, and the keys already
   // made would no longer be those of the grid; the extensible range widens
   // by whole periods by itself.
+  // (The start's day and month in the date's year come before the start
+  // exactly when the date's year does.)
   const bool meses = d.tipoPeriodo >= 2 && d.tipoPeriodo <= 7;
-  fech inicio = periodos_->inicio;
-  inicio.anio = f.anio;
-  if (meses && u_comfe(inicio, periodos_->inicio) < 0) periodos_->inicio = inicio;
+  if (meses && f.anio < periodos_->inicio.anio) periodos_->inicio.anio = f.anio;
   tipoPeriodo_ = d.tipoPeriodo;
   std::memcpy(out, &f, sizeof f);
   ClaveFech(f, out);

@@ -284,17 +284,19 @@ struct Recuerdo {
   fech clave, primero, inicioDespues, finDespues;
 };
 
-constexpr std::size_t kRecuerdos = 1024;
+// Two halves: the keys (a run asks for those of its records' dates, a few
+// years of days) and the keys with their first day (the results ask for
+// those of their period ends).
+constexpr std::size_t kRecuerdos = 4096;
 thread_local Recuerdo recuerdos[kRecuerdos];
 
 bool Igual(fech a, fech b) { return a.dia == b.dia && a.mes == b.mes && a.anio == b.anio; }
 
 Recuerdo& Lugar(fech f, int16_t tipo, bool conPrimero) {
-  const auto h = static_cast<std::size_t>(static_cast<std::uint8_t>(f.dia)) +
-                 32 * static_cast<std::size_t>(static_cast<std::uint8_t>(f.mes)) +
-                 416 * static_cast<std::size_t>(f.anio) + 7 * static_cast<std::size_t>(static_cast<std::uint16_t>(tipo)) +
-                 (conPrimero ? 509 : 0);
-  return recuerdos[h % kRecuerdos];
+  // Consecutive days of a few years fall in different places.
+  const std::size_t dia = (static_cast<std::size_t>(f.anio) * 12 + static_cast<std::uint8_t>(f.mes)) * 31 +
+                          static_cast<std::uint8_t>(f.dia) + 97 * static_cast<std::uint16_t>(tipo);
+  return recuerdos[dia % (kRecuerdos / 2) + (conPrimero ? kRecuerdos / 2 : 0)];
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/programa.h"
 #include "testing/test_dir.h"
 
 extern char** environ;
@@ -21,16 +22,9 @@ namespace cifras_prueba {
 
 namespace fs = std::filesystem;
 
-// Tests run in the build folder; GEX_BIN_DIR may name another.
-inline std::string Programa(const char* nombre) {
-  const char* bin = std::getenv("GEX_BIN_DIR");
-  return fs::absolute(fs::path(bin ? bin : "bin") / nombre).string();
-}
+inline std::string Programa(const char* nombre) { return (CarpetaProgramas() / nombre).string(); }
 
-inline std::string Lee(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+inline std::string Lee(const fs::path& p) { return ReadBytes(p); }
 
 struct Resultado {
   int codigo = -1;

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "testing/test_dir.h"
 
 // The folder of the built programs: GEX_BIN_DIR, or bin/ of the working
 // folder (tests run in the build folder).
@@ -44,7 +44,4 @@ inline Corrida CorrePrograma(const std::string& programa, const std::string& arg
 }
 
 // The bytes of a file ("" when it cannot be read).
-inline std::string LeeArchivo(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+inline std::string LeeArchivo(const std::filesystem::path& p) { return ReadBytes(p); }

@@ -39,6 +39,7 @@
 #include "testing/datos_corrida.h"
 #include "testing/like_prueba.h"
 #include "testing/servidor_pg.h"
+#include "testing/test_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -67,13 +68,6 @@ constexpr short kClientes = 22, kIdxClientes = 0;
 int Corre(const std::string& cmd) {
   const int rc = std::system((cmd + " >/dev/null 2>&1").c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
-
-std::string Lee(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The folder of the run's companies, removed with what it holds when the
@@ -576,7 +570,7 @@ TEST_P(Conformidad, GexpalmWritesTheSameDatabases) {
     ++vistos;
     const fs::path otro = fs::path(mot) / f.path().filename();
     ASSERT_TRUE(fs::exists(otro)) << otro;
-    EXPECT_EQ(Lee(f.path()), Lee(otro)) << f.path().filename();
+    EXPECT_EQ(ReadBytes(f.path()), ReadBytes(otro)) << f.path().filename();
   }
   EXPECT_GE(vistos, 7);
 }
@@ -787,7 +781,7 @@ TEST_P(Conformidad, StatisticsGiveTheSameResults) {
     const std::string salida = dir + "/estadistica" + std::to_string(n) + ".txt";
     const int rc = Corre("(cd " + dir + " && " + cifras + " exporta " + std::to_string(n) + " --texto --bytes >" +
                          salida + ")");
-    return std::to_string(rc) + "\n" + Lee(salida);
+    return std::to_string(rc) + "\n" + ReadBytes(salida);
   };
   int vistas = 0;
   for (int n = 1; n <= 16; ++n) {

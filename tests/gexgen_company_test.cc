@@ -51,13 +51,6 @@ int Genera(const std::string& dir, int semilla) {
                " --company " + std::to_string(kEmpresa) + " --user Ventas");
 }
 
-std::string Lee(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A stored field: its offset in the record, length and type.
 struct Campo {
   std::uint16_t off, lon, tipo;
@@ -174,14 +167,14 @@ TEST_F(GexgenCompany, TwoRunsWithOneSeedAreEqualByteForByte) {
   ASSERT_EQ(a, b);
   for (const std::string& f : a) {
     if (fs::is_directory(dir_->path() + "/" + f)) continue;
-    EXPECT_EQ(Lee(dir_->path() + "/" + f), Lee(otro.path() + "/" + f)) << f;
+    EXPECT_EQ(ReadBytes(dir_->path() + "/" + f), ReadBytes(otro.path() + "/" + f)) << f;
   }
 }
 
 TEST_F(GexgenCompany, AnotherSeedGivesOtherData) {
   TestDir otro;
   ASSERT_EQ(Genera(otro.path(), 8), 0);
-  EXPECT_NE(Lee(Ruta(22)), Lee(otro.path() + "/datos/" + fs::path(Ruta(22)).filename().string()));
+  EXPECT_NE(ReadBytes(Ruta(22)), ReadBytes(otro.path() + "/datos/" + fs::path(Ruta(22)).filename().string()));
 }
 
 TEST_F(GexgenCompany, RefusesABadCommandLine) {
@@ -204,7 +197,7 @@ TEST_F(GexgenCompany, EveryIndexPassesTheIndexCheckAndEveryDataFileItsControlRec
       EXPECT_TRUE(r.Ok()) << ruta << ": " << (r.errors.empty() ? "no se abre" : r.errors.front());
       ++indices;
     } else {
-      const std::string bytes = Lee(ruta);
+      const std::string bytes = ReadBytes(ruta);
       ASSERT_GE(bytes.size(), static_cast<std::size_t>(e->longitud)) << ruta;
       const std::uint32_t ultimo = GetU32le(reinterpret_cast<const unsigned char*>(bytes.data()));
       EXPECT_EQ(bytes.size(), (ultimo + 1ul) * static_cast<std::size_t>(e->longitud)) << ruta;
@@ -517,7 +510,7 @@ TEST_F(GexgenCompany, IniFilesAreWindows1252WithCrlf) {
                                        Datos("CONSUL01.C03")};
   for (int i = 1; i <= 9; ++i) archivos.push_back(Datos("GEX0100" + std::to_string(i) + ".C03"));
   for (const std::string& a : archivos) {
-    const std::string s = Lee(a);
+    const std::string s = ReadBytes(a);
     ASSERT_FALSE(s.empty()) << a;
     for (std::size_t i = 0; i < s.size(); ++i) {
       if (s[i] == '\n') {
@@ -534,11 +527,11 @@ TEST_F(GexgenCompany, IniFilesAreWindows1252WithCrlf) {
 }
 
 TEST_F(GexgenCompany, ThePalmDesktopFolderHoldsTheUserAndTheRegistryPointsAtIt) {
-  const std::string reg = Lee(dir_->path() + "/registry.reg");
+  const std::string reg = ReadBytes(dir_->path() + "/registry.reg");
   EXPECT_EQ(reg.rfind("REGEDIT4\r\n", 0), 0u);
   EXPECT_NE(reg.find("[HKEY_CURRENT_USER\\Software\\Palm Computing\\Pilot Desktop\\Core]\r\n\"Path\"=\"Palm\""),
             std::string::npos);
-  const std::string u = Lee(dir_->path() + "/Palm/users.dat");
+  const std::string u = ReadBytes(dir_->path() + "/Palm/users.dat");
   ASSERT_GE(u.size(), 13u);
   const int usuarios = static_cast<signed char>(u[0]);
   ASSERT_GT(usuarios, 0);
@@ -563,14 +556,14 @@ TEST_F(GexgenCompany, ThePalmDesktopFolderHoldsTheUserAndTheRegistryPointsAtIt) 
 TEST_F(GexgenCompany, AUserNamedLikeTheOtherPalmUserIsListedOnce) {
   TestDir otro;
   ASSERT_EQ(Corre("bin/gexgen --scale 1 --out " + otro.path() + " --user \"$(printf 'ALMAC\\311N')\""), 0);
-  const std::string u = Lee(otro.path() + "/Palm/users.dat");
+  const std::string u = ReadBytes(otro.path() + "/Palm/users.dat");
   ASSERT_GE(u.size(), 13u);
   EXPECT_EQ(u[0], 1);
   EXPECT_NE(u.find("ALMAC\xC9N"), std::string::npos);
 }
 
 TEST_F(GexgenCompany, TheViewerIsAPalmResourceDatabase) {
-  const std::string s = Lee(dir_->path() + "/velkodb.prc");
+  const std::string s = ReadBytes(dir_->path() + "/velkodb.prc");
   ASSERT_GE(s.size(), 80u);
   auto u16 = [&s](std::size_t o) { return static_cast<unsigned>(static_cast<unsigned char>(s[o]) << 8 | static_cast<unsigned char>(s[o + 1])); };
   auto u32 = [&](std::size_t o) { return u16(o) << 16 | u16(o + 2); };

@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lee(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class GexgenHotSync : public testing::Test {
  protected:
   void SetUp() override {
@@ -58,12 +53,12 @@ TEST_F(GexgenHotSync, ADatabaseWrittenInTheRunFolderIsQueuedWithTheViewer) {
   ASSERT_EQ(w.InstallForHotSync(), 1);
 
   const std::string install = dir_.path() + "/Palm/Ventas/install/";
-  EXPECT_EQ(Lee(install + "Clientes.pdb"), Lee(dir_.path() + "/Clientes.pdb"));
-  EXPECT_EQ(Lee(install + "velkodb.prc"), Lee(dir_.path() + "/velkodb.prc"));
+  EXPECT_EQ(ReadBytes(install + "Clientes.pdb"), ReadBytes(dir_.path() + "/Clientes.pdb"));
+  EXPECT_EQ(ReadBytes(install + "velkodb.prc"), ReadBytes(dir_.path() + "/velkodb.prc"));
   char v[8];
   GetPrivateProfileString("Instala", "Se_copia", "", v, sizeof v, (dir_.path() + "/instala.ini").c_str());
   EXPECT_STREQ(v, "No");
-  EXPECT_NE(Lee(dir_.path() + "/registry.reg").find("\"Install1234\"=dword:00000001"), std::string::npos);
+  EXPECT_NE(ReadBytes(dir_.path() + "/registry.reg").find("\"Install1234\"=dword:00000001"), std::string::npos);
 }
 
 }  // namespace

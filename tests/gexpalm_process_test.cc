@@ -15,25 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "testing/programa.h"
+#include "testing/test_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// Tests run in the build folder; GEX_BIN_DIR may name another.
-std::string Program() {
-  const char* bin = std::getenv("GEX_BIN_DIR");
-  return fs::absolute(fs::path(bin ? bin : "bin") / "gexpalm").string();
-}
-
-std::string Tool(const char* name) {
-  const char* bin = std::getenv("GEX_BIN_DIR");
-  return fs::absolute(fs::path(bin ? bin : "bin") / name).string();
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Tool(const char* name) { return (CarpetaProgramas() / name).string(); }
+std::string Program() { return Tool("gexpalm"); }
 
 class GexPalmProcess : public ::testing::Test {
  protected:
@@ -105,7 +95,7 @@ TEST_F(GexPalmProcess, EndsByItselfAfterTheLastQuery) {
 TEST_F(GexPalmProcess, WithoutNumConsEndsAtOnceWithCodeTwo) {
   Config("[Archivos]\r\nMaxReg=5\r\n");
   EXPECT_EQ(WaitFor(Start({}), 20), 2);
-  EXPECT_NE(Slurp(dir_ / "err.txt").find("PalmGex.cfg: falta NumCons en [Archivos]; no se exporta nada"),
+  EXPECT_NE(ReadBytes(dir_ / "err.txt").find("PalmGex.cfg: falta NumCons en [Archivos]; no se exporta nada"),
             std::string::npos);
 }
 
@@ -128,7 +118,7 @@ TEST_F(GexPalmProcess, StartsCifrasOnlyForANonZeroNumber) {
     if (c.starts) {
       ASSERT_TRUE(WaitForFile(dir_ / "ran.txt", 10));
       // By its full path in the working folder, without arguments.
-      EXPECT_EQ(Slurp(dir_ / "ran.txt"), (dir_ / "Cifras.exe").string() + " 0\n");
+      EXPECT_EQ(ReadBytes(dir_ / "ran.txt"), (dir_ / "Cifras.exe").string() + " 0\n");
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       EXPECT_FALSE(fs::exists(dir_ / "ran.txt"));
@@ -153,7 +143,7 @@ TEST_F(GexPalmProcess, SalirDuringAnExportKeepsItsDatabaseAndStartsNoFurtherQuer
   Capture(Tool("gexgen") + " --out '" + dir_.string() + "' --scale 5 2>&1", &ok);
   ASSERT_TRUE(ok);
   // Every query without a row limit, so the run lasts.
-  std::string cfg = Slurp(dir_ / "PalmGex.cfg");
+  std::string cfg = ReadBytes(dir_ / "PalmGex.cfg");
   for (std::size_t p; (p = cfg.find(",25")) != std::string::npos;) cfg.erase(p, 3);
   std::size_t m = cfg.find("MaxReg=");
   cfg.replace(m, cfg.find('\r', m) - m, "MaxReg=-1");
@@ -164,7 +154,7 @@ TEST_F(GexPalmProcess, SalirDuringAnExportKeepsItsDatabaseAndStartsNoFurtherQuer
   ASSERT_TRUE(WaitForFile(dir_ / "gexpalm.lck", 20));
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitFor(pid, 60), 4);
-  EXPECT_NE(Slurp(dir_ / "err.txt").find("exportaci\xC3\xB3n detenida por una se\xC3\xB1" "al"), std::string::npos);
+  EXPECT_NE(ReadBytes(dir_ / "err.txt").find("exportaci\xC3\xB3n detenida por una se\xC3\xB1" "al"), std::string::npos);
 
   // The query that was running is complete and queued; none started after it.
   std::vector<fs::path> written;

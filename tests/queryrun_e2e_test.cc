@@ -28,6 +28,7 @@
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "resources/program_resources.h"
+#include "testing/test_dir.h"
 
 namespace {
 
@@ -36,17 +37,6 @@ namespace fs = std::filesystem;
 std::string Programa(const char* nombre) {
   const char* bin = std::getenv("GEX_BIN_DIR");
   return fs::absolute(fs::path(bin ? bin : "bin") / nombre).string();
-}
-
-std::string Slurp(const fs::path& p) {
-  std::FILE* f = std::fopen(p.string().c_str(), "rb");
-  std::string out;
-  if (!f) return out;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  std::fclose(f);
-  return out;
 }
 
 long TrayProc(plat::Hwnd, unsigned, std::uintptr_t, std::intptr_t) { return 1; }
@@ -178,7 +168,7 @@ class QueryRunE2E : public ::testing::Test {
 
   // The data rows and the separator and totals lines of the database.
   static std::vector<Fila> Lineas(const std::string& nombre) {
-    std::string bytes = Slurp(dir_ / (nombre + ".pdb"));
+    std::string bytes = ReadBytes((dir_ / (nombre + ".pdb")).string());
     PdbImage img;
     std::string error;
     std::vector<Fila> out;

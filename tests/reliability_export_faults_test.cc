@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "base/vel_app.h"
+#include "base/vel_fil.h"
+#include "palm/informe_corrida.h"
 #include "palm/tray.h"
 #include "platform/fault_injection.h"
 #include "platform/file_handle.h"
@@ -86,6 +88,9 @@ class ReliabilityExportFaultsTest : public ::testing::Test {
       if (::chdir(raiz_.c_str()) != 0) _exit(120);
       ::setenv("GEX_REGISTRY", (raiz_ / "registry.reg").c_str(), 1);
       if (!std::freopen("err.txt", "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(121);
+      // A fresh program: nothing of the tests run before in this process.
+      Informe.Reinicia();
+      VelFil::Red = 1;
       plat::DiscardStandardOutput();
       gexres::InstallProgramResources();
       plat::SetReadOnlyFallback(true);

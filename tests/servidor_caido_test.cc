@@ -13,17 +13,11 @@
 #include <string>
 
 #include "testing/servidor_pg.h"
+#include "testing/test_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string LeeArchivo(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The queued databases of the company: name → bytes.
 std::map<std::string, std::string> Encoladas(const std::string& dir) {
@@ -31,7 +25,7 @@ std::map<std::string, std::string> Encoladas(const std::string& dir) {
   const fs::path cola = fs::path(dir) / "Palm" / "Ventas" / "install";
   if (!fs::exists(cola)) return out;
   for (const auto& f : fs::directory_iterator(cola))
-    if (f.path().extension() == ".pdb") out[f.path().filename().string()] = LeeArchivo(f.path());
+    if (f.path().extension() == ".pdb") out[f.path().filename().string()] = ReadBytes(f.path());
   return out;
 }
 
@@ -75,7 +69,7 @@ TEST(ServidorCaidoTest, ARunWhoseServerRestartsSaysSoAndQueuesOnlyWholeDatabases
   ASSERT_EQ(std::system(("bin/gexgen --out " + empresa + " --scale 1 --seed 7 --tipo EMPRESA >/dev/null 2>&1").c_str()), 0);
 
   // The undisturbed run: what every queued database must be.
-  ASSERT_EQ(Espera(Gexpalm(empresa, dir / "err0")), 0) << LeeArchivo(dir / "err0");
+  ASSERT_EQ(Espera(Gexpalm(empresa, dir / "err0")), 0) << ReadBytes(dir / "err0");
   const auto enteras = Encoladas(empresa);
   ASSERT_GE(enteras.size(), 7u);
 
@@ -89,7 +83,7 @@ TEST(ServidorCaidoTest, ARunWhoseServerRestartsSaysSoAndQueuesOnlyWholeDatabases
     ::usleep(100 * 1000);
     ASSERT_TRUE(srv.Arranca());
     const int rc = Espera(p);
-    const std::string dicho = LeeArchivo(err);
+    const std::string dicho = ReadBytes(err);
     const auto cola = Encoladas(empresa);
     for (const auto& [nombre, bytes] : cola) {
       ASSERT_TRUE(enteras.count(nombre)) << nombre;

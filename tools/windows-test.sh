@@ -7,10 +7,10 @@
 # wineserver kept up for all of it: Wine starts once, not once a program.
 #   tools/windows-test.sh <windows build> [jobs]
 set -euo pipefail
-build=${1:-build-windows}
+build=$(cd "${1:-build-windows}" && pwd)
 jobs=${2:-2}
 command -v wine >/dev/null || { echo "windows-test: falta wine (paquetes wine y wine64)" >&2; exit 1; }
-export WINEPREFIX=${WINEPREFIX:-$PWD/$build/wine} WINEDEBUG=-all
+export WINEPREFIX=${WINEPREFIX:-$build/wine} WINEDEBUG=-all
 wineserver -p 2>/dev/null || true  # already up: kept as it is
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 # The prefix (made the first time) and Wine's own services, started here

@@ -54,8 +54,10 @@ bool TrayShow(const char* tip) {
   NOTIFYICONDATAA d = IconData();
   d.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   d.uCallbackMessage = kIconMessage;
-  // The program's own icon (resource 1), else the system's.
-  d.hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+  // The program's own icon (resource 1) in the small size of the
+  // notification area, else the system's.
+  d.hIcon = static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON,
+                                            ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
   if (!d.hIcon) d.hIcon = ::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
   if (tip) std::strncpy(d.szTip, tip, sizeof d.szTip - 1);
   g_icon = ::Shell_NotifyIconA(NIM_ADD, &d) != 0;

@@ -36,13 +36,6 @@ Salida Corre(const std::string& cmd) {
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, s.str()};
 }
 
-std::string Lee(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class Gexmigra : public testing::Test {
  protected:
   void SetUp() override {
@@ -82,7 +75,7 @@ TEST_F(Gexmigra, ThereAndBackGivesTheNativeRecordsAgain) {
     if (nombre.size() < 4 || nombre.compare(nombre.size() - 4, 2, ".D") != 0) continue;
     if (!fs::exists(vuelta + "/" + nombre)) continue;  // files without a description stay native
     ++datos;
-    EXPECT_EQ(Lee(f.path()), Lee(vuelta + "/" + nombre)) << nombre;
+    EXPECT_EQ(ReadBytes(f.path()), ReadBytes(vuelta + "/" + nombre)) << nombre;
   }
   EXPECT_GE(datos, 20);
   // The indexes come back with the same entries in the same order (their
