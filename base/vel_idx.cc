@@ -77,6 +77,7 @@ short VelIdx::Abre(ModoOpen mode) {
   ForgetBuff();
   ++keptGen_;
   std::fill(std::begin(nivelesNodo_), std::end(nivelesNodo_), 0u);
+  seqVisto_ = kSinSecuencia;  // the file opened may be another one under the name
   nodosArchivo_ = 0;
   short st = VelFil::Abre(mode);
   if (st != 0 || handle == 0) return st;

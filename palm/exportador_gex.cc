@@ -56,6 +56,10 @@ CaminoGex::CaminoGex(const VarCns* cns, const VarEstad* vars) {
     modoRecorrido_ = kPorNombre;
 }
 
+void CaminoGex::NotaDano(const char* archivo, std::string_view que) {
+  if (dano_.empty()) dano_ = plat::SysPath(archivo) + ": da\xF1" "ado: " + std::string(que);
+}
+
 template <class Base>
 ExportadorGex<Base>::ExportadorGex(VelApp* app, VarCns* cns, VarEstad* vars, const char* nombre,
                                    DatosExpor* datos)
@@ -102,7 +106,7 @@ void ExportadorGex<Base>::ExpDomRecorrido() {
   recorrido->DomRecorrido(this->cns_->id, this->vars_, this->pri_, this->ult_, this->act_,
                           this->lstArch_, this->idx_);
   if (this->idx_ != nullptr && (archivos.UltError != 0 || this->idx_->GetStatus() == 1))
-    NotaDano(plat::SysPath(this->idx_->GetNombre()) + ": da\xF1" "ado: no se puede leer el \xED" "ndice");
+    NotaDano(this->idx_->GetNombre(), "no se puede leer el \xED" "ndice");
   if (archivos.UltError == 0) archivos.UltError = antes;
 }
 
@@ -148,7 +152,7 @@ short ExportadorGex<Base>::InitArchs() {
   if (this->datos_ != nullptr && e != nullptr && e->tipo == kTipoNativo)
     registros_ = RegistrosEnArchivo(this->datos_->GetNombre(), this->datos_->LongReg());
   if (this->corte_ == VelExp::kIndiceIlegible)
-    NotaDano(plat::SysPath(this->idx_->GetNombre()) + ": da\xF1" "ado: no se puede leer el \xED" "ndice");
+    NotaDano(this->idx_->GetNombre(), "no se puede leer el \xED" "ndice");
   return 1;
 }
 
@@ -192,7 +196,7 @@ short ExportadorGex<Base>::SigRegistro() {
   }
   // A walk the base had to cut is noted as damage: its rows stop short.
   if (r == 0 && this->corte_ == VelExp::kIndiceIlegible) {
-    NotaDano(plat::SysPath(this->idx_->GetNombre()) + ": da\xF1" "ado: no se puede leer el \xED" "ndice");
+    NotaDano(this->idx_->GetNombre(), "no se puede leer el \xED" "ndice");
   } else if (r == 0 && this->corte_ == VelExp::kRegistroIlegible) {
     // A record the index names past the end of the data file is not read as
     // a row: ExpFiltro reads it again, notes the damage and skips it, and
@@ -203,7 +207,7 @@ short ExportadorGex<Base>::SigRegistro() {
       this->posBuf_ = 0;
       return 1;
     }
-    NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
+    NotaDano(this->datos_->GetNombre(), "no se puede leer el registro " +
              std::to_string(this->GetPosCorte()));
   }
   return r;
@@ -217,7 +221,7 @@ short ExportadorGex<Base>::ExpFiltro(unsigned pos) {
         datLista_->LongReg() > kLonRegistro)
       return 0;
     if (datLista_->Lee(lista_->RegActual(), buf) != 0) {
-      NotaDano(plat::SysPath(datLista_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
+      NotaDano(datLista_->GetNombre(), "no se puede leer el registro " +
                std::to_string(lista_->RegActual()));
       return 0;
     }
@@ -227,12 +231,12 @@ short ExportadorGex<Base>::ExpFiltro(unsigned pos) {
     // An index that names a record past the end of its data file is damaged;
     // the read would give what lies past the end.
     if (PasaDelFin(this->datos_->GetNombre(), this->datos_->LongReg(), pos, registros_)) {
-      NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: el \xED" "ndice nombra el registro " +
+      NotaDano(this->datos_->GetNombre(), "el \xED" "ndice nombra el registro " +
                std::to_string(pos) + " y el archivo tiene " + std::to_string(registros_));
       return 0;
     }
     if (this->datos_->Lee(pos, buf) != 0) {
-      NotaDano(plat::SysPath(this->datos_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
+      NotaDano(this->datos_->GetNombre(), "no se puede leer el registro " +
                std::to_string(pos));
       return 0;
     }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "palm/vel_masc.h"
 
@@ -46,9 +47,8 @@ class CaminoGex {
   // damage it found itself in the files before the walk (NotaDanoPrevio):
   // that is said rather than what the preparation of the walk met.
   const std::string& GetDano() const { return dano_; }
-  void NotaDano(std::string texto) {
-    if (dano_.empty()) dano_ = std::move(texto);
-  }
+  // Notes "<the file's path>: da\xF1ado: <que>".
+  void NotaDano(const char* archivo, std::string_view que);
   void NotaDanoPrevio(std::string texto) { dano_ = std::move(texto); }
 
  protected:

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::size_t kCopyBlock = 32 * 1024;
 
 // A registry key closed when it goes out of scope.
 class Key {
@@ -72,22 +71,6 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
 }
 
 }  // namespace
-
-int CopyFileBytes(const char* source, const char* dest) {
-  const int in = plat::FileOpen(source, plat::kDosRead | plat::kDosDenyNone | plat::kDosBinary, nullptr);
-  if (in == 0) return 0;
-  plat::AtomicFile out;
-  bool ok = out.Create(dest, plat::AtomicFile::Mode::kNew);
-  char block[kCopyBlock];
-  while (ok) {
-    const long n = plat::FileRead(in, block, sizeof block, nullptr);
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    ok = out.Write(block, static_cast<std::size_t>(n));
-  }
-  plat::FileClose(in, nullptr);
-  return ok && out.Commit() ? 1 : 0;
-}
 
 int WriteFileBytes(const char* dest, std::span<const std::span<const unsigned char>> parts) {
   plat::AtomicFile out;
@@ -189,7 +172,7 @@ int PdbWriter::InstallForHotSync() {
   // A database just written is copied from its bytes, not read back.
   const std::vector<std::span<const unsigned char>> parts = Bytes();
   const std::string dest = install + "/" + file;
-  if (!(written_ ? WriteFileBytes(dest.c_str(), parts) : CopyFileBytes((here + file).c_str(), dest.c_str()))) {
+  if (!(written_ ? WriteFileBytes(dest.c_str(), parts) : plat::CopyWholeFile((here + file).c_str(), dest))) {
     notQueued = "no se puede copiar " + file + " a " + install;
     return 0;
   }
@@ -198,7 +181,7 @@ int PdbWriter::InstallForHotSync() {
   char copia[4] = {};
   if (GetPrivateProfileString("Instala", "Se_copia", "No", copia, sizeof copia, ini.c_str()) > 0 &&
       copia[0] == 'S' && copia[1] == 'i') {
-    if (!CopyFileBytes((here + "velkodb.prc").c_str(), (install + "/velkodb.prc").c_str())) {
+    if (!plat::CopyWholeFile((here + "velkodb.prc").c_str(), install + "/velkodb.prc")) {
       notQueued = "no se puede copiar velkodb.prc a " + install;
       return 0;
     }

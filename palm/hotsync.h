@@ -17,13 +17,8 @@
 
 #include "palm/users_dat.h"
 
-// Copies the bytes of source to dest, replacing it at once when the copy is
-// whole (a hidden temporary file beside dest, renamed into place). 1 on
-// success; 0 when the source cannot be opened, the copy cannot be created, or
-// a read, write or close fails: dest is then untouched and the partial copy
-// removed.
-int CopyFileBytes(const char* source, const char* dest);
-// Writes the parts, one after the other, as dest, replacing it the same way.
+// Writes the parts, one after the other, as dest, replacing it at once when
+// the copy is whole (a hidden temporary file beside dest, renamed into place).
 // 1 on success; 0 when the copy cannot be created or a write or close fails:
 // dest is then untouched and the partial copy removed.
 int WriteFileBytes(const char* dest, std::span<const std::span<const unsigned char>> parts);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "palm/hotsync.h"
+#include "platform/atomic_file.h"
 #include "platform/file_sys.h"
 #include "testing/test_folder.h"
 
@@ -44,7 +45,7 @@ TEST_F(HotSyncRegressTest, CopyInProgressNeverShowsAPartOfTheDatabase) {
   std::string seen;
   {
     WatchWrites watch(&seen);
-    EXPECT_EQ(CopyFileBytes("fuente", "destino"), 1);
+    EXPECT_TRUE(plat::CopyWholeFile("fuente", "destino"));
   }
   EXPECT_GE(g_writes, 2);
   EXPECT_EQ(seen, "la anterior");
@@ -58,7 +59,7 @@ TEST_F(HotSyncRegressTest, CopyInProgressNeverShowsAPartOfTheDatabase) {
 TEST_F(HotSyncRegressTest, FailedCopyLeavesTheQueuedDatabaseAsItWas) {
   Spit("destino", "la anterior");
   fs::create_directory("carpeta");  // a folder reads as an error, not as bytes
-  EXPECT_EQ(CopyFileBytes("carpeta", "destino"), 0);
+  EXPECT_FALSE(plat::CopyWholeFile("carpeta", "destino"));
   EXPECT_EQ(Slurp("destino"), "la anterior");
   int files = 0;
   for (const auto& e : fs::directory_iterator(".")) files += e.is_regular_file();

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "palm/pdb_writer.h"
-#include "testing/test_folder.h"
+#include "platform/atomic_file.h"
 #include "platform/profile.h"
+#include "testing/test_folder.h"
 
 namespace {
 
@@ -247,34 +248,34 @@ TEST(UsersDat, CountsAndLengthsAreReadUnsignedAndCheckedAgainstTheSize) {
   EXPECT_EQ(u->id, -2);
 }
 
-using CopyFileBytesTest = TestFolder;
+using CopyWholeFileTest = TestFolder;
 
-TEST_F(CopyFileBytesTest, CopiesExactlyTheSourceBytes) {
+TEST_F(CopyWholeFileTest, CopiesExactlyTheSourceBytes) {
   std::string bytes;
   for (int i = 0; i < 70000; ++i) bytes += static_cast<char>(i * 7);
   Spit("src", bytes);
-  EXPECT_EQ(CopyFileBytes("src", "dst"), 1);
+  EXPECT_TRUE(plat::CopyWholeFile("src", "dst"));
   EXPECT_EQ(Slurp("dst"), bytes);
   Spit("empty", "");
-  EXPECT_EQ(CopyFileBytes("empty", "dst"), 1);
+  EXPECT_TRUE(plat::CopyWholeFile("empty", "dst"));
   EXPECT_EQ(Slurp("dst"), "");
 }
 
-TEST_F(CopyFileBytesTest, MissingSourceLeavesTheDestinationUntouched) {
+TEST_F(CopyWholeFileTest, MissingSourceLeavesTheDestinationUntouched) {
   Spit("dst", "antes");
-  EXPECT_EQ(CopyFileBytes("nada", "dst"), 0);
+  EXPECT_FALSE(plat::CopyWholeFile("nada", "dst"));
   EXPECT_EQ(Slurp("dst"), "antes");
   Spit("src", "x");
-  EXPECT_EQ(CopyFileBytes("src", "no/existe/dst"), 0);
+  EXPECT_FALSE(plat::CopyWholeFile("src", "no/existe/dst"));
 }
 
-TEST_F(CopyFileBytesTest, ReadErrorRemovesThePartialCopy) {
+TEST_F(CopyWholeFileTest, ReadErrorRemovesThePartialCopy) {
   fs::create_directory("carpeta");  // opens, but every read fails
-  EXPECT_EQ(CopyFileBytes("carpeta", "dst"), 0);
+  EXPECT_FALSE(plat::CopyWholeFile("carpeta", "dst"));
   EXPECT_FALSE(fs::exists("dst"));
 }
 
-TEST_F(CopyFileBytesTest, WriteErrorRemovesThePartialCopy) {
+TEST_F(CopyWholeFileTest, WriteErrorRemovesThePartialCopy) {
   Spit("src", std::string(100000, 'a'));
   rlimit old;
   getrlimit(RLIMIT_FSIZE, &old);
@@ -282,10 +283,10 @@ TEST_F(CopyFileBytesTest, WriteErrorRemovesThePartialCopy) {
   rlimit l = old;
   l.rlim_cur = 5000;
   setrlimit(RLIMIT_FSIZE, &l);
-  int rc = CopyFileBytes("src", "dst");
+  const bool ok = plat::CopyWholeFile("src", "dst");
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, h);
-  EXPECT_EQ(rc, 0);
+  EXPECT_FALSE(ok);
   EXPECT_FALSE(fs::exists("dst"));
 }
 

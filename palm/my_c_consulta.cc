@@ -110,7 +110,7 @@ void MyCConsulta::Exporta(VarCns* cns, VarEstad* vars, DatosExpor* datos) {
   } else if (datos->tipoSalida == kSalidaPalm) {
     CreaObjeto(kClaseExportador);
     if (exportador == nullptr || !exportador->InitArchs() || !exportador->GetOk()) {
-      // The message box of the Parts, and the query, the file and the cause.
+      // The run's own message box text, with the query, the file and the cause.
       Informe.Fallo(exportador == nullptr ? std::string("no hay memoria para la exportaci\xF3n")
                                           : exportador->CausaFallo(),
                     "Error al abrir la base de datos...");

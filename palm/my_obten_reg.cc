@@ -72,7 +72,7 @@ void MyObtenReg::LeeLigado(short idx, short dat, const char* llave, int limpia) 
                        indice->Busca(llave, reg) && reg != 0;
   if (!hallado && indice != nullptr && indice->GetStatus() == 1 && camino_ != nullptr) {
     // The search failed: the record is not known to be missing.
-    camino_->NotaDano(plat::SysPath(indice->GetNombre()) + ": da\xF1" "ado: no se puede leer el \xED" "ndice");
+    camino_->NotaDano(indice->GetNombre(), "no se puede leer el \xED" "ndice");
   }
   if (hallado) {
     std::uint32_t& registros = registrosLigados_[static_cast<std::size_t>(dat) % registrosLigados_.size()];
@@ -83,13 +83,13 @@ void MyObtenReg::LeeLigado(short idx, short dat, const char* llave, int limpia) 
     }
     if (PasaDelFin(datos->GetNombre(), datos->LongReg(), reg, registros)) {
       if (camino_ != nullptr)
-        camino_->NotaDano(plat::SysPath(datos->GetNombre()) + ": da\xF1" "ado: el \xED" "ndice " +
+        camino_->NotaDano(datos->GetNombre(), "el \xED" "ndice " +
                           plat::SysPath(indice->GetNombre()) + " nombra el registro " + std::to_string(reg) +
                           " y el archivo tiene " + std::to_string(registros));
     } else if (datos->Lee(reg, buf) == 0) {
       return;
     } else if (camino_ != nullptr) {
-      camino_->NotaDano(plat::SysPath(datos->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro " +
+      camino_->NotaDano(datos->GetNombre(), "no se puede leer el registro " +
                         std::to_string(reg));
     }
   }

@@ -244,7 +244,7 @@ short MyVelExpHtmlW32::ExpExportacion(char**) {
   }
   // A count that cannot be read is no count: the walk is damaged.
   const auto sinCuenta = [this] {
-    NotaDano(plat::SysPath(datos_->GetNombre()) + ": da\xF1" "ado: no se puede leer el registro de control");
+    NotaDano(datos_->GetNombre(), "no se puede leer el registro de control");
   };
   std::uint32_t total = 1;
   if (datos_ != nullptr) {

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/atomic_file_native.h"
+#include "platform/file_handle.h"
 #include "platform/file_handle_native.h"
 #include "platform/path.h"
 
@@ -119,6 +120,22 @@ void AtomicFile::Discard() {
 bool ReplaceFile(std::string_view target, std::string_view contents) {
   AtomicFile f;
   return f.Create(target) && f.Write(contents.data(), contents.size()) && f.Commit();
+}
+
+bool CopyWholeFile(const char* source, std::string_view target, AtomicFile::Mode mode) {
+  const int in = FileOpen(source, kDosRead | kDosDenyNone | kDosBinary, nullptr);
+  if (in == 0) return false;
+  AtomicFile out;
+  bool ok = out.Create(target, mode);
+  char block[32 * 1024];
+  while (ok) {
+    const long n = FileRead(in, block, sizeof block, nullptr);
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    ok = out.Write(block, static_cast<std::size_t>(n));
+  }
+  FileClose(in, nullptr);
+  return ok && out.Commit();
 }
 
 }  // namespace plat

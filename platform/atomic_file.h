@@ -64,4 +64,9 @@ class AtomicFile {
 // permission bits; false when any step fails.
 bool ReplaceFile(std::string_view target, std::string_view contents);
 
+// Copies the file source over target through an AtomicFile of the given mode:
+// target is the whole copy or what it was. False when source cannot be opened
+// or read, or a step of the writing fails.
+bool CopyWholeFile(const char* source, std::string_view target, AtomicFile::Mode mode = AtomicFile::Mode::kNew);
+
 }  // namespace plat

@@ -1,5 +1,5 @@
 // Starting another program: the stand-in for the process start of the
-// system the Parts run on.
+// Windows system the programs were first written for.
 #pragma once
 #include <sys/types.h>
 

@@ -106,7 +106,10 @@ class ServidorPg {
       char c;
       while (::read(tubo[0], &c, 1) > 0) {
       }
-      Corre("pg_ctl -D " + Datos() + " -m immediate -w stop");
+      // A server the program stopped itself has no pid file left (and its
+      // folder may be going already).
+      if (::access((Datos() + "/postmaster.pid").c_str(), F_OK) == 0)
+        Corre("pg_ctl -D " + Datos() + " -m immediate -w stop");
       std::error_code ec;
       std::filesystem::remove_all(dir_.path(), ec);
       ::_exit(0);

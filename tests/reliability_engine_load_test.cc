@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,26 @@ class ReliabilityEngineLoadTest : public testing::TestWithParam<Almacen> {
     return f;
   }
 
+  // The last record number of the customers, read by a process of its own
+  // (the children are forked with no database open); -1 on failure.
+  long UltimoEnOtroProceso() {
+    int tubo[2];
+    if (::pipe2(tubo, O_CLOEXEC) != 0) return -1;
+    const pid_t p = Hijo([&] {
+      const std::unique_ptr<motor::Motor> propio = motor::CreaMotorPropio();
+      BaseLib::PonMotorBDE(propio.get());
+      ClientesMotor c(empresa_);
+      const long u = c.ok() ? c.Ultimo() : -1;
+      return ::write(tubo[1], &u, sizeof u) == static_cast<ssize_t>(sizeof u) ? 0 : 1;
+    });
+    long u = -1;
+    if (p > 0 && ::read(tubo[0], &u, sizeof u) != static_cast<ssize_t>(sizeof u)) u = -1;
+    ::close(tubo[0]);
+    ::close(tubo[1]);
+    if (p > 0) Espera(p);
+    return u;
+  }
+
   TestDir dir_;
   std::string empresa_, registro_;
   std::unique_ptr<VelApp> app_;
@@ -111,12 +132,8 @@ class ReliabilityEngineLoadTest : public testing::TestWithParam<Almacen> {
 
 TEST_P(ReliabilityEngineLoadTest, WritersExportsAndStatisticsAtOnceLoseNothingAndLeaveNoLock) {
   const unsigned altas = AltasPorEscritor();
-  long antes = 0;
-  {
-    ClientesMotor c(empresa_);
-    ASSERT_TRUE(c.ok());
-    antes = c.Ultimo();
-  }
+  const long antes = UltimoEnOtroProceso();
+  ASSERT_GT(antes, 0);
   const Corrida sola = CorreGexpalm(empresa_, registro_);
   ASSERT_EQ(sola.code, 0) << sola.out;
   const std::size_t bases = Encoladas(empresa_).size();
@@ -205,6 +222,63 @@ TEST_P(ReliabilityEngineLoadTest, WritersExportsAndStatisticsAtOnceLoseNothingAn
   const Corrida otra = CorreGexpalm(empresa_, registro_);
   EXPECT_EQ(otra.code, 0) << otra.out;
   EXPECT_EQ(Encoladas(empresa_).size(), bases);
+}
+
+// A writer that finds the update lock taken by another process waits for
+// it, then adds: once, whole, under the next number. What it used while it
+// waited is printed. (Every file is opened in the children: a process that
+// forks with a database open hands its state to the child.)
+TEST_P(ReliabilityEngineLoadTest, AWriterThatFindsTheUpdateLockTakenWaitsAndThenAdds) {
+  constexpr int kEsperaMs = 1000;
+  int tomado[2], suelta[2];
+  ASSERT_EQ(::pipe2(tomado, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(suelta, O_CLOEXEC), 0);
+  // The holder: takes the lock, says so, and lets it go when told; its exit
+  // code says whether anybody added meanwhile.
+  const pid_t duenio = Hijo([&] {
+    const std::unique_ptr<motor::Motor> propio = motor::CreaMotorPropio();
+    BaseLib::PonMotorBDE(propio.get());
+    ClientesMotor c(empresa_);
+    if (!c.ok() || c.dat().Reserva(0, 1) != 1) return 255;
+    const long antes = c.Ultimo();
+    char x = 'L';
+    if (::write(tomado[1], &x, 1) != 1 || ::read(suelta[0], &x, 1) != 1) return 254;
+    const bool solo = c.Ultimo() == antes;
+    return c.dat().Reserva(0, 0) == 1 && solo ? 0 : 1;
+  });
+  ASSERT_GT(duenio, 0);
+  char x = 0;
+  ASSERT_EQ(::read(tomado[0], &x, 1), 1);
+  const pid_t escritor = Hijo([&] {
+    const std::unique_ptr<motor::Motor> propio = motor::CreaMotorPropio();
+    BaseLib::PonMotorBDE(propio.get());
+    ClientesMotor c(empresa_);
+    if (!c.ok()) return 255;
+    const long antes = c.Ultimo();
+    return c.Alta(kEscritores, 0) == static_cast<unsigned>(antes) + 1 ? 0 : 1;
+  });
+  ASSERT_GT(escritor, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(kEsperaMs));
+  ASSERT_EQ(::write(suelta[1], &x, 1), 1);
+  EXPECT_EQ(Espera(duenio).codigo, 0) << "alguien a\xF1" "adi\xF3 sin el bloqueo";
+  const Fin f = Espera(escritor);
+  EXPECT_EQ(f.codigo, 0);
+  for (int fd : {tomado[0], tomado[1], suelta[0], suelta[1]}) ::close(fd);
+  std::printf("reliability_engine_load %s: un escritor esper\xF3 el bloqueo %d ms: %.3f s de CPU en %.2f s\n",
+              GetParam().nombre, kEsperaMs, f.cpu, f.pared);
+
+  const std::unique_ptr<motor::Motor> propio = motor::CreaMotorPropio();
+  BaseLib::PonMotorBDE(propio.get());
+  {
+    ClientesMotor c(empresa_);
+    ASSERT_TRUE(c.ok());
+    const unsigned ultimo = static_cast<unsigned>(c.Ultimo());
+    const ClientesMotor::Leido l = c.Lee(ultimo);
+    EXPECT_TRUE(l.vivo && l.problema.empty() && l.w == kEscritores && l.i == 0) << l.problema;
+    EXPECT_TRUE(c.Encuentra(ultimo, l.clave));
+    EXPECT_FALSE(c.Lee(ultimo + 1).vivo);
+  }
+  BaseLib::PonMotorBDE(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Almacenes, ReliabilityEngineLoadTest, testing::ValuesIn(kAlmacenes),

@@ -3,14 +3,15 @@
 // with Chart.js copied beside them once so that the pages work offline. A
 // statistic that fails is named in the index with its reason and does not
 // stop the others.
-#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/message.h"
 #include "platform/path.h"
 #include "tools/cifras/comandos.h"
@@ -29,30 +30,12 @@ constexpr const char* kChartJs = "chart.min.js";
 constexpr const char* kChartJsSistema = "/usr/share/javascript/chart.js/chart.min.js";
 constexpr std::uint32_t kLimiteInforme = 500;
 
-// Writes the bytes aside (a name of this process's own) and renames them
-// into place, so that a reader never sees half a page, nor two runs mix
-// theirs.
+// Writes the file whole or leaves it as it was (a reader never sees half a
+// page, nor two runs mix theirs).
 bool EscribeArchivo(const fs::path& ruta, const std::string& bytes, std::string* error) {
-  const fs::path aparte = ruta.string() + "." + std::to_string(::getpid()) + ".tmp";
-  {
-    std::ofstream f(aparte, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) {
-      *error = "no se pudo escribir " + aparte.string();
-      std::error_code e;
-      fs::remove(aparte, e);
-      return false;
-    }
-  }
-  std::error_code e;
-  fs::rename(aparte, ruta, e);
-  if (e) {
-    *error = "no se pudo escribir " + ruta.string() + " (" + e.message() + ")";
-    fs::remove(aparte, e);
-    return false;
-  }
-  return true;
+  if (plat::ReplaceFile(ruta.string(), bytes)) return true;
+  *error = "no se pudo escribir " + ruta.string() + " (" + std::strerror(errno) + ")";
+  return false;
 }
 
 // Chart.js into the folder, unless an equal copy is there.
@@ -65,9 +48,10 @@ bool CopiaChartJs(const fs::path& carpeta, std::string* error) {
     return false;
   }
   if (fs::exists(destino, e) && fs::file_size(destino, e) == fs::file_size(kChartJsSistema, e)) return true;
-  std::ifstream in(kChartJsSistema, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  return EscribeArchivo(destino, bytes, error);
+  if (plat::CopyWholeFile(kChartJsSistema, destino.string())) return true;
+  *error = "no se pudo copiar " + std::string(kChartJsSistema) + " en " + destino.string() + " (" +
+           std::strerror(errno) + ")";
+  return false;
 }
 
 std::string NombreInforme(const Entrada& e) { return e.archivo + ".html"; }

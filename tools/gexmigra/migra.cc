@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <fstream>
-#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +24,7 @@
 #include "company/llaves.h"
 #include "company/lst_vel_fil.h"
 #include "company/numeros_gex.h"
+#include "platform/atomic_file.h"
 #include "platform/file_handle.h"
 #include "platform/folder.h"
 #include "platform/path.h"
@@ -300,17 +299,6 @@ std::vector<unsigned> Recorre(Idx& idx, short dir) {
 }
 
 // Copies a file whole; false when it cannot be read or the copy written.
-bool CopiaArchivo(const std::string& de, const std::string& a) {
-  std::ifstream in(plat::SysPath(de), std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  std::ofstream out(plat::SysPath(a), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
-}
-
 std::string Carpeta(std::string c) {
   if (!c.empty() && !plat::EndsWithSep(c)) c += '/';
   return c;
@@ -526,7 +514,7 @@ bool AMotor(const Opciones& o, Informe& inf) {
   }
   if (plat::FileExists(config)) {
     const std::string copia = std::string(config) + ".ant";
-    if (!CopiaArchivo(config, copia)) {
+    if (!plat::CopyWholeFile(config, copia)) {
       inf.problemas.push_back(std::string("no se puede guardar la copia ") + copia);
       return deshaz();
     }
