@@ -420,15 +420,25 @@ short VelIdx::Busca(const char* key, unsigned& reg) {
   const int k = longCve;
   unsigned char cve[idx::kMaxKeyLen];
   std::memcpy(cve, key, static_cast<size_t>(k));
-  StartLevels();
-  // A search that cannot be made is no missing key: status 1.
-  if (puedeCambiar_ && !HeaderCurrent() && !ReadHeader()) {
-    nivel = -1;
-    status = 1;
-    return 0;
+  constexpr int kMaxVueltas = 64;
+  int r = -1;
+  for (int vuelta = 0;; ++vuelta) {
+    StartLevels();
+    // A search that cannot be made is no missing key: status 1.
+    if (puedeCambiar_ && !HeaderCurrent() && !ReadHeader()) {
+      nivel = -1;
+      status = 1;
+      return 0;
+    }
+    pasos_ = 0;
+    r = Search(cve, reg);
+    // The path is of one tree when no writer that keeps the sequence began
+    // while the search went down it (the last reading is the one it started
+    // from). Otherwise a node may have been read before a split and its child
+    // after it, cut to its left half: the search is made again on the tree
+    // as it is then.
+    if (r < 0 || !Red || escribiendo_ || seqVisto_ == seqAhora_ || vuelta == kMaxVueltas) break;
   }
-  pasos_ = 0;
-  const int r = Search(cve, reg);
   if (r < 0) {
     status = 1;
     return 0;

@@ -163,6 +163,14 @@ class Empresa {
     return l->SacaLst(static_cast<unsigned short>(n));
   }
   VelDat* Datos(short n) { return dynamic_cast<VelDat*>(Archivo(n)); }
+  // The data file of index i: on engine tables the object the index walks
+  // (opened with it); a native index opens none, and the file is opened apart.
+  VelDat* DatosDe(short i) {
+    if (!Archivo(i)) return nullptr;
+    const short n = BaseLib::ArchivoDe(i);
+    if (auto* d = dynamic_cast<VelDat*>(listas_[i]->SacaLst(static_cast<unsigned short>(n)))) return d;
+    return Datos(n);
+  }
 
  private:
   // First: BaseLib's run data are put back after everything else has gone.
@@ -525,6 +533,45 @@ TEST_P(Conformidad, LocksExcludeOtherProcessesAndDieWithTheirHolder) {
   }
 }
 
+// 7b. A lock taken after a step reads the record as another process left it
+// between the step and the lock: the record's own lock, then the update lock
+// (record 0) that g_actualiza takes before it compares the record with the
+// one the caller read.
+TEST_P(Conformidad, ALockTakenAfterAStepReadsTheRecordAsAnotherProcessChangedIt) {
+  const auto [nat, mot] = Copias("_paso");
+  auto corre = [](const std::string& dir) {
+    std::vector<std::string> out;
+    Empresa e(dir);
+    VelFil* idx = e.Archivo(kIdxClientes);
+    VelDat* d = e.DatosDe(kIdxClientes);
+    if (!d || !idx) return out;
+    std::vector<char> rec(static_cast<std::size_t>(d->LongReg()));
+    unsigned r = 0;
+    for (bool propio : {true, false}) {
+      if (!idx->Mueve(r, 1)) break;
+      int p[2];
+      if (pipe(p) != 0) break;
+      const pid_t hijo = ProcesoAparte("cambia" + std::to_string(r), dir, p[1]);
+      char c = 0;
+      if (hijo <= 0 || read(p[0], &c, 1) != 1) c = '?';
+      if (hijo > 0) waitpid(hijo, nullptr, 0);
+      close(p[0]);
+      close(p[1]);
+      const unsigned bloqueo = propio ? r : 0;
+      const short tomado = d->Reserva(bloqueo, 1);
+      const short leido = d->Lee(r, rec.data());
+      d->Reserva(bloqueo, 0);
+      out.push_back(std::string(1, c) + std::to_string(tomado) + std::to_string(leido) + ":" + std::to_string(r) +
+                    ":" + std::string(rec.data(), rec.size()));
+    }
+    return out;
+  };
+  const std::vector<std::string> nativo = corre(nat), motor = corre(mot);
+  ASSERT_EQ(nativo.size(), 2u);
+  for (const std::string& s : nativo) EXPECT_NE(s.find("OTRO PROCESO"), std::string::npos) << s;
+  Iguales(nativo, motor);
+}
+
 // 8. Every byte 0x01-0xFF survives in a text, and keys with bytes from 0x80
 // order as their bytes.
 TEST_P(Conformidad, EveryByteSurvivesAndKeysOrderAsBytes) {
@@ -852,6 +899,13 @@ TEST(ProcesoAparte, TakesTheLockOrWritesAReadOnlyDatabase) {
   VelDat* d = e.Datos(kClientes);
   VelFil* idx = e.Archivo(kIdxClientes);
   if (!d || !idx) return di('a');
+  if (accion.rfind("cambia", 0) == 0) {
+    const unsigned reg = static_cast<unsigned>(std::atoi(accion.c_str() + 6));
+    std::vector<char> rec(static_cast<std::size_t>(d->LongReg()));
+    if (d->Lee(reg, rec.data()) != 0) return di('l');
+    std::memcpy(rec.data() + 6, "OTRO PROCESO", 12);
+    return di(g_actualiza(d, idx, reg, rec.data(), rec.data(), 5, 4, 0, nullptr) == reg ? 'K' : 'e');
+  }
   if (accion.rfind("bloquea", 0) == 0) {
     const unsigned reg = static_cast<unsigned>(std::atoi(accion.c_str() + 7));
     di(d->Reserva(reg, 1) == 1 ? 'G' : 'x');

@@ -346,6 +346,9 @@ short VelDatBDE::Baja(const char*, unsigned reg) {
 
 short VelDatBDE::Reserva(unsigned reg, short take, unsigned char soloRefresca) {
   if (!Restaura()) return 0;
+  // A record read once a lock is taken is the record as the table holds it
+  // then, not the row the last step of an index walk brought before.
+  if (take) hayActual_ = false;
   if (reg == 0) {
     if (!control_) return 1;
     if (!control_->Reserva(take, soloRefresca)) {

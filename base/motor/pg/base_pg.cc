@@ -571,7 +571,11 @@ short BasePg::SueltaBloqueo(std::uint32_t id, std::int32_t n, bool compartido) {
 
 short BasePg::Bloquea(std::uint32_t tabla, std::uint32_t n) {
   if (n > 0x7FFFFFFFu) return kValorInvalido;
-  return TomaBloqueo(tabla, static_cast<std::int32_t>(n), false);
+  const short e = TomaBloqueo(tabla, static_cast<std::int32_t>(n), false);
+  // What is read under the lock is the row as the server holds it once the
+  // lock is taken, not one a walk brought before.
+  if (e == kOk) Cambio();
+  return e;
 }
 
 short BasePg::Libera(std::uint32_t tabla, std::uint32_t n) {
