@@ -289,6 +289,53 @@ TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesCommitsThatFollowACheckpoint
   EXPECT_EQ(f.valores[1].bytes, "nuevo");
 }
 
+// Other processes write as any tool may: in exclusive locking mode (its
+// index of the log would live in its own memory, never in the shared one the
+// walk looks at), leaving the log for a rollback journal, after restarting
+// the log. Whatever one of them commits, the next step sees; what cannot be
+// done while the walk's connection is open is refused, not done unseen.
+TEST_F(SqliteMotorTest, AWalkThatSeesEveryChangeSeesWhatAWriterOfAnyModeCommits) {
+  for (const char* k : {"a", "b", "c", "d", "e", "f"})
+    ASSERT_EQ(tabla_->Inserta(Fila1(static_cast<std::uint32_t>(k[0] - 'a' + 1), k)), kOk);
+  int idx;
+  ASSERT_EQ(tabla_->UsaIndice({0}, idx), kOk);
+  const std::string ruta = dir_.path() + "/" + kArchivoBase;
+  struct Caso {
+    const char* como;  // what the other process runs before its change
+    const char* clave;
+  };
+  const Caso casos[] = {
+      {"PRAGMA locking_mode=EXCLUSIVE;", "b"},
+      {"PRAGMA journal_mode=DELETE;", "c"},
+      {"PRAGMA wal_checkpoint(RESTART);", "d"},
+      {"PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=DELETE;", "e"},
+  };
+  Fila f;
+  ASSERT_EQ(tabla_->Navega(idx, Paso::kPrimera, nullptr, f, 1), kOk);
+  for (const Caso& c : casos) {
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+      char clave[3];
+      std::snprintf(clave, sizeof clave, "%02X", static_cast<unsigned char>(c.clave[0]));
+      const std::string sql =
+          std::string(c.como) + " UPDATE CLIE01 SET NOMBRE = x'6E7565766F' WHERE CCLIE = x'" + clave + "'";
+      const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+      const bool cambiada = rc == SQLITE_OK && sqlite3_changes(db) == 1;
+      sqlite3_close(db);
+      _exit(cambiada ? 0 : rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? 3 : 1);
+    }
+    int st = -1;
+    ASSERT_EQ(waitpid(hijo, &st, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(st) && (WEXITSTATUS(st) == 0 || WEXITSTATUS(st) == 3)) << c.como;
+    Fila at = f;
+    ASSERT_EQ(tabla_->Navega(idx, Paso::kSiguiente, &at, f, 1), kOk) << c.como;
+    EXPECT_EQ(f.valores[0].bytes, c.clave);
+    EXPECT_EQ(f.valores[1].bytes, WEXITSTATUS(st) == 0 ? "nuevo" : "x") << c.como;
+  }
+}
+
 TEST_F(SqliteMotorTest, SearchesThatSeeEveryChangeAnswerWhatTheDatabaseHoldsEachTime) {
   for (const char* k : {"a", "c", "e"})
     ASSERT_EQ(tabla_->Inserta(Fila1(static_cast<std::uint32_t>(k[0] - 'a' + 1), k)), kOk);
