@@ -138,6 +138,43 @@ TEST_F(IdxSharedTest, ASearchFindsAKeyMovedOutOfTheLeafItReadsByASplitAfterItRea
   x.Cierra(0);
 }
 
+// Another process creates the index again in its place and fills it with
+// other keys (each twice what it was), as many and in the same order: the
+// tree has the same shape, the same root and last node and the same write
+// sequence as the one the searches read before, and other keys in every node.
+TEST_F(IdxSharedTest, SearchesSeeAnIndexCreatedAgainInItsPlaceWithTheSameShapeAndSequence) {
+  constexpr int k = 8, n = 400;
+  const std::string path = dir / "idx.i01";
+  auto llena = [&](int paso) {
+    VelIdx w(path.c_str(), short(k));
+    bool ok = w.Crea(VelFil::ModoCompartido) == 0;
+    for (int v = paso; ok && v <= paso * n; v += paso) ok = w.Alta(Key(v, k).c_str(), unsigned(v));
+    w.Cierra(0);
+    return ok;
+  };
+  ASSERT_TRUE(llena(2));
+  VelIdx x(path.c_str(), short(k));
+  ASSERT_EQ(x.Abre(VelFil::ModoCompartido), 0);
+  unsigned r = 0;
+  for (int v = 2; v <= 2 * n; v += 2) ASSERT_TRUE(x.Busca(Key(v, k).c_str(), r)) << v;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) ::_exit(llena(4) ? 0 : 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's index";
+  int perdidas = 0, viejas = 0;
+  for (int v = 2; v <= 4 * n; v += 2) {
+    const bool found = x.Busca(Key(v, k).c_str(), r) && r == unsigned(v);
+    perdidas += v % 4 == 0 && !found;
+    viejas += v % 4 != 0 && found;
+  }
+  EXPECT_EQ(perdidas, 0) << "keys of the new index not found";
+  EXPECT_EQ(viejas, 0) << "keys of the old index found";
+  x.Cierra(0);
+}
+
 TEST_P(IdxSharedTest, WalksAndSearchesSeeEveryKeyPresentThroughoutWhileAnotherProcessWrites) {
   if (Seconds() <= 0) GTEST_SKIP() << "GEX_IDX_ESTRES_SEGUNDOS=n runs it";
   const SharedCase& c = GetParam();
