@@ -248,6 +248,15 @@ inline bool VelIdx::ReadLevel(int L, uint32_t n) {
   return LoadLevel(L, n);
 }
 
+// A level read earlier in this operation still stands for the tree when no
+// writer that keeps the sequence has begun since the operation started.
+// Otherwise a node below it read after a split may have been cut already,
+// and the level, read before, would not name the new node that took the
+// entries cut off: a step climbing to it reads it again first (PathStill).
+inline bool VelIdx::Current(int L) const {
+  return !Red || escribiendo_ || !(nivelesLeidos_ & (1u << L)) || seqVisto_ == seqAhora_;
+}
+
 bool VelIdx::LoadLevel(int L, uint32_t n) {
   nivelesNodo_[L] = 0;
   if (!NodeInTree(n)) return false;
@@ -573,6 +582,7 @@ VelIdx::Paso VelIdx::StepPath(unsigned& reg, bool next, bool check) {
         // Node used up: up to the first level whose subtree was left of an entry.
         for (;;) {
           if (--L < 0) return End();
+          if (vigila && !Current(L) && !PathStill(L, L + 1)) return Paso::kMovido;
           if (!ReadLevel(L, nodos[L])) return Paso::kFallo;
           const Node u = Level(L);
           cuentas_[L] = u.Count();
@@ -607,6 +617,7 @@ VelIdx::Paso VelIdx::StepPath(unsigned& reg, bool next, bool check) {
         for (;;) {
           if (--L < 0) return End();
           if (!vigila && posiciones[L] <= 1) continue;
+          if (vigila && !Current(L) && !PathStill(L, L + 1)) return Paso::kMovido;
           if (!ReadLevel(L, nodos[L])) return Paso::kFallo;
           const Node u = Level(L);
           cuentas_[L] = u.Count();
@@ -704,6 +715,9 @@ VelIdx::Paso VelIdx::Rejoin(unsigned& reg, bool next) {
   nivelesLeidos_ = 0;
   ++keptGen_;
   puedeCambiar_ = true;
+  // The levels read from here on are checked against the sequence as it is now.
+  uint64_t ahora = 0;
+  if (Red && !escribiendo_ && ReadSeq(&ahora)) seqAhora_ = seqVisto_;
   if (!ReadHeader()) return Paso::kFallo;
   if (!hayRef_) {
     // No entry reached yet: the walk starts again from its end.

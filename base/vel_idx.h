@@ -144,6 +144,9 @@ class VelIdx : public VelFil {
   // checked without copying them.
   bool ReadLevel(int L, uint32_t n);
   bool LoadLevel(int L, uint32_t n);  // ReadLevel when the level does not hold n
+  // Whether level L, when this operation has read it already, is still of
+  // the tree (with Red: no writer began since the operation started).
+  bool Current(int L) const;
   // Starts an operation that walks: no level read in it yet, and none kept
   // when an index of the process has been written since they were read.
   void StartLevels();

@@ -13,6 +13,7 @@
 // and then (about one case in a hundred), which the suite must not turn into
 // a test that fails by chance.
 #include "base/vel_idx.h"
+#include "base/vel_idx_node.h"
 #include "platform/file_sys.h"
 #include "testing/test_dir.h"
 
@@ -135,6 +136,82 @@ TEST_F(IdxSharedTest, ASearchFindsAKeyMovedOutOfTheLeafItReadsByASplitAfterItRea
   EXPECT_GE(g_hojaLeida, 2) << "the search read no leaf below the node above";
   EXPECT_EQ(found, 1);
   EXPECT_EQ(r, 500u);
+  x.Cierra(0);
+}
+
+// A walk steps from an entry of the root down into the node right of it,
+// whose entries before its last live key are deleted ones. After the walk has
+// read the root and before it reads that node, another process splits it: the
+// live key goes to a new node, and the node keeps only deleted entries. The
+// walk goes back up past them; the root it read before names no new node,
+// yet the step still meets the live key.
+TEST_F(IdxSharedTest, AStepMeetsAKeyMovedToANewNodeByASplitAfterItReadTheNodeAbove) {
+  constexpr int k = 40;
+  const std::string path = dir / "idx.i01";
+  VelIdx x(path.c_str(), short(k));
+  ASSERT_EQ(x.Crea(VelFil::ModoCompartido), 0);
+  for (int v = 100; v <= 12000; v += 100) ASSERT_TRUE(x.Alta(Key(v, k).c_str(), unsigned(v)));
+  // The root's first entry, and the node right of it: all its keys but the
+  // last deleted.
+  auto nodo = [&](uint32_t n) {
+    std::vector<unsigned char> b(idx::kWorkSize);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const bool ok = f && std::fseek(f, long(n) * idx::kNodeSize, SEEK_SET) == 0 &&
+                    std::fread(b.data(), 1, idx::kNodeSize, f) == size_t(idx::kNodeSize);
+    if (f) std::fclose(f);
+    EXPECT_TRUE(ok);
+    return b;
+  };
+  auto cabecera = nodo(0);
+  idx::Header h;
+  ASSERT_TRUE(idx::DecodeHeader(cabecera.data(), &h));
+  auto raiz = nodo(h.root);
+  const idx::Node r(raiz.data(), k);
+  ASSERT_GE(r.Count(), 2);
+  const std::string s(reinterpret_cast<const char*>(r.Key(1)), size_t(k));
+  auto hijo = nodo(r.Child(1));
+  const idx::Node c(hijo.data(), k);
+  ASSERT_EQ(c.Child(0), 0u) << "a tree of two levels";
+  const int z = std::atoi(std::string(reinterpret_cast<const char*>(c.Key(c.Count())), size_t(k)).c_str());
+  for (int i = 1; i < c.Count(); ++i) {
+    const std::string key(reinterpret_cast<const char*>(c.Key(i)), size_t(k));
+    ASSERT_TRUE(x.Baja(key.c_str(), c.Reg(i))) << key;
+  }
+  int aHijo[2], deHijo[2];
+  ASSERT_EQ(::pipe(aHijo), 0);
+  ASSERT_EQ(::pipe(deHijo), 0);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Keys just below the live one: the node splits, then they are deleted.
+    char ch;
+    VelIdx w(path.c_str(), short(k));
+    bool ok = ::read(aHijo[0], &ch, 1) == 1 && w.Abre(VelFil::ModoCompartido) == 0;
+    for (int v = z - 15; ok && v < z; ++v) ok = w.Alta(Key(v, k).c_str(), unsigned(v));
+    for (int v = z - 15; ok && v < z; ++v) ok = w.Baja(Key(v, k).c_str(), unsigned(v));
+    w.Cierra(0);
+    ok = ::write(deHijo[1], "x", 1) == 1 && ok;
+    ::_exit(ok ? 0 : 1);
+  }
+  unsigned reg = 0;
+  ASSERT_TRUE(x.Busca(s.c_str(), reg));
+  plat::SysCalls& sys = plat::Sys();
+  const auto pread = sys.pread;
+  g_hojaLeida = 0;
+  g_aHijo = aHijo[1];
+  g_deHijo = deHijo[0];
+  sys.pread = PreadQueEsperaAlHijo;
+  const short paso = x.Mueve(reg, 1);
+  sys.pread = pread;
+  g_aHijo = g_deHijo = -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  for (int f : {aHijo[0], aHijo[1], deHijo[0], deHijo[1]}) ::close(f);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's split";
+  EXPECT_GE(g_hojaLeida, 2) << "the step read no node below the root";
+  EXPECT_EQ(paso, 1);
+  EXPECT_EQ(reg, unsigned(z));
   x.Cierra(0);
 }
 
