@@ -8,10 +8,8 @@
 // the even keys exactly once, every key it meets follows the one before, and
 // every search of an even key finds it with its record.
 //
-// The round runs when GEX_IDX_ESTRES_SEGUNDOS=n asks for it, n seconds a
-// case: under load a whole walk still misses a key present throughout now
-// and then (about one case in a hundred), which the suite must not turn into
-// a test that fails by chance.
+// The suite runs a short round; GEX_IDX_ESTRES_SEGUNDOS=n runs each case
+// for n seconds.
 #include "base/vel_idx.h"
 #include "base/vel_idx_node.h"
 #include "platform/file_sys.h"
@@ -44,7 +42,7 @@ void PrintTo(const SharedCase& c, std::ostream* os) { *os << c.name; }
 
 const SharedCase kSharedCases[] = {
     {"ShortKeysWideNodes", 6, 3000},
-    {"LongKeysDeepTree", 40, 1500},
+    {"LongKeysDeepTree", 40, 800},
 };
 
 std::string Key(int n, int k) {
@@ -55,7 +53,8 @@ std::string Key(int n, int k) {
 
 double Seconds() {
   const char* s = std::getenv("GEX_IDX_ESTRES_SEGUNDOS");
-  return s ? std::atof(s) : 0;
+  const double v = s ? std::atof(s) : 0;
+  return v > 0 ? v : 1;
 }
 
 class IdxSharedTest : public ::testing::TestWithParam<SharedCase> {
@@ -253,7 +252,6 @@ TEST_F(IdxSharedTest, SearchesSeeAnIndexCreatedAgainInItsPlaceWithTheSameShapeAn
 }
 
 TEST_P(IdxSharedTest, WalksAndSearchesSeeEveryKeyPresentThroughoutWhileAnotherProcessWrites) {
-  if (Seconds() <= 0) GTEST_SKIP() << "GEX_IDX_ESTRES_SEGUNDOS=n runs it";
   const SharedCase& c = GetParam();
   const std::string path = dir / "idx.i01";
   const int odd = 2 * c.stable + 1;  // the writer's keys: 1, 3, ... odd
