@@ -90,6 +90,40 @@ ssize_t PreadQueEsperaAlHijo(int fd, void* buf, size_t n, off_t offset) {
   return plat::RealSys().pread(fd, buf, n, offset);
 }
 
+// Runs lee with its second read of a node waiting while another process runs
+// escribe on the index at path: true when that process's writes all went
+// through and lee read a node below the first.
+template <class Escribe, class Lee>
+bool EscribeEnLaSegundaLectura(const std::string& path, int k, Escribe escribe, Lee lee) {
+  int aHijo[2], deHijo[2];
+  if (::pipe(aHijo) != 0 || ::pipe(deHijo) != 0) return false;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    char c;
+    VelIdx w(path.c_str(), short(k));
+    bool ok = ::read(aHijo[0], &c, 1) == 1 && w.Abre(VelFil::ModoCompartido) == 0 && escribe(w);
+    w.Cierra(0);
+    ok = ::write(deHijo[1], "x", 1) == 1 && ok;
+    ::_exit(ok ? 0 : 1);
+  }
+  plat::SysCalls& sys = plat::Sys();
+  const auto pread = sys.pread;
+  g_hojaLeida = 0;
+  g_aHijo = aHijo[1];
+  g_deHijo = deHijo[0];
+  sys.pread = PreadQueEsperaAlHijo;
+  lee();
+  sys.pread = pread;
+  g_aHijo = g_deHijo = -1;
+  // Closed first: a writer still waiting for its turn sees the end and stops.
+  for (int f : {aHijo[0], aHijo[1], deHijo[0], deHijo[1]}) ::close(f);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && g_hojaLeida >= 2;
+}
+
 TEST_F(IdxSharedTest, ASearchFindsAKeyMovedOutOfTheLeafItReadsByASplitAfterItReadTheNodeAbove) {
   constexpr int k = 40;
   const std::string path = dir / "idx.i01";
@@ -99,40 +133,21 @@ TEST_F(IdxSharedTest, ASearchFindsAKeyMovedOutOfTheLeafItReadsByASplitAfterItRea
     for (int v = 100; v <= 12000; v += 100) ASSERT_TRUE(w.Alta(Key(v, k).c_str(), unsigned(v)));
     w.Cierra(0);
   }
-  int aHijo[2], deHijo[2];
-  ASSERT_EQ(::pipe(aHijo), 0);
-  ASSERT_EQ(::pipe(deHijo), 0);
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // Keys just below the one searched for, in the first leaf: it splits, and
-    // the key goes to a new node.
-    char c;
-    VelIdx w(path.c_str(), short(k));
-    bool ok = ::read(aHijo[0], &c, 1) == 1 && w.Abre(VelFil::ModoCompartido) == 0;
-    for (int v = 401; ok && v < 500; ++v) ok = w.Alta(Key(v, k).c_str(), unsigned(v));
-    w.Cierra(0);
-    ok = ::write(deHijo[1], "x", 1) == 1 && ok;
-    ::_exit(ok ? 0 : 1);
-  }
   VelIdx x(path.c_str(), short(k));
   ASSERT_EQ(x.Abre(VelFil::ModoCompartido), 0);
-  plat::SysCalls& sys = plat::Sys();
-  const auto pread = sys.pread;
-  g_hojaLeida = 0;
-  g_aHijo = aHijo[1];
-  g_deHijo = deHijo[0];
-  sys.pread = PreadQueEsperaAlHijo;
   unsigned r = 0;
-  const short found = x.Busca(Key(500, k).c_str(), r);
-  sys.pread = pread;
-  g_aHijo = g_deHijo = -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  for (int f : {aHijo[0], aHijo[1], deHijo[0], deHijo[1]}) ::close(f);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's additions";
-  EXPECT_GE(g_hojaLeida, 2) << "the search read no leaf below the node above";
+  short found = 0;
+  // Keys just below the one searched for, in the first leaf: it splits, and
+  // the key goes to a new node.
+  ASSERT_TRUE(EscribeEnLaSegundaLectura(
+      path, k,
+      [&](VelIdx& w) {
+        for (int v = 401; v < 500; ++v)
+          if (!w.Alta(Key(v, k).c_str(), unsigned(v))) return false;
+        return true;
+      },
+      [&] { found = x.Busca(Key(500, k).c_str(), r); }))
+      << "the other process's additions, between the search's reads";
   EXPECT_EQ(found, 1);
   EXPECT_EQ(r, 500u);
   x.Cierra(0);
@@ -176,39 +191,21 @@ TEST_F(IdxSharedTest, AStepMeetsAKeyMovedToANewNodeByASplitAfterItReadTheNodeAbo
     const std::string key(reinterpret_cast<const char*>(c.Key(i)), size_t(k));
     ASSERT_TRUE(x.Baja(key.c_str(), c.Reg(i))) << key;
   }
-  int aHijo[2], deHijo[2];
-  ASSERT_EQ(::pipe(aHijo), 0);
-  ASSERT_EQ(::pipe(deHijo), 0);
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // Keys just below the live one: the node splits, then they are deleted.
-    char ch;
-    VelIdx w(path.c_str(), short(k));
-    bool ok = ::read(aHijo[0], &ch, 1) == 1 && w.Abre(VelFil::ModoCompartido) == 0;
-    for (int v = z - 15; ok && v < z; ++v) ok = w.Alta(Key(v, k).c_str(), unsigned(v));
-    for (int v = z - 15; ok && v < z; ++v) ok = w.Baja(Key(v, k).c_str(), unsigned(v));
-    w.Cierra(0);
-    ok = ::write(deHijo[1], "x", 1) == 1 && ok;
-    ::_exit(ok ? 0 : 1);
-  }
   unsigned reg = 0;
   ASSERT_TRUE(x.Busca(s.c_str(), reg));
-  plat::SysCalls& sys = plat::Sys();
-  const auto pread = sys.pread;
-  g_hojaLeida = 0;
-  g_aHijo = aHijo[1];
-  g_deHijo = deHijo[0];
-  sys.pread = PreadQueEsperaAlHijo;
-  const short paso = x.Mueve(reg, 1);
-  sys.pread = pread;
-  g_aHijo = g_deHijo = -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  for (int f : {aHijo[0], aHijo[1], deHijo[0], deHijo[1]}) ::close(f);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's split";
-  EXPECT_GE(g_hojaLeida, 2) << "the step read no node below the root";
+  short paso = 0;
+  // Keys just below the live one: the node splits, then they are deleted.
+  ASSERT_TRUE(EscribeEnLaSegundaLectura(
+      path, k,
+      [&](VelIdx& w) {
+        for (int v = z - 15; v < z; ++v)
+          if (!w.Alta(Key(v, k).c_str(), unsigned(v))) return false;
+        for (int v = z - 15; v < z; ++v)
+          if (!w.Baja(Key(v, k).c_str(), unsigned(v))) return false;
+        return true;
+      },
+      [&] { paso = x.Mueve(reg, 1); }))
+      << "the other process's split, between the step's reads";
   EXPECT_EQ(paso, 1);
   EXPECT_EQ(reg, unsigned(z));
   x.Cierra(0);
