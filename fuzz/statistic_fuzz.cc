@@ -88,13 +88,7 @@ void Prepara() {
     g_arma_mascaras();
     // The company the definitions run over: the smallest sample, made once.
     gexgen::Company c(1, 5);
-    gexgen::GeneraCatalogos(c);
-    gexgen::GeneraMovimientos(c);
-    gexgen::GeneraVentas(c);
-    gexgen::GeneraCompras(c);
-    gexgen::GeneraAcumulados(c);
-    c.files.CreaRestantes();
-    c.files.CierraTodo();
+    gexgen::GeneraCompania(c);
     return true;
   }();
   (void)hecho;

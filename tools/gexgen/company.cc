@@ -55,4 +55,14 @@ unsigned AltaObservacion(Company& c, short n, const std::string& texto) {
   return c.files.Alta(n, rec.data(), -1, nullptr);
 }
 
+void GeneraCompania(Company& c) {
+  GeneraCatalogos(c);
+  GeneraMovimientos(c);
+  GeneraVentas(c);
+  GeneraCompras(c);
+  GeneraAcumulados(c);
+  c.files.CreaRestantes();
+  c.files.CierraTodo();
+}
+
 }  // namespace gexgen

@@ -105,6 +105,9 @@ void GeneraCompras(Company& c);      // COMP with its lines
 // The accumulation files of sales (41) and purchases (42): one record per
 // month of the history, from the documents' monthly totals.
 void GeneraAcumulados(Company& c);
+// All of the above in their order, then the files not written yet created
+// empty and every file closed.
+void GeneraCompania(Company& c);
 
 // Writes the remark text into remark file n and answers its record number.
 unsigned AltaObservacion(Company& c, short n, const std::string& texto);

@@ -201,13 +201,7 @@ int main(int argc, char** argv) {
 
   {
     gexgen::Company c(o.escala, o.semilla);
-    gexgen::GeneraCatalogos(c);
-    gexgen::GeneraMovimientos(c);
-    gexgen::GeneraVentas(c);
-    gexgen::GeneraCompras(c);
-    gexgen::GeneraAcumulados(c);
-    c.files.CreaRestantes();
-    c.files.CierraTodo();
+    gexgen::GeneraCompania(c);
     std::printf("gexgen: %zu clientes, %zu proveedores, %zu vendedores, %zu productos en %s\n",
                 c.clientes.size(), c.proveedores.size(), c.vendedores.size(), c.productos.size(),
                 datos.c_str());
